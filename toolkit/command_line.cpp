@@ -1,0 +1,69 @@
+#include "toolkit/command_line.hpp"
+
+namespace toolkit {
+
+int compare_text(std::string_view a, std::string_view b) {
+  const std::size_t length = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+    const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
+CommandLine::CommandLine(std::span<const std::string_view> words) : words_(words) {}
+
+std::string_view CommandLine::word(int index) const {
+  if (index < 0 || index >= argument_count()) return {};
+  return words_[index];
+}
+
+std::vector<std::string_view> words_of(int argc, char** argv) {
+  std::vector<std::string_view> words(argv, argv + std::max(argc, 0));
+  if (words.empty()) words.emplace_back();
+  return words;
+}
+
+namespace {
+
+// Position weights as the single-precision values they are stored as; the
+// fractional ones are not the exact decimals, which shows in a few inputs.
+constexpr double tenth = 0.1f;
+constexpr double hundredth = 0.01f;
+constexpr double thousandth = 0.001f;
+
+int digit_value(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+
+}  // namespace
+
+float decode_numeric_argument(const ArgumentField<4>& field) {
+  int point = 1;  // position of the (real or implied) point, 1 to 5
+  for (int i = 4; i >= 1; --i) {
+    if (field[i - 1] != ' ') {
+      point = i + 1;
+      break;
+    }
+  }
+  for (int i = 1; i <= 4; ++i) {
+    if (field[i - 1] == '.') point = i;
+  }
+
+  const int d1 = digit_value(field[0]);
+  const int d2 = digit_value(field[1]);
+  const int d3 = digit_value(field[2]);
+  const int d4 = digit_value(field[3]);
+
+  // Each product and the sum are exact in double; rounding to float once.
+  double value = 0.0;
+  switch (point) {
+    case 1: value = tenth * d2 + hundredth * d3 + thousandth * d4; break;
+    case 2: value = d1 + tenth * d3 + hundredth * d4; break;
+    case 3: value = 10.0 * d1 + d2 + tenth * d4; break;
+    case 4: value = 100.0 * d1 + 10.0 * d2 + d3; break;
+    default: value = 1000.0 * d1 + 100.0 * d2 + 10.0 * d3 + d4; break;
+  }
+  return static_cast<float>(value);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+// A fixed-length text into which one command-line word is fetched: cut to
+// N characters when the word is longer, blank-padded on the right when it is
+// shorter. Only these N characters are ever looked at.
+template <std::size_t N>
+class ArgumentField {
+ public:
+  constexpr ArgumentField() { chars_.fill(' '); }
+  constexpr explicit ArgumentField(std::string_view word) { assign(word); }
+
+  constexpr void assign(std::string_view word) {
+    chars_.fill(' ');
+    std::copy_n(word.begin(), std::min(word.size(), N), chars_.begin());
+  }
+
+  constexpr std::string_view view() const { return {chars_.data(), N}; }
+  constexpr char operator[](std::size_t i) const { return chars_[i]; }
+  constexpr char& operator[](std::size_t i) { return chars_[i]; }
+
+ private:
+  std::array<char, N> chars_{};
+};
+
+// Keyword comparison: exact byte codes, the shorter text counted as padded
+// with blanks, so trailing blanks never matter and case does.
+// compare_text orders by the first differing byte taken as unsigned, so a
+// byte of 0x80 or above sorts above "9" whatever the signedness of char.
+int compare_text(std::string_view a, std::string_view b);
+inline bool same_text(std::string_view a, std::string_view b) {
+  return compare_text(a, b) == 0;
+}
+
+// The ordered words the program was started with; word 0 is the command word.
+class CommandLine {
+ public:
+  explicit CommandLine(std::span<const std::string_view> words);
+
+  // Number of words including the command word: 1 when no argument is given.
+  int argument_count() const { return static_cast<int>(words_.size()); }
+
+  template <std::size_t N>
+  void fetch_argument(int index, ArgumentField<N>& field) const {
+    field.assign(word(index));
+  }
+
+ private:
+  std::string_view word(int index) const;
+  std::span<const std::string_view> words_;
+};
+
+// The words of argv, for the programs' main functions. A process started
+// with no words at all gets an empty command word, so that it still reads
+// as a command line without arguments.
+std::vector<std::string_view> words_of(int argc, char** argv);
+
+// Four characters to a number from 0.0 to 9999.0, never failing: digits
+// count in their positions, anything else counts as a zero digit, the last
+// point decides where the fraction starts, and without a point the field
+// ends after its last non-blank character.
+//
+//   ".5  " gives 0.5, "1.12" gives 1.12 (as a float), "60(A" gives 6000.0,
+//   "-5  " gives 5.0, "1..5" gives 10.5, "ABCD" gives 0.0
+float decode_numeric_argument(const ArgumentField<4>& field);
+
+}  // namespace toolkit
