@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "screen.hpp"
+#include "program_case.hpp"
 
 namespace {
 
+using testing_support::closing_notice;
 using testing_support::screen;
+using Case = testing_support::ProgramCase;
 
 toolkit::RunResult run(std::vector<std::string_view> words) { return hudmel::run_hudmel(words); }
 
@@ -30,10 +32,7 @@ const std::string usage = screen(R"(
                             FL         FT       
 )");
 
-const std::string notice = screen(R"(
-
-  Verify data before machining.
-)");
+const std::string& notice = closing_notice;
 
 std::string report(std::string_view echo, std::string_view result) {
   return screen("\n\n Assumed command is:\n " + std::string(echo) + "\n\n " +
@@ -41,18 +40,7 @@ std::string report(std::string_view echo, std::string_view result) {
          notice;
 }
 
-struct Case {
-  const char* name;
-  std::vector<std::string_view> words;
-  std::string screen;
-  int status;
-};
-
-void check(const Case& c) {
-  const auto result = run(c.words);
-  EXPECT_EQ(result.bytes, c.screen) << c.name;
-  EXPECT_EQ(result.status, c.status) << c.name;
-}
+void check(const Case& c) { testing_support::expect_run(hudmel::run_hudmel, c); }
 
 TEST(Hudmel, WorkedExamples) {
   const Case cases[] = {
