@@ -63,6 +63,8 @@ namespace detail {
 constexpr std::size_t flat_size(const Field&) { return 1; }
 template <std::size_t N>
 constexpr std::size_t flat_size(const FieldGroup<N>&) { return N + 1; }
+template <std::size_t N>
+constexpr std::size_t flat_size(const std::array<Field, N>&) { return N; }
 
 template <std::size_t Total>
 constexpr void append(std::array<Field, Total>& out, std::size_t& at, const Field& f) {
@@ -74,10 +76,16 @@ constexpr void append(std::array<Field, Total>& out, std::size_t& at,
   out[at++] = Field{FieldKind::group, {}, 0, 0, g.repeat, static_cast<int>(N)};
   for (const Field& f : g.fields) out[at++] = f;
 }
+template <std::size_t Total, std::size_t N>
+constexpr void append(std::array<Field, Total>& out, std::size_t& at,
+                      const std::array<Field, N>& piece) {
+  for (const Field& f : piece) out[at++] = f;
+}
 }  // namespace detail
 
 // A whole line definition as one flat constant array; a group is held as a
-// header field followed by its inner fields.
+// header field followed by its inner fields, and a definition given as a
+// part is spliced in, so shared pieces are written once.
 template <class... Parts>
 constexpr auto line(Parts... parts) {
   constexpr std::size_t total = (std::size_t{0} + ... + detail::flat_size(Parts{}));

@@ -1,0 +1,7 @@
+#include "pimsot/pimsot.hpp"
+#include "toolkit/command_line.hpp"
+#include "toolkit/console_output.hpp"
+
+int main(int argc, char** argv) {
+  return toolkit::emit(pimsot::run_pimsot(toolkit::words_of(argc, argv)));
+}
