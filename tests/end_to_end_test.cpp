@@ -66,10 +66,16 @@ Outcome run_program(const std::string& program, std::vector<std::string> argumen
   return outcome;
 }
 
-TEST(EndToEnd, HudmelWritesItsReportWithCrLf) {
-  const auto outcome =
-      run_program("hudmel", {".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"});
-  EXPECT_EQ(outcome.out, testing_support::screen(R"(
+struct EndToEndCase {
+  const char* program;
+  std::vector<std::string> arguments;
+  const char* screen;
+  int status;
+};
+
+// One typical run of each program, and one that writes no report.
+const EndToEndCase cases[] = {
+    {"hudmel", {".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"}, R"(
 
  Assumed command is:
  HUDMEL   .500(DIA)  4FL  100.00SFM, and .0020IPT.
@@ -77,17 +83,87 @@ TEST(EndToEnd, HudmelWritesItsReportWithCrLf) {
  RPM=  763.942   IPM=  6.11
 
   Verify data before machining.
-)"));
-  EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(outcome.status, 0);
-}
+)", 0},
+    {"talven", {"AL", ".5", "2FL", "HSS"}, R"(
 
-TEST(EndToEnd, HudmelWithoutAReportExitsTwo) {
-  const auto few = run_program("hudmel", {".5", "DIA"});
-  EXPECT_EQ(few.status, 2);
-  EXPECT_NE(few.out.find("INSUFFICIENT NUMBER OF ARGUMENTS GIVEN\r\n"), std::string::npos);
-  EXPECT_EQ(few.err, "");
-  EXPECT_EQ(run_program("hudmel", {}).status, 2);
+ Diameter argument   .500(DIA) is used.
+ Assumed command is:
+ TALVEN AL   .500(DIA)  2FL HSS
+ Parameters are:  350.00SFM, and .0019IPT.
+ rpm= 2673.797   ipm=  3.33
+
+  Verify data before machining.
+)", 0},
+    {"pimsot", {"FE", ".125"}, R"(
+
+ Diameter argument   .125(DIA) is used.
+ Assumed command is:
+ PIMSOT FE   .125(DIA) 
+ Parameters are:   90.00SFM, and .0021IPR.
+
+ rpm= 1375.096   ipm=  2.95   Use a #3 size center drill; DEPTH= .152
+
+  Verify data before machining.
+)", 0},
+    {"vorax", {".5", "90", ".03"}, R"(
+
+ Input Command Parameters are:
+
+ VORAX AL .500(DIA)  90.0(ANG) .030(TIP RAD)
+ Calculation assumes  250.00SFM, and .0070IPR.
+
+ rpm= 1909.85   ipm= 13.37
+ Use feed depth of:  .238 inches
+
+  Verify data before machining.
+)", 0},
+    {"ream", {"FE", ".5", "COB"}, R"(
+
+ Assumed command is:
+
+ REAM FE  .500(DIA) COB 
+ Calculation assumes   60.00SFM, and .0060IPR.
+
+ rpm=  458.37   ipm=  2.75
+
+  Verify data before machining.
+)", 0},
+    {"hudmel", {".5", "DIA"}, R"(
+
+  INSUFFICIENT NUMBER OF ARGUMENTS GIVEN
+
+  Correct format is - 
+
+  HUDMEL n DIA n TEETH n SFM n IPT
+
+  Case (upper/lower) is not significant.
+  Couplet order is not significant.
+  The modifier for DIA is optional if it is the first argument.
+  Valid synonyms: DIA      TEETH      SFM    IPT
+                   D       FLUTES     FPM       
+                   DI       INS        S        
+                  DIAM      TH         SF       
+                            T         FEET      
+                            FL         FT       
+)", 2},
+    {"ream", {"FE", ".5", "COB", "1"}, R"(
+ERROR - Too many command line arguments.
+)", 2},
+    {"pimsot", {".01"}, nullptr, 1},
+    {"vorax", {"XX", ".5"}, nullptr, 1},
+    {"talven", {}, nullptr, 2},
+};
+
+TEST(EndToEnd, ProgramsWriteTheirBytesAndStatus) {
+  for (const auto& c : cases) {
+    const auto outcome = run_program(c.program, c.arguments);
+    if (c.screen) {
+      EXPECT_EQ(outcome.out, testing_support::screen(c.screen)) << c.program;
+    }
+    EXPECT_FALSE(outcome.out.empty()) << c.program;
+    EXPECT_EQ(outcome.err, "") << c.program;
+    EXPECT_EQ(outcome.status, c.status) << c.program;
+  }
 }
 
 TEST(EndToEnd, AFullDiskIsAFailureNotASuccess) {

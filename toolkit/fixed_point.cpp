@@ -57,7 +57,9 @@ std::string render_fixed(float value, int width, int decimals) {
   const int shown_digits = exponent + decimals;
   if (shown_digits < 0) {
     // Too small to reach the last decimal: a bare zero, never signed.
-    return fit("." + std::string(decimals, '0'), width);
+    std::string zero(1, '.');
+    zero.append(decimals, '0');
+    return fit(zero, width);
   }
 
   // Round to `kept` significant digits, half away from zero: only the first

@@ -1,0 +1,7 @@
+#include "ream/ream.hpp"
+#include "toolkit/command_line.hpp"
+#include "toolkit/console_output.hpp"
+
+int main(int argc, char** argv) {
+  return toolkit::emit(ream::run_ream(toolkit::words_of(argc, argv)));
+}
