@@ -174,4 +174,23 @@ TEST(EndToEnd, AFullDiskIsAFailureNotASuccess) {
   EXPECT_EQ(outcome.err, "");
 }
 
+TEST(EndToEnd, AClosedPipeIsAFailureNotASuccess) {
+  int sink[2];
+  ASSERT_EQ(pipe(sink), 0);
+  close(sink[0]);  // nobody will read the report
+  const std::string path = std::string(PROGRAM_DIR) + "/talven";
+  char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(".5"), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, sink[1], 1);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(sink[1]);
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  ASSERT_TRUE(WIFEXITED(wait_status)) << "ended by signal " << WTERMSIG(wait_status);
+  EXPECT_EQ(WEXITSTATUS(wait_status), 3);
+}
+
 }  // namespace
