@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "toolkit/build_settings.hpp"
+
 namespace pimsot {
 namespace {
 
@@ -44,7 +46,7 @@ constexpr std::array<CenterDrillSize, 10> center_drill_sizes{{
 }};
 
 constexpr double inches_per_foot = 12.0f;
-constexpr double spindle_speed_limit = 3000.0f;
+constexpr double speed_ceiling = toolkit::spindle_speed_limit;
 constexpr double chip_load_exponent = 1.1f;
 constexpr double depth_allowance = 0.01f;
 constexpr float fixed_depth = 0.3f;
@@ -97,7 +99,7 @@ bool compute_center_drill(CenterDrillData& data, Report& report) {
 
   const double speed = data.surface_speed * inches_per_foot /
                        (static_cast<double>(size.speed_diameter) * data.pi);
-  data.rpm = speed >= spindle_speed_limit ? static_cast<float>(spindle_speed_limit)
+  data.rpm = speed >= speed_ceiling ? static_cast<float>(speed_ceiling)
                                           : static_cast<float>(speed);
 
   // The feed uses the chip load before it is rounded to a float.

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "toolkit/build_settings.hpp"
+
 namespace ream {
 namespace {
 
@@ -22,7 +24,7 @@ constexpr std::array<ToolFactor, 3> tool_factors{{
 
 constexpr double inches_per_foot = 12.0f;
 constexpr double pi = 3.1416f;
-constexpr double spindle_speed_limit = 3000.0f;
+constexpr double speed_ceiling = toolkit::spindle_speed_limit;
 
 constexpr auto command_as_understood = line(
     blanks(1), line_break(),
@@ -47,7 +49,7 @@ void reamer_speed_and_feed(ReamerData& job) {
   }
   const double speed =
       job.surface_speed * inches_per_foot / (static_cast<double>(job.diameter) * pi);
-  job.rpm = static_cast<float>(speed >= spindle_speed_limit ? spindle_speed_limit : speed);
+  job.rpm = static_cast<float>(speed >= speed_ceiling ? speed_ceiling : speed);
   job.feed_per_revolution =
       static_cast<float>(static_cast<double>(job.diameter) * job.feed_per_revolution);
   job.ipm = static_cast<float>(static_cast<double>(job.rpm) * job.feed_per_revolution);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "toolkit/build_settings.hpp"
+
 namespace talven {
 namespace {
 
@@ -28,7 +30,7 @@ constexpr std::array<CuttingRow, 20> cutting_table{{
 }};
 
 constexpr double inches_per_foot = 12.0f;
-constexpr double spindle_speed_limit = 3000.0f;
+constexpr double speed_ceiling = toolkit::spindle_speed_limit;
 constexpr double scaling_diameter_limit = 2.0f;
 constexpr double chip_load_exponent = 1.1f;
 constexpr double factor_above_limit = 2.0f;
@@ -59,7 +61,7 @@ void compute_cutting_data(CounterboreData& data) {
   const double quotient =
       row.surface_speed * inches_per_foot / (static_cast<double>(data.pi) * data.diameter);
   data.rpm = static_cast<float>(quotient);
-  if (quotient >= spindle_speed_limit) data.rpm = static_cast<float>(spindle_speed_limit);
+  if (quotient >= speed_ceiling) data.rpm = static_cast<float>(speed_ceiling);
 
   // Small counterbores take a thinner chip; above two inches the factor is
   // held at 2, a step down from 2^1.1.

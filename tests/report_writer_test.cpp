@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen.hpp"
-#include "toolkit/closing_notice.hpp"
+#include "toolkit/build_settings.hpp"
 
 namespace {
 

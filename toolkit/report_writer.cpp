@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "toolkit/closing_notice.hpp"
+#include "toolkit/build_settings.hpp"
 #include "toolkit/fixed_point.hpp"
 
 namespace toolkit {

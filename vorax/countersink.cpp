@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "toolkit/build_settings.hpp"
+
 namespace vorax {
 namespace {
 
@@ -13,7 +15,7 @@ constexpr double pi_for_speed = 3.1416f;
 constexpr double two = 2.0f;
 constexpr double degrees_per_turn = 360.0f;
 constexpr double inches_per_foot = 12.0f;
-constexpr double spindle_speed_limit = 3000.0f;
+constexpr double speed_ceiling = toolkit::spindle_speed_limit;
 
 constexpr auto job_as_understood = line(
     blanks(1), line_break(),
@@ -55,7 +57,7 @@ void countersink_feed_depth(CountersinkData& job) {
 void countersink_speed_and_feed(CountersinkData& job) {
   const double speed =
       job.surface_speed * inches_per_foot / (static_cast<double>(job.diameter) * pi_for_speed);
-  job.rpm = speed >= spindle_speed_limit ? stored(spindle_speed_limit) : stored(speed);
+  job.rpm = speed >= speed_ceiling ? stored(speed_ceiling) : stored(speed);
   job.ipm = stored(static_cast<double>(job.rpm) * job.feed_per_revolution);
 }
 

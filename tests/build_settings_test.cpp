@@ -1,0 +1,39 @@
+#include "toolkit/build_settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pimsot/pimsot.hpp"
+#include "ream/ream.hpp"
+#include "talven/talven.hpp"
+#include "toolkit/fixed_point.hpp"
+#include "vorax/vorax.hpp"
+
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+TEST(BuildSettings, ClosingNoticeIsTheConfiguredText) {
+  EXPECT_EQ(toolkit::closing_notice_text, CONFIGURED_CLOSING_NOTICE);
+}
+
+TEST(BuildSettings, SpindleSpeedLimitReachesThePrograms) {
+  const float limit = toolkit::spindle_speed_limit;
+  EXPECT_EQ(limit, static_cast<float>(CONFIGURED_SPINDLE_SPEED_LIMIT));
+
+  // Diameters so small that every program's raw speed is far above any
+  // machine's ceiling, so each reports the ceiling itself.
+  const std::string three_decimals = "rpm=" + toolkit::render_fixed(limit, 9, 3);
+  const std::string two_decimals = "rpm=" + toolkit::render_fixed(limit, 8, 2);
+  EXPECT_NE(talven::run_talven(Words{"talven", ".001"}).bytes.find(three_decimals),
+            std::string::npos);
+  EXPECT_NE(pimsot::run_pimsot(Words{"pimsot", ".01"}).bytes.find(three_decimals),
+            std::string::npos);
+  EXPECT_NE(vorax::run_vorax(Words{"vorax", ".001"}).bytes.find(two_decimals),
+            std::string::npos);
+  EXPECT_NE(ream::run_ream(Words{"ream", ".001"}).bytes.find(two_decimals), std::string::npos);
+}
+
+}  // namespace
