@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,59 @@ TEST(EndToEnd, AFullDiskIsAFailureNotASuccess) {
       "hudmel", {".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"}, "/dev/full");
   EXPECT_EQ(outcome.status, 3);
   EXPECT_EQ(outcome.err, "");
+}
+
+// Lines without CR and without trailing blanks, as a manual page shows them.
+std::string as_on_the_page(const std::string& text) {
+  std::string page;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    line.erase(line.find_last_not_of("\r ") + 1);
+    page += line;
+    page += '\n';
+  }
+  return page;
+}
+
+// The examples of the manual pages are what the programs really print:
+// each "$ command" block between .nf and .fi, then "Exit status: N.".
+TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
+  int examples = 0;
+  for (const char* program : {"hudmel", "talven", "pimsot", "vorax", "ream"}) {
+    std::ifstream page(std::string(MANUAL_DIR) + "/" + program + ".1");
+    ASSERT_TRUE(page) << program;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(page, line);) lines.push_back(line);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (lines[i] != ".nf" || lines[i + 1].rfind("$ ", 0) != 0) continue;
+      std::istringstream command(lines[i + 1].substr(2));
+      std::string name;
+      command >> name;
+      std::vector<std::string> arguments;
+      for (std::string word; command >> word;) arguments.push_back(word);
+
+      std::string shown;
+      std::size_t j = i + 2;
+      for (; j < lines.size() && lines[j] != ".fi"; ++j) {
+        std::string line = lines[j];
+        if (line.rfind("\\&", 0) == 0) line.erase(0, 2);
+        for (std::size_t at; (at = line.find("\\e")) != std::string::npos;) {
+          line.erase(at + 1, 1);  // roff's \e is a backslash
+        }
+        shown += line;
+        shown += '\n';
+      }
+      ASSERT_TRUE(j + 3 < lines.size() && lines[j + 3].rfind("Exit status: ", 0) == 0)
+          << lines[i + 1];
+      const int status = std::stoi(lines[j + 3].substr(13));
+
+      const auto outcome = run_program(name, arguments);
+      EXPECT_EQ(as_on_the_page(shown), as_on_the_page(outcome.out)) << lines[i + 1];
+      EXPECT_EQ(outcome.status, status) << lines[i + 1];
+      ++examples;
+    }
+  }
+  EXPECT_EQ(examples, 10);
 }
 
 TEST(EndToEnd, AClosedPipeIsAFailureNotASuccess) {
