@@ -3,6 +3,7 @@
 #include "hudmel/couplet_scan.hpp"
 #include "hudmel/speed_feed.hpp"
 #include "toolkit/command_line.hpp"
+#include "toolkit/diameter_argument.hpp"
 #include "toolkit/report_writer.hpp"
 
 namespace hudmel {
@@ -19,9 +20,6 @@ static_assert(value_field_count(insufficient_arguments) == 1);
 constexpr auto two_empty_lines = line(line_break());
 constexpr auto invalid_arguments = line(blanks(1), text());
 static_assert(value_field_count(invalid_arguments) == 1);
-
-constexpr auto zero_diameter = line(blanks(2), text());
-static_assert(value_field_count(zero_diameter) == 1);
 
 constexpr auto usage = line(
     blanks(1), line_break(),
@@ -67,7 +65,7 @@ int process_couplets(const CommandLine& command_line, Report& report) {
   data.surface_speed = decode_word(command_line, scan.surface_speed_word);
   data.chip_load = decode_word(command_line, scan.chip_load_word);
   if (data.diameter == 0.0f) {
-    write_report(report, zero_diameter, {"ERROR - Diameter must be greater than zero."});
+    write_zero_diameter_error(report);
     write_usage(report);
     return exit_status::no_report;
   }

@@ -4,6 +4,7 @@
 
 #include "pimsot/center_drill.hpp"
 #include "toolkit/command_line.hpp"
+#include "toolkit/diameter_argument.hpp"
 #include "toolkit/material_resolver.hpp"
 #include "toolkit/report_writer.hpp"
 
@@ -28,15 +29,9 @@ constexpr auto usage = line(
 static_assert(value_field_count(usage) == 0);
 
 constexpr auto too_many_arguments = line(line_break(), blanks(2), text());
-constexpr auto two_texts = line(blanks(2), text(), text());
 static_assert(value_field_count(too_many_arguments) == 1);
-static_assert(value_field_count(two_texts) == 2);
 
 void write_usage(Report& report) { write_report(report, usage); }
-
-// Passes like a number when the field does not sort above "9": a digit 0
-// to 8, a point, a sign or other punctuation first, or a lone 9.
-bool is_numeric(const ArgumentField<4>& field) { return compare_text(field.view(), "9") <= 0; }
 
 int compute_and_report(CenterDrillData& data, std::optional<std::string_view> material_echo,
                        Report& report) {
@@ -48,8 +43,8 @@ int compute_and_report(CenterDrillData& data, std::optional<std::string_view> ma
 int handle_one_argument(const CommandLine& command_line, Report& report) {
   ArgumentField<4> diameter_text;
   command_line.fetch_argument(1, diameter_text);
-  if (!is_numeric(diameter_text)) {
-    write_report(report, two_texts, {"Use a numeric value,", " representing a Tool Diameter."});
+  if (!looks_numeric(diameter_text)) {
+    write_use_numeric_value(report);
     write_usage(report);
     return exit_status::no_report;
   }
@@ -78,10 +73,8 @@ constexpr std::array<MaterialCode, 5> material_codes{{
 int handle_two_arguments(const CommandLine& command_line, Report& report) {
   ArgumentField<4> diameter_text;
   command_line.fetch_argument(2, diameter_text);
-  if (!is_numeric(diameter_text)) {
-    write_report(report, two_texts,
-                 {"The second command-line argument ",
-                  "should be a numeric value, representing a Tool Diameter."});
+  if (!looks_numeric(diameter_text)) {
+    write_second_argument_not_numeric(report);
     return exit_status::no_report;
   }
 

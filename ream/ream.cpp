@@ -4,6 +4,7 @@
 
 #include "ream/reamer.hpp"
 #include "toolkit/command_line.hpp"
+#include "toolkit/diameter_argument.hpp"
 #include "toolkit/material_resolver.hpp"
 #include "toolkit/report_writer.hpp"
 
@@ -25,9 +26,7 @@ constexpr auto usage = line(
 static_assert(value_field_count(usage) == 0);
 
 constexpr auto too_many_arguments = line(blanks(1), text());
-constexpr auto error_line = line(blanks(2), text());
 static_assert(value_field_count(too_many_arguments) == 1);
-static_assert(value_field_count(error_line) == 1);
 
 void write_usage(Report& report) { write_report(report, usage); }
 
@@ -82,7 +81,7 @@ RunResult run_ream(std::span<const std::string_view> words) {
   int status = material_recognised ? exit_status::report_written : exit_status::report_flagged;
   if (job.diameter == 0.0f) {
     // No spindle speed for a zero diameter: say so and show how to call.
-    write_report(report, error_line, {"ERROR - Diameter must be greater than zero."});
+    write_zero_diameter_error(report);
     write_usage(report);
     status = exit_status::no_report;
   } else {

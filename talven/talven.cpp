@@ -4,6 +4,7 @@
 
 #include "talven/counterbore.hpp"
 #include "toolkit/command_line.hpp"
+#include "toolkit/diameter_argument.hpp"
 #include "toolkit/material_resolver.hpp"
 #include "toolkit/report_writer.hpp"
 
@@ -31,11 +32,9 @@ constexpr auto insufficient_parameters = line(
 static_assert(value_field_count(insufficient_parameters) == 5);
 
 constexpr auto too_many_arguments = line(blanks(1), text(), line_break());
-constexpr auto two_texts = line(blanks(2), text(), text());
 constexpr auto one_text = line(blanks(2), text());
 constexpr auto flush_text = line(blanks(1), text());
 static_assert(value_field_count(too_many_arguments) == 1);
-static_assert(value_field_count(two_texts) == 2);
 static_assert(value_field_count(one_text) == 1);
 static_assert(value_field_count(flush_text) == 1);
 
@@ -45,14 +44,10 @@ void write_micrograin_line(Report& report) {
   write_report(report, one_text, {"Micrograin (10%Co) Carbide cutter assumed."});
 }
 
-// Passes like a number when the field does not sort above "9": a digit 0
-// to 8, a point, a sign or other punctuation first, or a lone 9.
-bool is_numeric(const ArgumentField<4>& field) { return compare_text(field.view(), "9") <= 0; }
-
 // A zero diameter has no spindle speed: say so and show how to call.
 bool reject_zero_diameter(const CounterboreData& data, Report& report) {
   if (data.diameter != 0.0f) return false;
-  write_report(report, one_text, {"ERROR - Diameter must be greater than zero."});
+  write_zero_diameter_error(report);
   write_usage(report);
   return true;
 }
@@ -68,8 +63,8 @@ int compute_and_report(CounterboreData& data, std::string_view material,
 int handle_one_argument(const CommandLine& command_line, Report& report) {
   ArgumentField<4> diameter_text;
   command_line.fetch_argument(1, diameter_text);
-  if (!is_numeric(diameter_text)) {
-    write_report(report, two_texts, {"Use a numeric value,", " representing a Tool Diameter."});
+  if (!looks_numeric(diameter_text)) {
+    write_use_numeric_value(report);
     write_usage(report);
     return exit_status::no_report;
   }
@@ -100,10 +95,8 @@ constexpr std::array<AssumedCutter, 5> assumed_cutters{{
 int handle_two_arguments(const CommandLine& command_line, Report& report) {
   ArgumentField<4> diameter_text;
   command_line.fetch_argument(2, diameter_text);
-  if (!is_numeric(diameter_text)) {
-    write_report(report, two_texts,
-                 {"The second command-line argument ",
-                  "should be a numeric value, representing a Tool Diameter."});
+  if (!looks_numeric(diameter_text)) {
+    write_second_argument_not_numeric(report);
     return exit_status::no_report;
   }
 

@@ -1,6 +1,7 @@
 #include "vorax/vorax.hpp"
 
 #include "toolkit/command_line.hpp"
+#include "toolkit/diameter_argument.hpp"
 #include "toolkit/material_resolver.hpp"
 #include "toolkit/report_writer.hpp"
 #include "vorax/countersink.hpp"
@@ -51,7 +52,7 @@ float decode_word(const CommandLine& command_line, int word) {
 // The diameter and the angle both divide; neither has an answer at zero.
 int compute_and_report(CountersinkData& job, bool material_recognised, Report& report) {
   if (job.diameter == 0.0f) {
-    write_report(report, error_line, {"ERROR - Diameter must be greater than zero."});
+    write_zero_diameter_error(report);
     write_usage(report);
     return exit_status::no_report;
   }
