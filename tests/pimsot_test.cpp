@@ -156,16 +156,7 @@ TEST(Pimsot, CommandLinesWithoutAReport) {
   const std::string second_numeric = screen(R"(
  The second command-line argument should be a numeric value, representing a Tool Diameter.
 )");
-  const std::string material_help = screen(R"(
- Argument specified is not supported.
-In a command with 2 optional parameters, valid input is as follows:
-PIMSOT AL n
-PIMSOT FE n
-PIMSOT NI n
-PIMSOT TI n
-PIMSOT CU n
-'n' represents a Diameter value.
-)");
+  const std::string material_help = testing_support::material_help("PIMSOT");
   const std::string too_many = screen(R"(
 
  ERROR - Too many command line arguments.

@@ -33,4 +33,13 @@ inline const std::string closing_notice = screen(R"(
   Verify data before machining.
 )");
 
+// The eight lines that list a program's valid material forms.
+inline std::string material_help(std::string_view command_name) {
+  const std::string name(command_name);
+  return screen("\n Argument specified is not supported.\n"
+                "In a command with 2 optional parameters, valid input is as follows:\n" +
+                name + " AL n\n" + name + " FE n\n" + name + " NI n\n" + name + " TI n\n" +
+                name + " CU n\n'n' represents a Diameter value.\n");
+}
+
 }  // namespace testing_support

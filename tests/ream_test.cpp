@@ -22,16 +22,7 @@ const std::string usage = screen(R"(
   REAM [CU] .5(DIA) [HSS]
 )");
 
-const std::string material_help = screen(R"(
- Argument specified is not supported.
-In a command with 2 optional parameters, valid input is as follows:
-REAM AL n
-REAM FE n
-REAM NI n
-REAM TI n
-REAM CU n
-'n' represents a Diameter value.
-)");
+const std::string material_help = testing_support::material_help("REAM");
 
 // The report for the command after "REAM ", the assumption line after
 // "Calculation assumes" and the rpm/ipm line, then the notice.

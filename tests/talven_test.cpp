@@ -22,16 +22,7 @@ const std::string usage = screen(R"(
   TALVEN CU .5(DIA) 4FL HSS
 )");
 
-const std::string material_help = screen(R"(
- Argument specified is not supported.
-In a command with 2 optional parameters, valid input is as follows:
-TALVEN AL n
-TALVEN FE n
-TALVEN NI n
-TALVEN TI n
-TALVEN CU n
-'n' represents a Diameter value.
-)");
+const std::string material_help = testing_support::material_help("TALVEN");
 
 const std::string micrograin = screen(R"(
  Micrograin (10%Co) Carbide cutter assumed.

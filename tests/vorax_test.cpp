@@ -26,16 +26,7 @@ const std::string usage = screen(R"(
   VORAX [CU] .120(DIA)  [60(ANG)] [.030(RAD)]
 )");
 
-const std::string material_help = screen(R"(
- Argument specified is not supported.
-In a command with 2 optional parameters, valid input is as follows:
-VORAX AL n
-VORAX FE n
-VORAX NI n
-VORAX TI n
-VORAX CU n
-'n' represents a Diameter value.
-)");
+const std::string material_help = testing_support::material_help("VORAX");
 
 const std::string too_many = screen(R"(
 ERROR - Too many command line arguments.
