@@ -7,13 +7,6 @@
 
 namespace pimsot {
 
-// Surface-speed rows, 1 to 20: entry = 4 * (material - 1) + cutter, with
-// materials AL 1, FE 2, NI 3, CU 4, TI 5 and cutters HSS 1, COB 2, CRB 3,
-// MCR 4. Each material code uses one fixed cutter.
-constexpr int row_of(int material_position, int cutter_position) {
-  return 4 * (material_position - 1) + cutter_position;
-}
-
 // The program's one record, single precision throughout; the tables
 // themselves are constant, so every run starts from the same values.
 struct CenterDrillData {
@@ -24,7 +17,7 @@ struct CenterDrillData {
   float chip_load = 0.015f;  // inches per revolution, before the size scaling
   float depth = 0.0f;
   float surface_speed = 0.0f;  // of the selected entry
-  int entry = 1;               // AL with HSS unless the material says otherwise
+  int entry = 1;               // toolkit::row_of; AL with HSS by default
   int size_row = 0;            // 1 to 10 once selected
 };
 

@@ -4,6 +4,7 @@
 
 #include "pimsot/center_drill.hpp"
 #include "toolkit/command_line.hpp"
+#include "toolkit/cutting_table.hpp"
 #include "toolkit/diameter_argument.hpp"
 #include "toolkit/material_resolver.hpp"
 #include "toolkit/report_writer.hpp"
@@ -12,9 +13,6 @@ namespace pimsot {
 namespace {
 
 using namespace toolkit;
-
-enum Material { aluminium = 1, iron = 2, nickel = 3, copper = 4, titanium = 5 };
-enum Cutter { high_speed_steel = 1, cobalt = 2, carbide = 3, micrograin = 4 };
 
 constexpr auto usage = line(
     line_break(),
@@ -80,14 +78,7 @@ int handle_two_arguments(const CommandLine& command_line, Report& report) {
 
   ArgumentField<2> material_echo;
   command_line.fetch_argument(1, material_echo);
-  const MaterialCode* material = nullptr;
-  for (const MaterialCode& candidate : material_codes) {
-    if (same_text(material_echo.view(), candidate.upper) ||
-        same_text(material_echo.view(), candidate.lower)) {
-      material = &candidate;
-      break;
-    }
-  }
+  const MaterialCode* material = find_code(material_codes, material_echo.view());
   if (!material) {
     write_material_help(report, "PIMSOT");
     return exit_status::no_report;

@@ -6,13 +6,6 @@
 
 namespace talven {
 
-// Rows of the cutting-data table, 1 to 20:
-// entry = 4 * (material - 1) + cutter, with materials AL 1, FE 2, NI 3,
-// CU 4, TI 5 and cutters HSS 1, COB 2, CRB 3, MCR 4.
-constexpr int row_of(int material_position, int cutter_position) {
-  return 4 * (material_position - 1) + cutter_position;
-}
-
 // The program's one record, single precision throughout. The table itself
 // is constant; the diameter-adjusted chip load of the selected row is kept
 // here, so every run starts from the table's values.
@@ -24,7 +17,7 @@ struct CounterboreData {
   float flutes = 2.0f;
   float chip_load = 0.0f;      // adjusted chip load of the selected row
   float surface_speed = 0.0f;  // the selected row's, never changed
-  int entry = 1;               // AL with HSS unless a handler chooses
+  int entry = 1;               // toolkit::row_of; AL with HSS until chosen
 };
 
 // Speed with its 3000 rpm ceiling, the chip load scaled by the diameter,

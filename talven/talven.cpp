@@ -4,6 +4,7 @@
 
 #include "talven/counterbore.hpp"
 #include "toolkit/command_line.hpp"
+#include "toolkit/cutting_table.hpp"
 #include "toolkit/diameter_argument.hpp"
 #include "toolkit/material_resolver.hpp"
 #include "toolkit/report_writer.hpp"
@@ -12,9 +13,6 @@ namespace talven {
 namespace {
 
 using namespace toolkit;
-
-enum Material { aluminium = 1, iron = 2, nickel = 3, copper = 4, titanium = 5 };
-enum Cutter { high_speed_steel = 1, cobalt = 2, carbide = 3, micrograin = 4 };
 
 constexpr auto usage = line(
     blanks(1), literal("   This program requires command line parameters."),
@@ -102,14 +100,7 @@ int handle_two_arguments(const CommandLine& command_line, Report& report) {
 
   ArgumentField<2> material;
   command_line.fetch_argument(1, material);
-  const AssumedCutter* assumed = nullptr;
-  for (const AssumedCutter& candidate : assumed_cutters) {
-    if (same_text(material.view(), candidate.upper) ||
-        same_text(material.view(), candidate.lower)) {
-      assumed = &candidate;
-      break;
-    }
-  }
+  const AssumedCutter* assumed = find_code(assumed_cutters, material.view());
   if (!assumed) {
     write_material_help(report, "TALVEN");
     return exit_status::no_report;
