@@ -38,11 +38,9 @@ float speed_for(SpeedSource source, float caller_speed, const MaterialSettings& 
 }
 
 constexpr auto not_supported = line(blanks(2), text());
-constexpr auto optional_forms = line(blanks(1), text(), text());
 constexpr auto help_line = line(blanks(1), text(), text());
 constexpr auto diameter_note = line(blanks(1), text());
 static_assert(value_field_count(not_supported) == 1);
-static_assert(value_field_count(optional_forms) == 2);
 static_assert(value_field_count(help_line) == 2);
 static_assert(value_field_count(diameter_note) == 1);
 
@@ -63,7 +61,7 @@ bool resolve_material(ArgumentField<4>& code, float& surface_speed,
 
 void write_material_help(Report& report, std::string_view command_name) {
   write_report(report, not_supported, {"Argument specified is not supported."});
-  write_report(report, optional_forms,
+  write_report(report, help_line,
                {"In a command with 2 optional ", "parameters, valid input is as follows:"});
   for (std::string_view material : {" AL n", " FE n", " NI n", " TI n", " CU n"}) {
     write_report(report, help_line, {command_name, material});
