@@ -29,7 +29,9 @@ constexpr Layout layouts[] = {{4, 3}, {5, 1}, {5, 3}, {6, 2}, {6, 3}, {6, 4},
 // or asterisks only. The value read back lies within the last place's half
 // unit, allowing for the seven significant digits a float shows.
 void check_fixed(float value, Layout layout) {
-  const std::string shown = toolkit::render_fixed(value, layout.width, layout.decimals);
+  char field[toolkit::max_field_width];
+  toolkit::render_fixed(value, layout.width, layout.decimals, field);
+  const std::string shown(field, layout.width);
   if (static_cast<int>(shown.size()) != layout.width) fail("wrong width", shown);
   if (shown.find_first_not_of('*') == std::string::npos) return;
   if (!std::isfinite(value)) fail("non-finite value shown as a number", shown);
@@ -50,7 +52,9 @@ void check_fixed(float value, Layout layout) {
 }
 
 void check_integer(long value, int width) {
-  const std::string shown = toolkit::render_integer(value, width);
+  char field[toolkit::max_field_width];
+  toolkit::render_integer(value, width, field);
+  const std::string shown(field, width);
   if (static_cast<int>(shown.size()) != width) fail("wrong integer width", shown);
   if (shown.find_first_not_of('*') == std::string::npos) return;
   if (std::strtol(shown.c_str(), nullptr, 10) != value) fail("integer off", shown);

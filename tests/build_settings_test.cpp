@@ -25,8 +25,11 @@ TEST(BuildSettings, SpindleSpeedLimitReachesThePrograms) {
 
   // Diameters so small that every program's raw speed is far above any
   // machine's ceiling, so each reports the ceiling itself.
-  const std::string three_decimals = "rpm=" + toolkit::render_fixed(limit, 9, 3);
-  const std::string two_decimals = "rpm=" + toolkit::render_fixed(limit, 8, 2);
+  char field[toolkit::max_field_width];
+  toolkit::render_fixed(limit, 9, 3, field);
+  const std::string three_decimals = "rpm=" + std::string(field, 9);
+  toolkit::render_fixed(limit, 8, 2, field);
+  const std::string two_decimals = "rpm=" + std::string(field, 8);
   EXPECT_NE(talven::run_talven(Words{"talven", ".001"}).bytes.find(three_decimals),
             std::string::npos);
   EXPECT_NE(pimsot::run_pimsot(Words{"pimsot", ".01"}).bytes.find(three_decimals),

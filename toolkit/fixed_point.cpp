@@ -1,102 +1,103 @@
 #include "toolkit/fixed_point.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <string_view>
+#include <bit>
+#include <cstdint>
+
+#include "toolkit/exact_decimal.hpp"
 
 namespace toolkit {
 namespace {
 
-// A float holds at most about 112 significant decimal digits (the smallest
-// subnormal has 105), so this many digits in scientific form are the exact
-// decimal value, never rounded by the conversion.
-constexpr int exact_float_digits = 120;
-
 // A single-precision value never shows more than seven significant digits.
 constexpr int max_significant_digits = 7;
 
-std::string fit(std::string_view text, int width) {
-  if (static_cast<int>(text.size()) > width) return std::string(width, '*');
-  std::string field(width - text.size(), ' ');
-  field.append(text);
-  return field;
+// Room for a sign, 39 integer digits, the point and 20 decimals.
+constexpr int max_text = 64;
+
+bool is_finite(float value) {
+  return (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) != 0x7f800000u;
+}
+
+bool is_negative(float value) { return (std::bit_cast<std::uint32_t>(value) >> 31) != 0; }
+
+void fill_asterisks(int width, char* out) { std::fill_n(out, width, '*'); }
+
+// Right-justifies `text` in the field, or fills it with asterisks.
+void fit(const char* text, int length, int width, char* out) {
+  if (length > width) return fill_asterisks(width, out);
+  std::fill_n(out, width - length, ' ');
+  std::copy_n(text, length, out + (width - length));
 }
 
 }  // namespace
 
-std::string render_fixed(float value, int width, int decimals) {
-  if (!std::isfinite(value)) return std::string(width, '*');
+void render_fixed(float value, int width, int decimals, char* out) {
+  if (!is_finite(value)) return fill_asterisks(width, out);
 
-  // Exact significant digits of |value| and its decimal exponent e, where
-  // 10^(e-1) <= |value| < 10^e (e is 0 for zero).
-  char buffer[exact_float_digits + 16];
-  std::string_view significand = "0";
-  char significand_digits[exact_float_digits + 2];
-  int exponent = 0;
-  const double magnitude = std::fabs(static_cast<double>(value));
-  if (magnitude != 0.0) {
-    const auto converted =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                      std::chars_format::scientific, exact_float_digits);
-    const std::string_view scientific(buffer, converted.ptr - buffer);
-    const auto exponent_mark = scientific.find('e');
-    std::size_t count = 0;
-    for (char c : scientific.substr(0, exponent_mark)) {
-      if (c != '.') significand_digits[count++] = c;
-    }
-    significand = std::string_view(significand_digits, count);
-    const std::string_view exponent_text = scientific.substr(exponent_mark + 1);
-    int stated = 0;
-    const char* first = exponent_text.data();
-    if (*first == '+') ++first;
-    std::from_chars(first, exponent_text.data() + exponent_text.size(), stated);
-    exponent = stated + 1;
-  }
+  const ExactDecimal exact = exact_decimal(value);
+  char text[max_text];
+  int length = 0;
 
-  const int shown_digits = exponent + decimals;
+  // Digits of the value times 10^decimals, up to the last decimal.
+  const int shown_digits = exact.exponent + decimals;
   if (shown_digits < 0) {
     // Too small to reach the last decimal: a bare zero, never signed.
-    std::string zero(1, '.');
-    zero.append(decimals, '0');
-    return fit(zero, width);
+    text[length++] = '.';
+    std::fill_n(text + length, decimals, '0');
+    return fit(text, length + decimals, width, out);
   }
 
   // Round to `kept` significant digits, half away from zero: only the first
   // dropped digit decides, because the digits are exact.
   const int kept = std::min(shown_digits, max_significant_digits);
-  auto digit_at = [&](int index) {
-    return index < static_cast<int>(significand.size()) ? significand[index] - '0' : 0;
-  };
-  unsigned long rounded = 0;
+  auto digit_at = [&](int index) { return index < exact.count ? exact.digits[index] - '0' : 0; };
+  std::uint32_t rounded = 0;
   for (int i = 0; i < kept; ++i) rounded = rounded * 10 + digit_at(i);
   if (digit_at(kept) >= 5) ++rounded;
 
-  // rounded * 10^(shown_digits - kept) is the value times 10^decimals.
-  std::string scaled;
+  // scaled = rounded * 10^(shown_digits - kept): the value times 10^decimals.
+  char scaled[max_text];
+  int scaled_length = 0;
   if (rounded != 0) {
-    scaled = std::to_string(rounded);
-    scaled.append(shown_digits - kept, '0');
+    char reversed[10];
+    int count = 0;
+    for (; rounded != 0; rounded /= 10) reversed[count++] = static_cast<char>('0' + rounded % 10);
+    std::reverse_copy(reversed, reversed + count, scaled);
+    std::fill_n(scaled + count, shown_digits - kept, '0');
+    scaled_length = count + shown_digits - kept;
+    if (is_negative(value)) text[length++] = '-';
   }
 
-  std::string text;
-  if (std::signbit(value) && rounded != 0) text += '-';
-  if (static_cast<int>(scaled.size()) > decimals) {
-    text.append(scaled, 0, scaled.size() - decimals);
+  if (scaled_length > decimals) {
+    std::copy_n(scaled, scaled_length - decimals, text + length);
+    length += scaled_length - decimals;
   } else if (decimals == 0) {
-    text += '0';  // no digits at all: shown as "0."
+    text[length++] = '0';  // no digits at all: shown as "0."
   }
-  text += '.';
-  const int fraction_digits = std::min<int>(decimals, scaled.size());
-  text.append(decimals - fraction_digits, '0');
-  text.append(scaled, scaled.size() - fraction_digits, fraction_digits);
-  return fit(text, width);
+  text[length++] = '.';
+  const int fraction_digits = std::min(decimals, scaled_length);
+  std::fill_n(text + length, decimals - fraction_digits, '0');
+  length += decimals - fraction_digits;
+  std::copy_n(scaled + scaled_length - fraction_digits, fraction_digits, text + length);
+  length += fraction_digits;
+  fit(text, length, width, out);
 }
 
-std::string render_integer(long value, int width) {
-  char digits[24];
-  const auto converted = std::to_chars(digits, digits + sizeof digits, value);
-  return fit(std::string_view(digits, converted.ptr - digits), width);
+void render_integer(long value, int width, char* out) {
+  char reversed[24];
+  int count = 0;
+  // In unsigned arithmetic so that the most negative long has a magnitude.
+  unsigned long magnitude =
+      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) reversed[count++] = '-';
+  char text[24];
+  std::reverse_copy(reversed, reversed + count, text);
+  fit(text, count, width, out);
 }
 
 }  // namespace toolkit

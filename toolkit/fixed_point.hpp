@@ -1,28 +1,30 @@
 #pragma once
 
-#include <string>
-
 namespace toolkit {
 
-// Old-style fixed-point field: the value right-justified in `width` columns
-// with exactly `decimals` digits after the point, no zero before the point,
-// at most seven significant digits (later positions show as 0), rounded
-// half away from zero on the exact decimal value of the float, and
-// `width` asterisks when the text does not fit or the value is not finite.
-//
-//   render_fixed(0.5f, 6, 3)       gives "  .500"
-//   render_fixed(-0.0004f, 6, 3)   gives "  .000"   (no sign on a zero)
-//   render_fixed(0.9996f, 6, 3)    gives " 1.000"
-//   render_fixed(12345.678f, 9, 3) gives "12345.680"
-//   render_fixed(0.3f, 5, 0)       gives "   0."
-//   render_fixed(123.4567f, 6, 3)  gives "******"
-std::string render_fixed(float value, int width, int decimals);
+// The widest field a line definition may use; `out` of the renderers
+// below holds at least this many characters.
+inline constexpr int max_field_width = 40;
 
-// Integer field: the digits right-justified in `width` columns, a "-" for a
-// negative value, asterisks when it does not fit.
+// Old-style fixed-point field, written as exactly `width` characters into
+// `out`: the value right-justified with exactly `decimals` digits after the
+// point, no zero before the point, at most seven significant digits (later
+// positions show as 0), rounded half away from zero on the exact decimal
+// value of the float, and `width` asterisks when the text does not fit or
+// the value is not finite. `decimals` is at most 20.
 //
-//   render_integer(4, 2)   gives " 4"
-//   render_integer(123, 2) gives "**"
-std::string render_integer(long value, int width);
+//   0.5f in 6 with 3 decimals        gives "  .500"
+//   -0.0004f in 6 with 3 decimals    gives "  .000"   (no sign on a zero)
+//   0.9996f in 6 with 3 decimals     gives " 1.000"
+//   12345.678f in 9 with 3 decimals  gives "12345.680"
+//   0.3f in 5 with 0 decimals        gives "   0."
+//   123.4567f in 6 with 3 decimals   gives "******"
+void render_fixed(float value, int width, int decimals, char* out);
+
+// Integer field of exactly `width` characters: the digits right-justified,
+// a "-" for a negative value, asterisks when it does not fit.
+//
+//   4 in 2 gives " 4", 123 in 2 gives "**"
+void render_integer(long value, int width, char* out);
 
 }  // namespace toolkit

@@ -19,6 +19,10 @@ class RecordWriter {
     for (char c : characters) put_char(c);
   }
 
+  void put_blanks(int count) {
+    for (; count > 0; --count) put(" ");
+  }
+
   void hold_blanks(int count) { pending_blanks_ += count; }
 
   // Blanks still pending at the end of a record are dropped.
@@ -53,21 +57,27 @@ void put_value(RecordWriter& writer, const Field& field, const Value& value) {
       const std::string_view text = value.text();
       const auto width = static_cast<std::size_t>(field.width);
       if (width > text.size()) {
-        writer.put(std::string(width - text.size(), ' '));
+        writer.put_blanks(static_cast<int>(width - text.size()));
         writer.put(text);
       } else {
         writer.put(text.substr(0, width));
       }
       break;
     }
-    case FieldKind::integer:
+    case FieldKind::integer: {
       assert(value.kind() == Value::Kind::integer);
-      writer.put(render_integer(value.integer(), field.width));
+      char shown[max_field_width];
+      render_integer(value.integer(), field.width, shown);
+      writer.put({shown, static_cast<std::size_t>(field.width)});
       break;
-    case FieldKind::fixed:
+    }
+    case FieldKind::fixed: {
       assert(value.kind() == Value::Kind::real);
-      writer.put(render_fixed(value.real(), field.width, field.decimals));
+      char shown[max_field_width];
+      render_fixed(value.real(), field.width, field.decimals, shown);
+      writer.put({shown, static_cast<std::size_t>(field.width)});
       break;
+    }
     default:
       break;
   }
