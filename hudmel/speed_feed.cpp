@@ -1,5 +1,7 @@
 #include "hudmel/speed_feed.hpp"
 
+#include "toolkit/single_precision.hpp"
+
 namespace hudmel {
 namespace {
 
@@ -24,8 +26,8 @@ static_assert(value_field_count(speed_and_feed) == 2);
 void compute_speed_and_feed(SpeedFeedData& data) {
   const double quotient =
       data.surface_speed * inches_per_foot / (static_cast<double>(data.pi) * data.diameter);
-  data.rpm = static_cast<float>(quotient);
-  data.ipm = static_cast<float>(quotient * data.chip_load * data.teeth);
+  data.rpm = stored(quotient);
+  data.ipm = stored(quotient * data.chip_load * data.teeth);
 }
 
 void write_speed_feed_report(const SpeedFeedData& data, Report& report) {

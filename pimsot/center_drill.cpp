@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolkit/build_settings.hpp"
+#include "toolkit/single_precision.hpp"
 
 namespace pimsot {
 namespace {
@@ -99,14 +100,14 @@ bool compute_center_drill(CenterDrillData& data, Report& report) {
 
   const double speed = data.surface_speed * inches_per_foot /
                        (static_cast<double>(size.speed_diameter) * data.pi);
-  data.rpm = speed >= speed_ceiling ? static_cast<float>(speed_ceiling)
-                                          : static_cast<float>(speed);
+  data.rpm = speed >= speed_ceiling ? stored(speed_ceiling)
+                                          : stored(speed);
 
   // The feed uses the chip load before it is rounded to a float.
   const double chip_load =
       std::pow(static_cast<double>(size.feed_factor) * data.chip_load, chip_load_exponent);
-  data.chip_load = static_cast<float>(chip_load);
-  data.ipm = static_cast<float>(chip_load * data.rpm);
+  data.chip_load = stored(chip_load);
+  data.ipm = stored(chip_load * data.rpm);
 
   switch (size.depth_rule) {
     case DepthRule::too_small:
@@ -115,10 +116,10 @@ bool compute_center_drill(CenterDrillData& data, Report& report) {
                     "Calculations not valid."});
       return true;
     case DepthRule::size_limit:
-      data.depth = static_cast<float>(size.upper_limit + depth_allowance);
+      data.depth = stored(size.upper_limit + depth_allowance);
       break;
     case DepthRule::diameter:
-      data.depth = static_cast<float>(data.diameter + depth_allowance);
+      data.depth = stored(data.diameter + depth_allowance);
       break;
     case DepthRule::fixed:
       data.depth = fixed_depth;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "toolkit/build_settings.hpp"
+#include "toolkit/single_precision.hpp"
 
 namespace ream {
 namespace {
@@ -43,16 +44,16 @@ static_assert(value_field_count(speed_and_feed) == 2);
 void reamer_speed_and_feed(ReamerData& job) {
   for (const ToolFactor& tool : tool_factors) {
     if (job.tool.view() == tool.code) {
-      job.surface_speed = static_cast<float>(job.surface_speed * tool.factor);
+      job.surface_speed = stored(job.surface_speed * tool.factor);
       break;
     }
   }
   const double speed =
       job.surface_speed * inches_per_foot / (static_cast<double>(job.diameter) * pi);
-  job.rpm = static_cast<float>(speed >= speed_ceiling ? speed_ceiling : speed);
+  job.rpm = stored(speed >= speed_ceiling ? speed_ceiling : speed);
   job.feed_per_revolution =
-      static_cast<float>(static_cast<double>(job.diameter) * job.feed_per_revolution);
-  job.ipm = static_cast<float>(static_cast<double>(job.rpm) * job.feed_per_revolution);
+      stored(static_cast<double>(job.diameter) * job.feed_per_revolution);
+  job.ipm = stored(static_cast<double>(job.rpm) * job.feed_per_revolution);
 }
 
 void write_reamer_report(const ReamerData& job, Report& report) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolkit/build_settings.hpp"
+#include "toolkit/single_precision.hpp"
 
 namespace talven {
 namespace {
@@ -60,18 +61,18 @@ void compute_cutting_data(CounterboreData& data) {
   // The ceiling is tested on the quotient before it is rounded to a float.
   const double quotient =
       row.surface_speed * inches_per_foot / (static_cast<double>(data.pi) * data.diameter);
-  data.rpm = static_cast<float>(quotient);
-  if (quotient >= speed_ceiling) data.rpm = static_cast<float>(speed_ceiling);
+  data.rpm = stored(quotient);
+  if (quotient >= speed_ceiling) data.rpm = stored(speed_ceiling);
 
   // Small counterbores take a thinner chip; above two inches the factor is
   // held at 2, a step down from 2^1.1.
   const double factor = data.diameter <= scaling_diameter_limit
                             ? std::pow(static_cast<double>(data.diameter), chip_load_exponent)
                             : factor_above_limit;
-  data.chip_load = static_cast<float>(factor * row.chip_load);
+  data.chip_load = stored(factor * row.chip_load);
 
   const double feed = static_cast<double>(data.chip_load) * data.rpm * data.flutes;
-  data.ipm = static_cast<float>(feed / feed_divisor);
+  data.ipm = stored(feed / feed_divisor);
 }
 
 void write_cutting_report(const CounterboreData& data, std::string_view material,

@@ -1,5 +1,7 @@
 #include "toolkit/command_line.hpp"
 
+#include "toolkit/single_precision.hpp"
+
 namespace toolkit {
 
 int compare_text(std::string_view a, std::string_view b) {
@@ -63,7 +65,7 @@ float decode_numeric_argument(const ArgumentField<4>& field) {
     case 4: value = 100.0 * d1 + 10.0 * d2 + d3; break;
     default: value = 1000.0 * d1 + 100.0 * d2 + 10.0 * d3 + d4; break;
   }
-  return static_cast<float>(value);
+  return stored(value);
 }
 
 }  // namespace toolkit

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "toolkit/build_settings.hpp"
+#include "toolkit/single_precision.hpp"
 
 namespace vorax {
 namespace {
@@ -34,23 +35,22 @@ constexpr auto feed_depth = line(
     blanks(2), literal("Use feed depth of:"), fixed(6, 3), literal(" inches"));
 static_assert(value_field_count(feed_depth) == 1);
 
-// Every step's result is held in single precision, as the job is.
-float stored(double value) { return static_cast<float>(value); }
-
 }  // namespace
 
 void countersink_feed_depth(CountersinkData& job) {
   const float half_diameter = stored(job.diameter / two);
   const float degree_factor = stored(pi_for_degrees * two / degrees_per_turn);
   const float angle = stored(job.included_angle * static_cast<double>(degree_factor));
-  const float sharp_depth = stored(half_diameter / std::tan(angle / two));
+  // Halving is exact: the tangent and sine see the stored angle's half.
+  const double half_angle = angle / two;
+  const float sharp_depth = stored(half_diameter / std::tan(half_angle));
   if (job.tip_radius == 0.0f) {
     job.feed_depth = sharp_depth;
     return;
   }
   // The flanks of a rounded tip would meet this far beyond the real tip.
   const float apex_offset =
-      stored(job.tip_radius / std::sin(angle / two) - job.tip_radius);
+      stored(job.tip_radius / std::sin(half_angle) - job.tip_radius);
   job.feed_depth = stored(static_cast<double>(sharp_depth) - apex_offset);
 }
 
