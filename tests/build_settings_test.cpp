@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "configured_settings.hpp"
 #include "pimsot/pimsot.hpp"
 #include "ream/ream.hpp"
 #include "talven/talven.hpp"
