@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const toolkit::RunResult first = PROGRAM_ENTRY(views);
   const toolkit::RunResult again = PROGRAM_ENTRY(views);
-  if (first.bytes != again.bytes || first.status != again.status) std::abort();
+  if (first.bytes() != again.bytes() || first.status != again.status) std::abort();
   if (first.status < 0 || first.status > 2) std::abort();
-  const std::string& out = first.bytes;
+  const std::string_view out = first.bytes();
   if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) std::abort();
   if (!echoes_line_ends) {
     for (std::size_t i = 0; i < out.size(); ++i) {

@@ -79,8 +79,7 @@ int process_couplets(const CommandLine& command_line, Report& report) {
 // No arguments: the request for parameters, the usage and the notice.
 // One to six: too few for a command, the usage without the notice.
 // Seven or more: the couplet scan, then the notice.
-RunResult run_hudmel(std::span<const std::string_view> words) {
-  const CommandLine command_line(words);
+RunResult run_hudmel(const CommandLine& command_line) {
   Report report;
   int status = exit_status::no_report;
   const int arguments = command_line.argument_count() - 1;
@@ -96,7 +95,7 @@ RunResult run_hudmel(std::span<const std::string_view> words) {
     status = process_couplets(command_line, report);
     write_closing_notice(report);
   }
-  return {report.release(), status};
+  return report.finish(status);
 }
 
 }  // namespace hudmel

@@ -1,7 +1,6 @@
 #include "pimsot/pimsot.hpp"
-#include "toolkit/command_line.hpp"
 #include "toolkit/console_output.hpp"
 
 int main(int argc, char** argv) {
-  return toolkit::emit(pimsot::run_pimsot(toolkit::words_of(argc, argv)));
+  return toolkit::emit(pimsot::run_pimsot({argc, argv}));
 }

@@ -98,8 +98,7 @@ int handle_two_arguments(const CommandLine& command_line, Report& report) {
 // No arguments: the usage only. One or two: a handler, then the closing
 // notice, whatever the handler wrote. Three or more: too many, and the
 // usage.
-RunResult run_pimsot(std::span<const std::string_view> words) {
-  const CommandLine command_line(words);
+RunResult run_pimsot(const CommandLine& command_line) {
   Report report;
   int status = exit_status::no_report;
   const int arguments = command_line.argument_count() - 1;
@@ -113,7 +112,7 @@ RunResult run_pimsot(std::span<const std::string_view> words) {
                             : handle_two_arguments(command_line, report);
     write_closing_notice(report);
   }
-  return {report.release(), status};
+  return report.finish(status);
 }
 
 }  // namespace pimsot

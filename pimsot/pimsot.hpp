@@ -1,14 +1,12 @@
 #pragma once
 
-#include <span>
-#include <string_view>
-
+#include "toolkit/command_line.hpp"
 #include "toolkit/run_result.hpp"
 
 namespace pimsot {
 
-// Center drill: PIMSOT diameter, or PIMSOT material diameter. `words` holds
-// the command word first, then the arguments.
-toolkit::RunResult run_pimsot(std::span<const std::string_view> words);
+// Center drill: PIMSOT diameter, or PIMSOT material diameter.
+// The command word comes first, then the arguments.
+toolkit::RunResult run_pimsot(const toolkit::CommandLine& command_line);
 
 }  // namespace pimsot

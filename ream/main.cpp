@@ -1,7 +1,6 @@
 #include "ream/ream.hpp"
-#include "toolkit/command_line.hpp"
 #include "toolkit/console_output.hpp"
 
 int main(int argc, char** argv) {
-  return toolkit::emit(ream::run_ream(toolkit::words_of(argc, argv)));
+  return toolkit::emit(ream::run_ream({argc, argv}));
 }

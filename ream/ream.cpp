@@ -48,17 +48,16 @@ void map_lower_case_tool(ArgumentField<4>& tool) {
 // The count alone gives the meaning: diameter; material and diameter;
 // material, diameter and tool. With two or three the first is always the
 // material, whatever it looks like. Four or more: too many, nothing else.
-RunResult run_ream(std::span<const std::string_view> words) {
-  const CommandLine command_line(words);
+RunResult run_ream(const CommandLine& command_line) {
   Report report;
   const int arguments = command_line.argument_count() - 1;
   if (arguments <= 0) {
     write_usage(report);
-    return {report.release(), exit_status::no_report};
+    return report.finish(exit_status::no_report);
   }
   if (arguments >= 4) {
     write_report(report, too_many_arguments, {"ERROR - Too many command line arguments."});
-    return {report.release(), exit_status::no_report};
+    return report.finish(exit_status::no_report);
   }
 
   ReamerData job;
@@ -89,7 +88,7 @@ RunResult run_ream(std::span<const std::string_view> words) {
     write_reamer_report(job, report);
   }
   write_closing_notice(report);
-  return {report.release(), status};
+  return report.finish(status);
 }
 
 }  // namespace ream

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <span>
-#include <string_view>
-
+#include "toolkit/command_line.hpp"
 #include "toolkit/run_result.hpp"
 
 namespace ream {
 
-// Reamer: REAM [material] diameter [tool]. `words` holds the command word
-// first, then the arguments.
-toolkit::RunResult run_ream(std::span<const std::string_view> words);
+// Reamer: REAM [material] diameter [tool]. The command word comes first,
+// then the arguments.
+toolkit::RunResult run_ream(const toolkit::CommandLine& command_line);
 
 }  // namespace ream

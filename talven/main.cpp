@@ -1,7 +1,6 @@
 #include "talven/talven.hpp"
-#include "toolkit/command_line.hpp"
 #include "toolkit/console_output.hpp"
 
 int main(int argc, char** argv) {
-  return toolkit::emit(talven::run_talven(toolkit::words_of(argc, argv)));
+  return toolkit::emit(talven::run_talven({argc, argv}));
 }

@@ -183,8 +183,7 @@ int handle_four_arguments(const CommandLine& command_line, Report& report) {
 // closing notice. Three: the 3rd and 4th go together, so the
 // insufficient-parameters message and the usage. Five or more: too many,
 // and the usage. Only a run that reached a handler gets the notice.
-RunResult run_talven(std::span<const std::string_view> words) {
-  const CommandLine command_line(words);
+RunResult run_talven(const CommandLine& command_line) {
   Report report;
   int status = exit_status::no_report;
   const int arguments = command_line.argument_count() - 1;
@@ -219,7 +218,7 @@ RunResult run_talven(std::span<const std::string_view> words) {
       write_usage(report);
       break;
   }
-  return {report.release(), status};
+  return report.finish(status);
 }
 
 }  // namespace talven

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <span>
-#include <string_view>
-
+#include "toolkit/command_line.hpp"
 #include "toolkit/run_result.hpp"
 
 namespace talven {
 
 // Counterbore: TALVEN diameter, TALVEN material diameter, or
-// TALVEN material diameter flutes cutter. `words` holds the command word
-// first, then the arguments.
-toolkit::RunResult run_talven(std::span<const std::string_view> words);
+// TALVEN material diameter flutes cutter. The command word comes first,
+// then the arguments.
+toolkit::RunResult run_talven(const toolkit::CommandLine& command_line);
 
 }  // namespace talven

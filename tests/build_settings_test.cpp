@@ -31,13 +31,13 @@ TEST(BuildSettings, SpindleSpeedLimitReachesThePrograms) {
   const std::string three_decimals = "rpm=" + std::string(field, 9);
   toolkit::render_fixed(limit, 8, 2, field);
   const std::string two_decimals = "rpm=" + std::string(field, 8);
-  EXPECT_NE(talven::run_talven(Words{"talven", ".001"}).bytes.find(three_decimals),
+  EXPECT_NE(talven::run_talven(Words{"talven", ".001"}).bytes().find(three_decimals),
             std::string::npos);
-  EXPECT_NE(pimsot::run_pimsot(Words{"pimsot", ".01"}).bytes.find(three_decimals),
+  EXPECT_NE(pimsot::run_pimsot(Words{"pimsot", ".01"}).bytes().find(three_decimals),
             std::string::npos);
-  EXPECT_NE(vorax::run_vorax(Words{"vorax", ".001"}).bytes.find(two_decimals),
+  EXPECT_NE(vorax::run_vorax(Words{"vorax", ".001"}).bytes().find(two_decimals),
             std::string::npos);
-  EXPECT_NE(ream::run_ream(Words{"ream", ".001"}).bytes.find(two_decimals), std::string::npos);
+  EXPECT_NE(ream::run_ream(Words{"ream", ".001"}).bytes().find(two_decimals), std::string::npos);
 }
 
 }  // namespace

@@ -84,11 +84,21 @@ TEST(CommandLine, CountsTheCommandWord) {
   EXPECT_EQ(field.view(), "AL  ");
 }
 
-TEST(WordsOf, GivesAProcessWithoutWordsAnEmptyCommandWord) {
+TEST(CommandLine, AProcessWithoutWordsHasAnEmptyCommandWord) {
   char* no_words[] = {nullptr};
-  const auto words = toolkit::words_of(0, no_words);
-  ASSERT_EQ(words.size(), 1u);
-  EXPECT_EQ(words[0], "");
+  const toolkit::CommandLine command_line(0, no_words);
+  EXPECT_EQ(command_line.argument_count(), 1);
+  EXPECT_EQ(command_line.word(0), "");
+}
+
+TEST(CommandLine, ReadsArgvInPlace) {
+  char command[] = "talven";
+  char diameter[] = ".5";
+  char* argv[] = {command, diameter, nullptr};
+  const toolkit::CommandLine command_line(2, argv);
+  EXPECT_EQ(command_line.argument_count(), 2);
+  EXPECT_EQ(command_line.word(1).data(), diameter);
+  EXPECT_EQ(command_line.word(2), "");
 }
 
 }  // namespace

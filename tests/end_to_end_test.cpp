@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -250,6 +253,112 @@ TEST(EndToEnd, AClosedPipeIsAFailureNotASuccess) {
   waitpid(pid, &wait_status, 0);
   ASSERT_TRUE(WIFEXITED(wait_status)) << "ended by signal " << WTERMSIG(wait_status);
   EXPECT_EQ(WEXITSTATUS(wait_status), 3);
+}
+
+// Runs a program with a resource limit set between fork and exec, its
+// standard output going to a file when `redirect_stdout` is given.
+Outcome run_limited(int resource, rlim_t limit, const std::string& program,
+                    std::vector<std::string> arguments, const char* redirect_stdout = nullptr) {
+  const std::string path = std::string(PROGRAM_DIR) + "/" + program;
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (auto& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out_pipe[2];
+  int err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = redirect_stdout ? open(redirect_stdout, O_WRONLY | O_TRUNC) : out_pipe[1];
+    dup2(out, 1);
+    dup2(err_pipe[1], 2);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    const rlimit value{limit, limit};
+    setrlimit(resource, &value);
+    execve(path.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  Outcome outcome;
+  outcome.out = read_all(out_pipe[0]);
+  outcome.err = read_all(err_pipe[0]);
+  if (pid < 0) return outcome;
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  return outcome;
+}
+
+// A file-size limit raises SIGXFSZ on the write; it must end as a failed
+// write does, with status 3, not kill the program.
+TEST(EndToEnd, AFileSizeLimitIsAFailureNotASignal) {
+  char path[] = "/tmp/cutting-data-fsize-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const auto outcome = run_limited(RLIMIT_FSIZE, 0, "talven", {".5"}, path);
+  std::remove(path);
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_EQ(outcome.err, "");
+}
+
+// A non-blocking pipe that is full when the program writes: the program
+// waits for the reader and the whole report arrives after what was there.
+TEST(EndToEnd, AMomentarilyFullPipeIsWaitedFor) {
+  int sink[2];
+  ASSERT_EQ(pipe(sink), 0);
+  ASSERT_EQ(fcntl(sink[1], F_SETFL, fcntl(sink[1], F_GETFL) | O_NONBLOCK), 0);
+  std::string filler;
+  const std::string block(4096, 'x');
+  for (;;) {
+    const ssize_t n = write(sink[1], block.data(), block.size());
+    if (n <= 0) break;
+    filler.append(block, 0, static_cast<std::size_t>(n));
+  }
+  ASSERT_EQ(errno, EAGAIN);
+
+  const std::string path = std::string(PROGRAM_DIR) + "/talven";
+  char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(".5"), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, sink[1], 1);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(sink[1]);
+  usleep(200 * 1000);  // the program meets the full pipe before anyone reads
+  const std::string received = read_all(sink[0]);
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  ASSERT_TRUE(WIFEXITED(wait_status));
+  EXPECT_EQ(WEXITSTATUS(wait_status), 0);
+  ASSERT_GT(received.size(), filler.size());
+  EXPECT_EQ(received.compare(0, filler.size(), filler), 0);
+  const std::string report = received.substr(filler.size());
+  EXPECT_EQ(report, run_program("talven", {".5"}).out);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// A run takes no heap: thousands of words under a tight address-space
+// limit still get their report, and nothing reaches standard error.
+TEST(EndToEnd, ALongCommandLineNeedsNoHeap) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit";
+#endif
+  std::vector<std::string> words{".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"};
+  while (words.size() < 5000) words.push_back("x");
+  const auto outcome = run_limited(RLIMIT_AS, 1280 * 1024, "hudmel", words);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, run_program("hudmel", words).out);
 }
 
 }  // namespace

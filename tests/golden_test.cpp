@@ -17,7 +17,7 @@
 
 namespace {
 
-using Program = toolkit::RunResult (*)(std::span<const std::string_view>);
+using Program = toolkit::RunResult (*)(const toolkit::CommandLine&);
 
 struct GoldenFile {
   const char* name;
@@ -36,7 +36,7 @@ TEST_P(GoldenCases, ReportAndStatusAsRecorded) {
     ASSERT_EQ(golden_case.words.front(), GetParam().name) << golden_case.where;
     const std::vector<std::string_view> words(golden_case.words.begin(), golden_case.words.end());
     const toolkit::RunResult result = GetParam().program(words);
-    EXPECT_EQ(result.bytes, golden::expected_report(golden_case, toolkit::closing_notice_text))
+    EXPECT_EQ(result.bytes(), golden::expected_report(golden_case, toolkit::closing_notice_text))
         << golden_case.where << ": " << golden_case.behaviour;
     EXPECT_EQ(result.status, golden_case.status) << golden_case.where;
     ++ran;

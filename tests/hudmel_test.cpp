@@ -14,7 +14,7 @@ TEST(Hudmel, RunsDoNotLeakIntoEachOther) {
                                             "100", "SFM", ".002", "IPT"};
   const auto first = run(words);
   run({"hudmel", "9", "DIA", "9", "TEETH", "9", "SFM", "9", "IPT"});
-  EXPECT_EQ(run(words).bytes, first.bytes);
+  EXPECT_EQ(run(words).bytes(), first.bytes());
 }
 
 }  // namespace

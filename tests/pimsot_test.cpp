@@ -21,7 +21,7 @@ TEST(Pimsot, ChipLoadAndDepthByRow) {
   };
   for (const auto& row : rows) {
     const std::vector<std::string_view> words{"pimsot", "CU", row.diameter};
-    const std::string bytes = pimsot::run_pimsot(words).bytes;
+    const std::string bytes(pimsot::run_pimsot(words).bytes());
     const std::string_view expected = row.chip_load_and_depth;
     const auto chip_load = expected.substr(0, 5);
     const auto rest = expected.substr(6);

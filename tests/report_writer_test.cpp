@@ -13,7 +13,7 @@ using testing_support::screen;
 std::string written(LineDefinition definition, std::initializer_list<Value> values = {}) {
   Report report;
   write_report(report, definition, values);
-  return report.bytes();
+  return std::string(report.bytes());
 }
 
 TEST(WriteReport, ControlColumnIsNeverShown) {

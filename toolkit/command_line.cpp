@@ -14,17 +14,9 @@ int compare_text(std::string_view a, std::string_view b) {
   return 0;
 }
 
-CommandLine::CommandLine(std::span<const std::string_view> words) : words_(words) {}
-
 std::string_view CommandLine::word(int index) const {
-  if (index < 0 || index >= argument_count()) return {};
-  return words_[index];
-}
-
-std::vector<std::string_view> words_of(int argc, char** argv) {
-  std::vector<std::string_view> words(argv, argv + std::max(argc, 0));
-  if (words.empty()) words.emplace_back();
-  return words;
+  if (index < 0 || index >= count_) return {};
+  return views_ ? views_[index] : std::string_view(argv_[index] ? argv_[index] : "");
 }
 
 namespace {

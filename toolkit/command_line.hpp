@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
+#include <ranges>
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace toolkit {
 
@@ -40,28 +41,36 @@ inline bool same_text(std::string_view a, std::string_view b) {
   return compare_text(a, b) == 0;
 }
 
-// The ordered words the program was started with; word 0 is the command word.
+// The ordered words the program was started with; word 0 is the command
+// word. Read where they are (argv, or the caller's views), never copied.
 class CommandLine {
  public:
-  explicit CommandLine(std::span<const std::string_view> words);
+  CommandLine(std::span<const std::string_view> words)  // NOLINT: implicit on purpose
+      : views_(words.data()), count_(static_cast<int>(words.size())) {}
+  template <class Words>
+    requires std::ranges::contiguous_range<Words> &&
+             std::same_as<std::ranges::range_value_t<Words>, std::string_view>
+  CommandLine(const Words& words)  // NOLINT: implicit on purpose
+      : CommandLine(std::span<const std::string_view>(words)) {}
+  // A process started with no words at all reads as a command line with
+  // an empty command word and no arguments.
+  CommandLine(int argc, char** argv) : argv_(argv), count_(argc) {}
 
   // Number of words including the command word: 1 when no argument is given.
-  int argument_count() const { return static_cast<int>(words_.size()); }
+  int argument_count() const { return count_ > 0 ? count_ : 1; }
 
   template <std::size_t N>
   void fetch_argument(int index, ArgumentField<N>& field) const {
     field.assign(word(index));
   }
 
- private:
   std::string_view word(int index) const;
-  std::span<const std::string_view> words_;
-};
 
-// The words of argv, for the programs' main functions. A process started
-// with no words at all gets an empty command word, so that it still reads
-// as a command line without arguments.
-std::vector<std::string_view> words_of(int argc, char** argv);
+ private:
+  const std::string_view* views_ = nullptr;
+  char** argv_ = nullptr;
+  int count_;
+};
 
 // Four characters to a number from 0.0 to 9999.0, never failing: digits
 // count in their positions, anything else counts as a zero digit, the last

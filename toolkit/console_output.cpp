@@ -1,44 +1,87 @@
 #include "toolkit/console_output.hpp"
 
 #include <cerrno>
-#include <cstddef>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #else
-#include <csignal>
+#include <poll.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace toolkit {
 namespace {
 
+class StandardOutput final : public OutputSink {
+ public:
+  StandardOutput() {
 #ifdef _WIN32
-long write_some(const char* data, std::size_t size) {
-  return _write(1, data, static_cast<unsigned>(size));
-}
-void prepare_output() { _setmode(1, _O_BINARY); }  // no CR added before LF
+    _setmode(1, _O_BINARY);  // no CR added before LF
 #else
-long write_some(const char* data, std::size_t size) { return ::write(1, data, size); }
-// A closed pipe must show up as a failed write, not end the process silently.
-void prepare_output() { std::signal(SIGPIPE, SIG_IGN); }
+    // A closed pipe and a file-size limit must show up as failed writes
+    // (EPIPE, EFBIG), not end the process silently.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  }
+
+  long write_some(const char* data, std::size_t size) override {
+#ifdef _WIN32
+    const long written = _write(1, data, static_cast<unsigned>(size));
+#else
+    const long written = ::write(1, data, size);
+#endif
+    if (written >= 0) return written;
+    if (errno == EINTR) return interrupted;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return would_block;
+    return failed;
+  }
+
+  // A non-blocking descriptor that is full for a moment (a pipe whose
+  // reader is slow) takes the rest once the reader has caught up.
+  bool wait_until_writable() override {
+#ifdef _WIN32
+    return false;
+#else
+    pollfd output{1, POLLOUT, 0};
+    for (;;) {
+      const int ready = ::poll(&output, 1, -1);
+      if (ready > 0) return true;
+      if (ready < 0 && errno != EINTR) return false;
+    }
+#endif
+  }
+};
 
 }  // namespace
 
-int emit(const RunResult& result) {
-  prepare_output();
-  const char* data = result.bytes.data();
-  std::size_t left = result.bytes.size();
+int emit(std::string_view bytes, int status, OutputSink& sink) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
   while (left > 0) {
-    const long written = write_some(data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return exit_status::output_failed;
-    data += written;
-    left -= static_cast<std::size_t>(written);
+    const long written = sink.write_some(data, left);
+    if (written > 0) {
+      data += written;
+      left -= static_cast<std::size_t>(written);
+    } else if (written == OutputSink::interrupted) {
+      continue;
+    } else if (written == OutputSink::would_block) {
+      if (!sink.wait_until_writable()) return exit_status::output_failed;
+    } else {
+      return exit_status::output_failed;
+    }
   }
-  return result.status;
+  return status;
+}
+
+int emit(const RunResult& result) {
+  StandardOutput standard_output;
+  const int status = emit(result.bytes(), result.status, standard_output);
+  // A report cut short by its storage must not pass for a whole one.
+  return result.output.overflowed() ? exit_status::output_failed : status;
 }
 
 }  // namespace toolkit

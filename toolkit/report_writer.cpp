@@ -11,7 +11,7 @@ namespace {
 // Builds the records of one statement straight into the run's bytes.
 class RecordWriter {
  public:
-  explicit RecordWriter(std::string& out) : out_(out) {}
+  explicit RecordWriter(OutputBuffer& out) : out_(out) {}
 
   void put(std::string_view characters) {
     if (characters.empty()) return;
@@ -27,7 +27,7 @@ class RecordWriter {
 
   // Blanks still pending at the end of a record are dropped.
   void end_record() {
-    out_ += "\r\n";
+    out_.append("\r\n");
     pending_blanks_ = 0;
     in_control_column_ = true;
   }
@@ -38,10 +38,10 @@ class RecordWriter {
       in_control_column_ = false;  // carriage control: consumed, not shown
       return;
     }
-    out_ += c;
+    out_.push_back(c);
   }
 
-  std::string& out_;
+  OutputBuffer& out_;
   int pending_blanks_ = 0;
   bool in_control_column_ = true;
 };
@@ -88,7 +88,7 @@ void put_value(RecordWriter& writer, const Field& field, const Value& value) {
 void write_report(Report& report, LineDefinition definition,
                   std::initializer_list<Value> values) {
   assert(static_cast<int>(values.size()) == value_field_count(definition));
-  RecordWriter writer(report.bytes_);
+  RecordWriter writer(report.output_);
   const Value* next_value = values.begin();
 
   auto walk = [&](const Field& field) {

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <span>
-#include <string>
 #include <string_view>
+
+#include "toolkit/run_result.hpp"
 
 namespace toolkit {
 
@@ -149,12 +150,13 @@ class Value {
 // write. Every line ends with CR LF.
 class Report {
  public:
-  const std::string& bytes() const { return bytes_; }
-  std::string release() { return std::move(bytes_); }
+  std::string_view bytes() const { return output_.view(); }
+  const OutputBuffer& output() const { return output_; }
+  RunResult finish(int status) const { return {output_, status}; }
 
  private:
   friend void write_report(Report&, LineDefinition, std::initializer_list<Value>);
-  std::string bytes_;
+  OutputBuffer output_;
 };
 
 // Writes one report statement: its records, each without the control column

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <string>
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
 
 namespace toolkit {
 
@@ -12,10 +14,48 @@ inline constexpr int no_report = 2;        // usage text or an error message onl
 inline constexpr int output_failed = 3;    // standard output refused the bytes
 }  // namespace exit_status
 
+// The bytes of one run, in fixed storage: a run needs no heap, so it
+// prints its report however little memory the process may have. The
+// longest report of any program is about 1 KiB (the fuzz targets check
+// that none comes near the capacity); bytes past it would be dropped and
+// the buffer marked, never written out of bounds.
+class OutputBuffer {
+ public:
+  static constexpr std::size_t capacity = 4096;
+
+  OutputBuffer() = default;
+  OutputBuffer(const OutputBuffer& other) { *this = other; }
+  OutputBuffer& operator=(const OutputBuffer& other) {
+    std::copy_n(other.chars_, other.size_, chars_);
+    size_ = other.size_;
+    overflowed_ = other.overflowed_;
+    return *this;
+  }
+
+  void append(std::string_view text) {
+    const std::size_t room = capacity - size_;
+    if (text.size() > room) overflowed_ = true;
+    const std::size_t count = std::min(text.size(), room);
+    std::copy_n(text.data(), count, chars_ + size_);
+    size_ += count;
+  }
+  void push_back(char c) { append(std::string_view(&c, 1)); }
+
+  std::string_view view() const { return {chars_, size_}; }
+  bool overflowed() const { return overflowed_; }
+
+ private:
+  char chars_[capacity];
+  std::size_t size_ = 0;
+  bool overflowed_ = false;
+};
+
 // The whole outcome of one run: the bytes for standard output and the status.
 struct RunResult {
-  std::string bytes;
+  OutputBuffer output;
   int status = exit_status::no_report;
+
+  std::string_view bytes() const { return output.view(); }
 };
 
 }  // namespace toolkit

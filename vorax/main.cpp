@@ -1,7 +1,6 @@
 #include "vorax/vorax.hpp"
-#include "toolkit/command_line.hpp"
 #include "toolkit/console_output.hpp"
 
 int main(int argc, char** argv) {
-  return toolkit::emit(vorax::run_vorax(toolkit::words_of(argc, argv)));
+  return toolkit::emit(vorax::run_vorax({argc, argv}));
 }

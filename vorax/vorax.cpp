@@ -73,13 +73,12 @@ int compute_and_report(CountersinkData& job, bool material_recognised, Report& r
 // first (its help lines come before anything else), then diameter, angle
 // and tip radius, at most four; a code alone lacks the diameter. Only a
 // run that reports gets the closing notice.
-RunResult run_vorax(std::span<const std::string_view> words) {
-  const CommandLine command_line(words);
+RunResult run_vorax(const CommandLine& command_line) {
   Report report;
   const int arguments = command_line.argument_count() - 1;
   if (arguments <= 0) {
     write_usage(report);
-    return {report.release(), exit_status::no_report};
+    return report.finish(exit_status::no_report);
   }
 
   CountersinkData job;
@@ -90,7 +89,7 @@ RunResult run_vorax(std::span<const std::string_view> words) {
   if (starts_numeric(first)) {
     if (arguments >= 4) {
       write_too_many(report);
-      return {report.release(), exit_status::no_report};
+      return report.finish(exit_status::no_report);
     }
   } else {
     command_line.fetch_argument(1, job.material);
@@ -100,11 +99,11 @@ RunResult run_vorax(std::span<const std::string_view> words) {
       write_report(report, missing_diameter,
                    {"Invalid syntax; must at least include ", "a diameter."});
       write_usage(report);
-      return {report.release(), exit_status::no_report};
+      return report.finish(exit_status::no_report);
     }
     if (arguments >= 5) {
       write_too_many(report);
-      return {report.release(), exit_status::no_report};
+      return report.finish(exit_status::no_report);
     }
     diameter_word = 2;
   }
@@ -116,7 +115,7 @@ RunResult run_vorax(std::span<const std::string_view> words) {
 
   const int status = compute_and_report(job, material_recognised, report);
   write_closing_notice(report);
-  return {report.release(), status};
+  return report.finish(status);
 }
 
 }  // namespace vorax
