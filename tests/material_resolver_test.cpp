@@ -6,7 +6,11 @@ namespace {
 
 using toolkit::ArgumentField;
 
-constexpr toolkit::MaterialSettings settings{"TEST", 1.0f, 2.0f, 3.0f, 4.0f};
+constexpr toolkit::MaterialSettings settings{.command_name = "TEST",
+                                            .copper_speed = 1.0f,
+                                            .titanium_speed = 2.0f,
+                                            .iron_speed = 3.0f,
+                                            .nickel_speed = 4.0f};
 
 TEST(ResolveMaterial, WritesTheCanonicalCodeAndItsSpeed) {
   const struct {
@@ -21,23 +25,27 @@ TEST(ResolveMaterial, WritesTheCanonicalCodeAndItsSpeed) {
   for (const auto& c : cases) {
     ArgumentField<4> code(c.typed);
     float speed = 99.0f;
-    toolkit::Report report;
-    EXPECT_TRUE(toolkit::resolve_material(code, speed, settings, report)) << c.typed;
+    EXPECT_NE(toolkit::resolve_material(code, speed, settings), nullptr) << c.typed;
     EXPECT_EQ(code.view(), c.canonical);
     EXPECT_EQ(speed, c.speed) << c.typed;
-    EXPECT_EQ(report.bytes(), "");
   }
 }
 
-TEST(ResolveMaterial, LeavesAnythingElseAsTypedAfterTheHelpLines) {
+TEST(ResolveMaterial, LeavesAnythingElseAsTyped) {
   for (const char* typed : {"Fe", "aL", "NICK", "0.25", "AL.", ""}) {
     ArgumentField<4> code(typed);
     const ArgumentField<4> before = code;
     float speed = 99.0f;
-    toolkit::Report report;
-    EXPECT_FALSE(toolkit::resolve_material(code, speed, settings, report)) << typed;
+    EXPECT_EQ(toolkit::resolve_material(code, speed, settings), nullptr) << typed;
     EXPECT_EQ(code.view(), before.view());
     EXPECT_EQ(speed, 99.0f);
+  }
+}
+
+TEST(WriteMaterialHelp, ListsTheValidFormsWithTheCommandName) {
+  {
+    toolkit::Report report;
+    toolkit::write_material_help(report, "TEST");
     EXPECT_EQ(report.bytes(),
               " Argument specified is not supported.\r\n"
               "In a command with 2 optional parameters, valid input is as follows:\r\n"

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "pimsot/center_drill.hpp"
 
 namespace {
 

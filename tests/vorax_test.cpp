@@ -1,4 +1,4 @@
-#include "vorax/countersink.hpp"
+#include "vorax/vorax.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,9 @@ TEST(Vorax, EachStepHeldInSinglePrecision) {
       {0.12f, 60.0f, 0.1f, "0.003922999"},
   };
   for (const auto& c : cases) {
-    vorax::CountersinkData job;
-    job.diameter = c.diameter;
-    job.included_angle = c.angle;
-    job.tip_radius = c.tip_radius;
-    vorax::countersink_feed_depth(job);
+    const float depth = vorax::countersink_feed_depth(c.diameter, c.angle, c.tip_radius);
     char shown[32];
-    std::snprintf(shown, sizeof shown, "%.7g", static_cast<double>(job.feed_depth));
+    std::snprintf(shown, sizeof shown, "%.7g", static_cast<double>(depth));
     EXPECT_STREQ(shown, c.depth);
   }
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+
+#include "toolkit/command_line.hpp"
+#include "toolkit/report_writer.hpp"
+#include "toolkit/run_result.hpp"
+
+namespace hudmel {
+
+// General speed and feed: HUDMEL n DIA n TEETH n SFM n IPT, couplets in any
+// order, keywords in any case and several synonyms. A run reads the words
+// into a job, calculates the job's figures, and writes the report from
+// both. No ceiling: the figures follow from the four values alone.
+
+// What the words asked for. Every quantity single precision.
+struct SpeedFeedJob {
+  enum class Form {
+    requires_parameters,  // no arguments
+    insufficient,         // one to six: too few for a command
+    invalid,              // TEETH, SFM or IPT has no keyword
+    speed_feed,           // a job
+  };
+  Form form = Form::requires_parameters;
+  bool diameter_keyword_given = false;  // or taken from the first word
+  float diameter = 0.0f;
+  float teeth = 0.0f;  // a real: a fractional count feeds the formula as typed
+  float surface_speed = 0.0f;
+  float chip_load = 0.0f;
+};
+
+// The figures of a job: SpeedFeedData, the record the calculation fills.
+struct SpeedFeedData {
+  float rpm;
+  float ipm;
+};
+
+SpeedFeedJob read_speed_feed_job(const toolkit::CommandLine& command_line);
+
+// rpm from surface speed and diameter, no ceiling; ipm from the unrounded
+// speed, the chip load and the tooth count. Nothing without a job or for a
+// zero diameter.
+std::optional<SpeedFeedData> compute_speed_and_feed(const SpeedFeedJob& job);
+
+void write_speed_feed_report(const SpeedFeedJob& job, const std::optional<SpeedFeedData>& data,
+                             toolkit::Report& report);
+
+int exit_status_of(const SpeedFeedJob& job, const std::optional<SpeedFeedData>& data);
+
+// The three steps: the bytes of the program.
+toolkit::RunResult run_hudmel(const toolkit::CommandLine& command_line);
+
+}  // namespace hudmel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+
+#include "toolkit/command_line.hpp"
+#include "toolkit/materials.hpp"
+#include "toolkit/report_writer.hpp"
+#include "toolkit/run_result.hpp"
+
+namespace ream {
+
+// Reamer: REAM [material] diameter [tool]. A run reads the words into a
+// job, calculates the job's figures for a spindle ceiling, and writes the
+// report from both; other front ends call the three steps themselves.
+
+// What the words asked for, with what was assumed and what the reading
+// found wrong. Single precision throughout, as the program has it.
+struct ReamerJob {
+  enum class Form { usage, too_many, reamer };  // no arguments; four or more; a job
+  Form form = Form::usage;
+  toolkit::ArgumentField<4> material{"AL"};  // as the report echoes it
+  toolkit::ArgumentField<4> tool{"HSS"};
+  bool material_given = false;
+  bool tool_given = false;
+  // Not recognised: the help lines come first and aluminium is assumed.
+  bool material_recognised = true;
+  toolkit::WorkMaterial work_material = toolkit::WorkMaterial::aluminium;
+  float diameter = 0.0f;
+  float surface_speed = 160.0f;        // the material's, before the tool factor
+  float feed_per_revolution = 0.012f;  // per inch of diameter
+};
+
+// The figures of a job, the record the calculation fills.
+struct ReamerData {
+  float surface_speed;        // after the tool factor
+  float feed_per_revolution;  // scaled by the diameter
+  float rpm;
+  float ipm;
+  bool held_to_ceiling;
+};
+
+ReamerJob read_reamer_job(const toolkit::CommandLine& command_line);
+
+// Nothing to calculate without a job, or for a zero diameter.
+std::optional<ReamerData> reamer_speed_and_feed(const ReamerJob& job, float ceiling);
+
+void write_reamer_report(const ReamerJob& job, const std::optional<ReamerData>& data,
+                         toolkit::Report& report);
+
+int exit_status_of(const ReamerJob& job, const std::optional<ReamerData>& data);
+
+// The three steps with the build's ceiling: the bytes of the program.
+toolkit::RunResult run_ream(const toolkit::CommandLine& command_line);
+
+}  // namespace ream

@@ -1,0 +1,75 @@
+#include "ream/ream.hpp"
+
+#include "toolkit/build_settings.hpp"
+#include "toolkit/material_resolver.hpp"
+
+namespace ream {
+namespace {
+
+using namespace toolkit;
+
+constexpr MaterialSettings ream_materials{.command_name = "REAM",
+                                          .copper_speed = 80.0f,
+                                          .titanium_speed = 56.0f,
+                                          .iron_speed = 48.0f,
+                                          .nickel_speed = 40.0f};
+
+// Only cob, crb and mcb are taken as their upper-case forms; hss and
+// anything else stay as typed.
+void map_lower_case_tool(ArgumentField<4>& tool) {
+  const CutterMaterialCode* code = find_reamer_tool(tool.view());
+  if (code && code->material != CutterMaterial::high_speed_steel &&
+      same_text(tool.view(), code->reamer_lower)) {
+    tool.assign(code->reamer_upper);
+  }
+}
+
+}  // namespace
+
+// The count alone gives the meaning: diameter; material and diameter;
+// material, diameter and tool. With two or three the first is always the
+// material, whatever it looks like. Four or more: too many, nothing else.
+ReamerJob read_reamer_job(const CommandLine& command_line) {
+  ReamerJob job;
+  const int arguments = command_line.argument_count() - 1;
+  if (arguments <= 0) return job;
+  if (arguments >= 4) {
+    job.form = ReamerJob::Form::too_many;
+    return job;
+  }
+  job.form = ReamerJob::Form::reamer;
+  ArgumentField<4> diameter_text;
+  if (arguments == 1) {
+    command_line.fetch_argument(1, diameter_text);
+  } else {
+    job.material_given = true;
+    command_line.fetch_argument(1, job.material);
+    const WorkMaterialCode* material =
+        resolve_material(job.material, job.surface_speed, ream_materials);
+    job.material_recognised = material != nullptr;
+    if (material) job.work_material = material->material;
+    command_line.fetch_argument(2, diameter_text);
+    if (arguments == 3) {
+      job.tool_given = true;
+      command_line.fetch_argument(3, job.tool);
+      map_lower_case_tool(job.tool);
+    }
+  }
+  job.diameter = decode_numeric_argument(diameter_text);
+  return job;
+}
+
+int exit_status_of(const ReamerJob& job, const std::optional<ReamerData>& data) {
+  if (!data) return exit_status::no_report;
+  return job.material_recognised ? exit_status::report_written : exit_status::report_flagged;
+}
+
+RunResult run_ream(const CommandLine& command_line) {
+  const ReamerJob job = read_reamer_job(command_line);
+  const std::optional<ReamerData> data = reamer_speed_and_feed(job, spindle_speed_limit);
+  Report report;
+  write_reamer_report(job, data, report);
+  return report.finish(exit_status_of(job, data));
+}
+
+}  // namespace ream

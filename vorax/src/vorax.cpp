@@ -1,0 +1,87 @@
+#include "vorax/vorax.hpp"
+
+#include <string_view>
+
+#include "toolkit/build_settings.hpp"
+#include "toolkit/material_resolver.hpp"
+
+namespace vorax {
+namespace {
+
+using namespace toolkit;
+
+constexpr MaterialSettings vorax_materials{.command_name = "VORAX",
+                                           .copper_speed = 100.0f,
+                                           .titanium_speed = 65.0f,
+                                           .iron_speed = 60.0f,
+                                           .nickel_speed = 50.0f};
+
+// A diameter starts with a point, a digit 1 to 9 or a sign; a leading 0
+// reads as a material code.
+bool starts_numeric(const ArgumentField<4>& field) {
+  return std::string_view(".123456789+-").find(field[0]) != std::string_view::npos;
+}
+
+float decode_word(const CommandLine& command_line, int word) {
+  ArgumentField<4> field;
+  command_line.fetch_argument(word, field);
+  return decode_numeric_argument(field);
+}
+
+}  // namespace
+
+// The first character tells the form. Numeric form: diameter, then angle,
+// then tip radius, at most three. Material form: the code, then diameter,
+// angle and tip radius, at most four; a code alone lacks the diameter.
+CountersinkJob read_countersink_job(const CommandLine& command_line) {
+  CountersinkJob job;
+  const int arguments = command_line.argument_count() - 1;
+  if (arguments <= 0) return job;
+
+  ArgumentField<4> first;
+  command_line.fetch_argument(1, first);
+  int diameter_word = 1;
+  if (starts_numeric(first)) {
+    if (arguments >= 4) {
+      job.form = CountersinkJob::Form::too_many;
+      return job;
+    }
+  } else {
+    job.material_given = true;
+    job.material = first;
+    const WorkMaterialCode* material =
+        resolve_material(job.material, job.surface_speed, vorax_materials);
+    job.material_recognised = material != nullptr;
+    if (material) job.work_material = material->material;
+    if (arguments == 1 || arguments >= 5) {
+      job.form = arguments == 1 ? CountersinkJob::Form::missing_diameter
+                                : CountersinkJob::Form::too_many;
+      return job;
+    }
+    diameter_word = 2;
+  }
+
+  job.form = CountersinkJob::Form::countersink;
+  const int given = arguments - diameter_word + 1;  // diameter, angle, radius
+  job.diameter = decode_word(command_line, diameter_word);
+  job.angle_given = given >= 2;
+  job.tip_radius_given = given >= 3;
+  if (job.angle_given) job.included_angle = decode_word(command_line, diameter_word + 1);
+  if (job.tip_radius_given) job.tip_radius = decode_word(command_line, diameter_word + 2);
+  return job;
+}
+
+int exit_status_of(const CountersinkJob& job, const std::optional<CountersinkData>& data) {
+  if (!data) return exit_status::no_report;
+  return job.material_recognised ? exit_status::report_written : exit_status::report_flagged;
+}
+
+RunResult run_vorax(const CommandLine& command_line) {
+  const CountersinkJob job = read_countersink_job(command_line);
+  const std::optional<CountersinkData> data = countersink_speed_and_feed(job, spindle_speed_limit);
+  Report report;
+  write_countersink_report(job, data, report);
+  return report.finish(exit_status_of(job, data));
+}
+
+}  // namespace vorax
