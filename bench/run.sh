@@ -19,13 +19,9 @@ if [ ! -x "$build/bin/talven" ]; then
 fi
 cc -O2 -o "$work/launcher" "$here/launcher.c"
 
-commands=(
-  "hudmel .5 DIA 4 TEETH 100 SFM .002 IPT"
-  "talven AL .5 2FL HSS"
-  "pimsot FE .125"
-  "vorax .5 90 .03"
-  "ream FE .5 COB"
-)
+# Each program with its typical words, as the build lists them.
+commands=()
+while read -r name _ words; do commands+=("$name $words"); done <"$build/programs.txt"
 
 printf '%-42s %9s %9s %6s %12s %6s\n' command "prog us" "C us" ratio instructions writes
 for command in "${commands[@]}"; do

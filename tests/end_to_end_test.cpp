@@ -198,7 +198,8 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
     GTEST_SKIP() << "the manual pages show the default 3000 rpm ceiling";
   }
   int examples = 0;
-  for (const char* program : {"hudmel", "talven", "pimsot", "vorax", "ream"}) {
+  std::istringstream names(PROGRAM_NAMES);
+  for (std::string program; names >> program;) {
     std::ifstream page(std::string(MANUAL_DIR) + "/" + program + ".1");
     ASSERT_TRUE(page) << program;
     std::vector<std::string> lines;

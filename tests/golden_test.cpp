@@ -8,23 +8,14 @@
 #include <vector>
 
 #include "golden_cases.hpp"
-#include "hudmel/hudmel.hpp"
-#include "pimsot/pimsot.hpp"
-#include "ream/ream.hpp"
-#include "talven/talven.hpp"
+#include "programs.hpp"
 #include "toolkit/build_settings.hpp"
-#include "vorax/vorax.hpp"
 
 namespace {
 
-using Program = toolkit::RunResult (*)(const toolkit::CommandLine&);
+using testing_support::ProgramEntry;
 
-struct GoldenFile {
-  const char* name;
-  Program program;
-};
-
-class GoldenCases : public testing::TestWithParam<GoldenFile> {};
+class GoldenCases : public testing::TestWithParam<ProgramEntry> {};
 
 TEST_P(GoldenCases, ReportAndStatusAsRecorded) {
   const std::string path = std::string(GOLDEN_DIR) + "/" + GetParam().name + ".txt";
@@ -35,7 +26,7 @@ TEST_P(GoldenCases, ReportAndStatusAsRecorded) {
     if (!golden::runs_with_ceiling(golden_case, toolkit::spindle_speed_limit)) continue;
     ASSERT_EQ(golden_case.words.front(), GetParam().name) << golden_case.where;
     const std::vector<std::string_view> words(golden_case.words.begin(), golden_case.words.end());
-    const toolkit::RunResult result = GetParam().program(words);
+    const toolkit::RunResult result = GetParam().run(words);
     EXPECT_EQ(result.bytes(), golden::expected_report(golden_case, toolkit::closing_notice_text))
         << golden_case.where << ": " << golden_case.behaviour;
     EXPECT_EQ(result.status, golden_case.status) << golden_case.where;
@@ -44,12 +35,7 @@ TEST_P(GoldenCases, ReportAndStatusAsRecorded) {
   EXPECT_GT(ran, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, GoldenCases,
-                         testing::Values(GoldenFile{"hudmel", hudmel::run_hudmel},
-                                         GoldenFile{"talven", talven::run_talven},
-                                         GoldenFile{"pimsot", pimsot::run_pimsot},
-                                         GoldenFile{"vorax", vorax::run_vorax},
-                                         GoldenFile{"ream", ream::run_ream}),
+INSTANTIATE_TEST_SUITE_P(Programs, GoldenCases, testing::ValuesIn(testing_support::programs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GoldenFormat, CommandWordsSplitAsAShellWould) {
