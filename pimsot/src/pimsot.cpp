@@ -44,16 +44,15 @@ CenterDrillJob read_center_drill_job(const CommandLine& command_line) {
 }
 
 int exit_status_of(const CenterDrillJob&, const std::optional<CenterDrillData>& data) {
-  if (!data) return exit_status::no_report;
-  return data->too_small ? exit_status::report_flagged : exit_status::report_written;
+  return report_status(data.has_value(), data && data->too_small);
 }
 
 RunResult run_pimsot(const CommandLine& command_line) {
-  const CenterDrillJob job = read_center_drill_job(command_line);
-  const std::optional<CenterDrillData> data = compute_center_drill(job, spindle_speed_limit);
-  Report report;
-  write_center_drill_report(job, data, report);
-  return report.finish(exit_status_of(job, data));
+  const auto with_build_ceiling = [](const CenterDrillJob& job) {
+    return compute_center_drill(job, spindle_speed_limit);
+  };
+  return run_steps(command_line, read_center_drill_job, with_build_ceiling, write_center_drill_report,
+                   exit_status_of);
 }
 
 }  // namespace pimsot

@@ -60,16 +60,15 @@ ReamerJob read_reamer_job(const CommandLine& command_line) {
 }
 
 int exit_status_of(const ReamerJob& job, const std::optional<ReamerData>& data) {
-  if (!data) return exit_status::no_report;
-  return job.material_recognised ? exit_status::report_written : exit_status::report_flagged;
+  return report_status(data.has_value(), !job.material_recognised);
 }
 
 RunResult run_ream(const CommandLine& command_line) {
-  const ReamerJob job = read_reamer_job(command_line);
-  const std::optional<ReamerData> data = reamer_speed_and_feed(job, spindle_speed_limit);
-  Report report;
-  write_reamer_report(job, data, report);
-  return report.finish(exit_status_of(job, data));
+  const auto with_build_ceiling = [](const ReamerJob& job) {
+    return reamer_speed_and_feed(job, spindle_speed_limit);
+  };
+  return run_steps(command_line, read_reamer_job, with_build_ceiling, write_reamer_report,
+                   exit_status_of);
 }
 
 }  // namespace ream

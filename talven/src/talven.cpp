@@ -118,15 +118,15 @@ CounterboreJob read_counterbore_job(const CommandLine& command_line) {
 }
 
 int exit_status_of(const CounterboreJob&, const std::optional<CounterboreData>& data) {
-  return data ? exit_status::report_written : exit_status::no_report;
+  return report_status(data.has_value(), false);
 }
 
 RunResult run_talven(const CommandLine& command_line) {
-  const CounterboreJob job = read_counterbore_job(command_line);
-  const std::optional<CounterboreData> data = compute_cutting_data(job, spindle_speed_limit);
-  Report report;
-  write_cutting_report(job, data, report);
-  return report.finish(exit_status_of(job, data));
+  const auto with_build_ceiling = [](const CounterboreJob& job) {
+    return compute_cutting_data(job, spindle_speed_limit);
+  };
+  return run_steps(command_line, read_counterbore_job, with_build_ceiling, write_cutting_report,
+                   exit_status_of);
 }
 
 }  // namespace talven

@@ -60,4 +60,10 @@ float decode_numeric_argument(const ArgumentField<4>& field) {
   return stored(value);
 }
 
+float decode_numeric_word(const CommandLine& command_line, int index) {
+  ArgumentField<4> field;
+  command_line.fetch_argument(index, field);
+  return decode_numeric_argument(field);
+}
+
 }  // namespace toolkit

@@ -22,12 +22,6 @@ bool starts_numeric(const ArgumentField<4>& field) {
   return std::string_view(".123456789+-").find(field[0]) != std::string_view::npos;
 }
 
-float decode_word(const CommandLine& command_line, int word) {
-  ArgumentField<4> field;
-  command_line.fetch_argument(word, field);
-  return decode_numeric_argument(field);
-}
-
 }  // namespace
 
 // The first character tells the form. Numeric form: diameter, then angle,
@@ -63,25 +57,24 @@ CountersinkJob read_countersink_job(const CommandLine& command_line) {
 
   job.form = CountersinkJob::Form::countersink;
   const int given = arguments - diameter_word + 1;  // diameter, angle, radius
-  job.diameter = decode_word(command_line, diameter_word);
+  job.diameter = decode_numeric_word(command_line, diameter_word);
   job.angle_given = given >= 2;
   job.tip_radius_given = given >= 3;
-  if (job.angle_given) job.included_angle = decode_word(command_line, diameter_word + 1);
-  if (job.tip_radius_given) job.tip_radius = decode_word(command_line, diameter_word + 2);
+  if (job.angle_given) job.included_angle = decode_numeric_word(command_line, diameter_word + 1);
+  if (job.tip_radius_given) job.tip_radius = decode_numeric_word(command_line, diameter_word + 2);
   return job;
 }
 
 int exit_status_of(const CountersinkJob& job, const std::optional<CountersinkData>& data) {
-  if (!data) return exit_status::no_report;
-  return job.material_recognised ? exit_status::report_written : exit_status::report_flagged;
+  return report_status(data.has_value(), !job.material_recognised);
 }
 
 RunResult run_vorax(const CommandLine& command_line) {
-  const CountersinkJob job = read_countersink_job(command_line);
-  const std::optional<CountersinkData> data = countersink_speed_and_feed(job, spindle_speed_limit);
-  Report report;
-  write_countersink_report(job, data, report);
-  return report.finish(exit_status_of(job, data));
+  const auto with_build_ceiling = [](const CountersinkJob& job) {
+    return countersink_speed_and_feed(job, spindle_speed_limit);
+  };
+  return run_steps(command_line, read_countersink_job, with_build_ceiling, write_countersink_report,
+                   exit_status_of);
 }
 
 }  // namespace vorax

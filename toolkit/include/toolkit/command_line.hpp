@@ -81,4 +81,7 @@ class CommandLine {
 //   "-5  " gives 5.0, "1..5" gives 10.5, "ABCD" gives 0.0
 float decode_numeric_argument(const ArgumentField<4>& field);
 
+// Fetches word `index` into a 4-character field and decodes it.
+float decode_numeric_word(const CommandLine& command_line, int index);
+
 }  // namespace toolkit

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "toolkit/command_line.hpp"
 #include "toolkit/run_result.hpp"
 
 namespace toolkit {
@@ -242,5 +243,18 @@ void write_report(Report& report, const Values&... values) {
 
 // An empty line, then the build-time closing notice after two blanks.
 void write_closing_notice(Report& report);
+
+// A program's run is three steps with plain data between them: read the
+// words into a job, calculate the job's figures, write the report from
+// both; the status follows from the job and its figures.
+template <class Read, class Calculate, class Write, class Status>
+RunResult run_steps(const CommandLine& command_line, Read read, Calculate calculate,
+                    Write write, Status status) {
+  const auto job = read(command_line);
+  const auto figures = calculate(job);
+  Report report;
+  write(job, figures, report);
+  return report.finish(status(job, figures));
+}
 
 }  // namespace toolkit

@@ -14,6 +14,13 @@ inline constexpr int no_report = 2;        // usage text or an error message onl
 inline constexpr int output_failed = 3;    // standard output refused the bytes
 }  // namespace exit_status
 
+// The status of a run from what it wrote: no report, a report after a
+// flagged warning, or a plain report.
+constexpr int report_status(bool reported, bool flagged) {
+  if (!reported) return exit_status::no_report;
+  return flagged ? exit_status::report_flagged : exit_status::report_written;
+}
+
 // The bytes of one run, in fixed storage: a run needs no heap, so it
 // prints its report however little memory the process may have. The
 // longest report of any program is about 1 KiB (the fuzz targets check
