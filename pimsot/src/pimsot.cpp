@@ -51,7 +51,8 @@ RunResult run_pimsot(const CommandLine& command_line) {
   const auto with_build_ceiling = [](const CenterDrillJob& job) {
     return compute_center_drill(job, spindle_speed_limit);
   };
-  return run_steps(command_line, read_center_drill_job, with_build_ceiling, write_center_drill_report,
+  return run_steps(command_line, read_center_drill_job, with_build_ceiling,
+                   write_center_drill_report,
                    exit_status_of);
 }
 
