@@ -32,12 +32,15 @@ constexpr auto usage = line(
 constexpr auto assumed_command = line(
     line_break(),
     blanks(2), literal("Assumed command is:"), line_break(),
-    literal("  HUDMEL"), blanks(1), fixed(6, 3), literal("(DIA) "), integer(2),
-    literal("FL "), fixed(7, 2), literal("SFM, and"), fixed(6, 4), literal("IPT."));
+    literal("  HUDMEL"), blanks(1), fixed(fields::diameter), literal("(DIA) "),
+    integer(fields::teeth),
+    literal("FL "), fixed(fields::surface_speed), literal("SFM, and"),
+    fixed(fields::chip_load), literal("IPT."));
 
 constexpr auto speed_and_feed = line(
     line_break(),
-    blanks(2), literal("RPM="), fixed(9, 3), blanks(3), literal("IPM="), fixed(6, 2));
+    blanks(2), literal("RPM="), fixed(fields::rpm), blanks(3), literal("IPM="),
+    fixed(fields::ipm));
 
 void write_usage(Report& report) { write_report<usage>(report); }
 

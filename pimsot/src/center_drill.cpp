@@ -70,27 +70,31 @@ constexpr auto too_small_message = line(
 
 constexpr auto parameters_head = line(
     line_break(),
-    blanks(1), literal(" Diameter argument "), fixed(6, 3), literal("(DIA) is used."),
+    blanks(1), literal(" Diameter argument "), fixed(fields::diameter),
+    literal("(DIA) is used."),
     line_break(),
     literal("  Assumed command is:"), line_break());
 
 constexpr auto parameters_tail = line(
     line_break(),
-    literal("  Parameters are:"), fixed(8, 2), literal("SFM, and"), fixed(6, 4),
+    literal("  Parameters are:"), fixed(fields::surface_speed), literal("SFM, and"),
+    fixed(fields::chip_load),
     literal("IPR."));
 
 constexpr auto diameter_only = line(
-    parameters_head, literal("  PIMSOT AL "), fixed(6, 3), literal("(DIA) "), parameters_tail);
+    parameters_head, literal("  PIMSOT AL "), fixed(fields::diameter), literal("(DIA) "),
+    parameters_tail);
 
 constexpr auto material_and_diameter = line(
-    parameters_head, literal("  PIMSOT"), blanks(1), text(2), blanks(1), fixed(6, 3),
+    parameters_head, literal("  PIMSOT"), blanks(1), text(2), blanks(1), fixed(fields::diameter),
     literal("(DIA) "), parameters_tail);
 
 constexpr auto result_line = line(
     line_break(),
-    blanks(2), literal("rpm="), fixed(9, 3), blanks(3), literal("ipm="), fixed(6, 2),
+    blanks(2), literal("rpm="), fixed(fields::rpm), blanks(3), literal("ipm="),
+    fixed(fields::ipm),
     blanks(3), literal("Use a "), text(), literal(" size center drill; "),
-    literal("DEPTH= "), fixed(4, 3));
+    literal("DEPTH= "), fixed(fields::depth));
 
 void write_usage(Report& report) { write_report<usage>(report); }
 

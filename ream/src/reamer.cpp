@@ -38,12 +38,15 @@ constexpr auto too_many_arguments = line(blanks(1), text());
 constexpr auto command_as_understood = line(
     blanks(1), line_break(),
     literal("  Assumed command is:"), line_break(), line_break(),
-    literal("  REAM "), text(3), fixed(5, 3), literal("(DIA) "), text(), line_break(),
-    literal("  Calculation assumes"), fixed(8, 2), literal("SFM, and"), fixed(6, 4),
+    literal("  REAM "), text(3), fixed(fields::diameter), literal("(DIA) "), text(),
+    line_break(),
+    literal("  Calculation assumes"), fixed(fields::surface_speed), literal("SFM, and"),
+    fixed(fields::feed_per_revolution),
     literal("IPR."), line_break());
 
 constexpr auto speed_and_feed = line(
-    blanks(2), literal("rpm="), fixed(8, 2), blanks(3), literal("ipm="), fixed(6, 2));
+    blanks(2), literal("rpm="), fixed(fields::rpm), blanks(3), literal("ipm="),
+    fixed(fields::ipm));
 
 void write_usage(Report& report) { write_report<usage>(report); }
 

@@ -56,16 +56,19 @@ constexpr auto flush_text = line(blanks(1), text());
 
 constexpr auto parameters = line(
     line_break(),
-    blanks(1), literal(" Diameter argument "), fixed(6, 3), literal("(DIA) is used."),
+    blanks(1), literal(" Diameter argument "), fixed(fields::diameter),
+    literal("(DIA) is used."),
     line_break(),
     literal("  Assumed command is:"), line_break(),
-    literal("  TALVEN"), blanks(1), text(2), blanks(1), fixed(6, 3), literal("(DIA) "),
-    integer(2), literal("FL "), text(3), line_break(),
-    literal("  Parameters are:"), fixed(8, 2), literal("SFM, and"), fixed(6, 4),
+    literal("  TALVEN"), blanks(1), text(2), blanks(1), fixed(fields::diameter),
+    literal("(DIA) "), integer(fields::flutes), literal("FL "), text(3), line_break(),
+    literal("  Parameters are:"), fixed(fields::surface_speed), literal("SFM, and"),
+    fixed(fields::chip_load),
     literal("IPT."));
 
 constexpr auto speed_and_feed = line(
-    blanks(2), literal("rpm="), fixed(9, 3), blanks(3), literal("ipm="), fixed(6, 2));
+    blanks(2), literal("rpm="), fixed(fields::rpm), blanks(3), literal("ipm="),
+    fixed(fields::ipm));
 
 void write_usage(Report& report) { write_report<usage>(report); }
 

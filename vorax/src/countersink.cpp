@@ -34,16 +34,19 @@ constexpr auto error_line = line(blanks(2), text());
 constexpr auto job_as_understood = line(
     blanks(1), line_break(),
     literal("  Input Command Parameters are:"), line_break(), line_break(),
-    literal("  VORAX "), text(2), fixed(5, 3), literal("(DIA) "), fixed(5, 1),
-    literal("(ANG)"), fixed(5, 3), literal("(TIP RAD)"), line_break(),
-    literal("  Calculation assumes"), fixed(8, 2), literal("SFM, and"), fixed(6, 4),
+    literal("  VORAX "), text(2), fixed(fields::diameter), literal("(DIA) "),
+    fixed(fields::included_angle), literal("(ANG)"), fixed(fields::tip_radius),
+    literal("(TIP RAD)"), line_break(),
+    literal("  Calculation assumes"), fixed(fields::surface_speed), literal("SFM, and"),
+    fixed(fields::feed_per_revolution),
     literal("IPR."), line_break());
 
 constexpr auto speed_and_feed = line(
-    blanks(2), literal("rpm="), fixed(8, 2), blanks(3), literal("ipm="), fixed(6, 2));
+    blanks(2), literal("rpm="), fixed(fields::rpm), blanks(3), literal("ipm="),
+    fixed(fields::ipm));
 
 constexpr auto feed_depth = line(
-    blanks(2), literal("Use feed depth of:"), fixed(6, 3), literal(" inches"));
+    blanks(2), literal("Use feed depth of:"), fixed(fields::feed_depth), literal(" inches"));
 
 void write_usage(Report& report) { write_report<usage>(report); }
 

@@ -47,6 +47,17 @@ void write_speed_feed_report(const SpeedFeedJob& job, const std::optional<SpeedF
 
 int exit_status_of(const SpeedFeedJob& job, const std::optional<SpeedFeedData>& data);
 
+// How the report lays out each figure; other front ends show the same
+// digits.
+namespace fields {
+inline constexpr toolkit::NumberField diameter{6, 3};
+inline constexpr toolkit::NumberField teeth{2, 0};
+inline constexpr toolkit::NumberField surface_speed{7, 2};
+inline constexpr toolkit::NumberField chip_load{6, 4};
+inline constexpr toolkit::NumberField rpm{9, 3};
+inline constexpr toolkit::NumberField ipm{6, 2};
+}  // namespace fields
+
 // The three steps: the bytes of the program.
 toolkit::RunResult run_hudmel(const toolkit::CommandLine& command_line);
 

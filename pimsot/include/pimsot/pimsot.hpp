@@ -60,6 +60,17 @@ void write_center_drill_report(const CenterDrillJob& job,
 
 int exit_status_of(const CenterDrillJob& job, const std::optional<CenterDrillData>& data);
 
+// How the report lays out each figure; other front ends show the same
+// digits.
+namespace fields {
+inline constexpr toolkit::NumberField diameter{6, 3};
+inline constexpr toolkit::NumberField surface_speed{8, 2};
+inline constexpr toolkit::NumberField chip_load{6, 4};
+inline constexpr toolkit::NumberField rpm{9, 3};
+inline constexpr toolkit::NumberField ipm{6, 2};
+inline constexpr toolkit::NumberField depth{4, 3};
+}  // namespace fields
+
 // The three steps with the build's ceiling: the bytes of the program.
 toolkit::RunResult run_pimsot(const toolkit::CommandLine& command_line);
 

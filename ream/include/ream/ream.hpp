@@ -49,6 +49,16 @@ void write_reamer_report(const ReamerJob& job, const std::optional<ReamerData>& 
 
 int exit_status_of(const ReamerJob& job, const std::optional<ReamerData>& data);
 
+// How the report lays out each figure; other front ends show the same
+// digits.
+namespace fields {
+inline constexpr toolkit::NumberField diameter{5, 3};
+inline constexpr toolkit::NumberField surface_speed{8, 2};
+inline constexpr toolkit::NumberField feed_per_revolution{6, 4};
+inline constexpr toolkit::NumberField rpm{8, 2};
+inline constexpr toolkit::NumberField ipm{6, 2};
+}  // namespace fields
+
 // The three steps with the build's ceiling: the bytes of the program.
 toolkit::RunResult run_ream(const toolkit::CommandLine& command_line);
 

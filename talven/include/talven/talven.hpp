@@ -60,6 +60,17 @@ void write_cutting_report(const CounterboreJob& job, const std::optional<Counter
 
 int exit_status_of(const CounterboreJob& job, const std::optional<CounterboreData>& data);
 
+// How the report lays out each figure; other front ends show the same
+// digits.
+namespace fields {
+inline constexpr toolkit::NumberField diameter{6, 3};
+inline constexpr toolkit::NumberField flutes{2, 0};
+inline constexpr toolkit::NumberField surface_speed{8, 2};
+inline constexpr toolkit::NumberField chip_load{6, 4};
+inline constexpr toolkit::NumberField rpm{9, 3};
+inline constexpr toolkit::NumberField ipm{6, 2};
+}  // namespace fields
+
 // The three steps with the build's ceiling: the bytes of the program.
 toolkit::RunResult run_talven(const toolkit::CommandLine& command_line);
 

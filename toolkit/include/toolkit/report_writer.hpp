@@ -50,6 +50,15 @@ constexpr Field fixed(int width, int decimals) {
 }
 constexpr Field line_break() { return {FieldKind::line_break}; }
 
+// The layout of one number in a report, named once so that other front
+// ends show the same digits as the report.
+struct NumberField {
+  int width;
+  int decimals;  // 0 for an integer field
+};
+constexpr Field fixed(NumberField field) { return fixed(field.width, field.decimals); }
+constexpr Field integer(NumberField field) { return integer(field.width); }
+
 template <std::size_t N>
 struct FieldGroup {
   int repeat;

@@ -58,6 +58,19 @@ void write_countersink_report(const CountersinkJob& job,
 
 int exit_status_of(const CountersinkJob& job, const std::optional<CountersinkData>& data);
 
+// How the report lays out each figure; other front ends show the same
+// digits.
+namespace fields {
+inline constexpr toolkit::NumberField diameter{5, 3};
+inline constexpr toolkit::NumberField included_angle{5, 1};
+inline constexpr toolkit::NumberField tip_radius{5, 3};
+inline constexpr toolkit::NumberField surface_speed{8, 2};
+inline constexpr toolkit::NumberField feed_per_revolution{6, 4};
+inline constexpr toolkit::NumberField rpm{8, 2};
+inline constexpr toolkit::NumberField ipm{6, 2};
+inline constexpr toolkit::NumberField feed_depth{6, 3};
+}  // namespace fields
+
 // The three steps with the build's ceiling: the bytes of the program.
 toolkit::RunResult run_vorax(const toolkit::CommandLine& command_line);
 
