@@ -27,6 +27,10 @@ SpeedFeedJob read_speed_feed_job(const CommandLine& command_line) {
   }
   job.form = SpeedFeedJob::Form::speed_feed;
   job.diameter_keyword_given = scan.diameter_found;
+  for (const int word : {scan.diameter_word, scan.teeth_word, scan.surface_speed_word,
+                         scan.chip_load_word}) {
+    job.readings.add(word, WordUse::number, 4);
+  }
   job.diameter = decode_numeric_word(command_line, scan.diameter_word);
   job.teeth = decode_numeric_word(command_line, scan.teeth_word);
   job.surface_speed = decode_numeric_word(command_line, scan.surface_speed_word);

@@ -20,6 +20,8 @@ CenterDrillJob read_center_drill_job(const CommandLine& command_line) {
   }
   ArgumentField<4> diameter_text;
   command_line.fetch_argument(arguments, diameter_text);
+  if (arguments == 2) job.readings.add(1, WordUse::work_material, 2);
+  job.readings.add(arguments, WordUse::number, 4);
   if (!looks_numeric(diameter_text)) {
     job.form = arguments == 1 ? CenterDrillJob::Form::not_numeric
                               : CenterDrillJob::Form::second_not_numeric;

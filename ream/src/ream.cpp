@@ -41,8 +41,11 @@ ReamerJob read_reamer_job(const CommandLine& command_line) {
   ArgumentField<4> diameter_text;
   if (arguments == 1) {
     command_line.fetch_argument(1, diameter_text);
+    job.readings.add(1, WordUse::number, 4);
   } else {
     job.material_given = true;
+    job.readings.add(1, WordUse::work_material, 4);
+    job.readings.add(2, WordUse::number, 4);
     command_line.fetch_argument(1, job.material);
     const WorkMaterialCode* material =
         resolve_material(job.material, job.surface_speed, ream_materials);
@@ -51,6 +54,7 @@ ReamerJob read_reamer_job(const CommandLine& command_line) {
     command_line.fetch_argument(2, diameter_text);
     if (arguments == 3) {
       job.tool_given = true;
+      job.readings.add(3, WordUse::reamer_tool, 4);
       command_line.fetch_argument(3, job.tool);
       map_lower_case_tool(job.tool);
     }

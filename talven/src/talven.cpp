@@ -12,6 +12,7 @@ using Form = CounterboreJob::Form;
 void read_one_argument(const CommandLine& command_line, CounterboreJob& job) {
   ArgumentField<4> diameter_text;
   command_line.fetch_argument(1, diameter_text);
+  job.readings.add(1, WordUse::number, 4);
   if (!looks_numeric(diameter_text)) {
     job.form = Form::not_numeric;
     return;
@@ -25,6 +26,8 @@ void read_one_argument(const CommandLine& command_line, CounterboreJob& job) {
 void read_two_arguments(const CommandLine& command_line, CounterboreJob& job) {
   ArgumentField<4> diameter_text;
   command_line.fetch_argument(2, diameter_text);
+  job.readings.add(1, WordUse::work_material, 2);
+  job.readings.add(2, WordUse::number, 4);
   if (!looks_numeric(diameter_text)) {
     job.form = Form::second_not_numeric;
     return;
@@ -64,6 +67,10 @@ void read_four_arguments(const CommandLine& command_line, CounterboreJob& job) {
   command_line.fetch_argument(2, diameter_text);
   command_line.fetch_argument(3, flute_text);
   command_line.fetch_argument(4, job.cutter_echo);
+  job.readings.add(1, WordUse::work_material, 2);
+  job.readings.add(2, WordUse::number, 4);
+  job.readings.add(3, WordUse::flute_digit, 1);
+  job.readings.add(4, WordUse::cutter_material, 3);
   job.material_given = true;
   job.cutter_given = true;
   job.diameter = decode_numeric_argument(diameter_text);

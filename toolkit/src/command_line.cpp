@@ -31,8 +31,17 @@ int digit_value(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 }  // namespace
 
-float decode_numeric_argument(const ArgumentField<4>& field) {
-  int point = 1;  // position of the (real or implied) point, 1 to 5
+namespace {
+
+// The digits of a field and the position of its (real or implied) point,
+// 1 to 5: the one reading both the number and its exact decimal use.
+struct FieldDigits {
+  int d1, d2, d3, d4;
+  int point;
+};
+
+FieldDigits digits_of(const ArgumentField<4>& field) {
+  int point = 1;
   for (int i = 4; i >= 1; --i) {
     if (field[i - 1] != ' ') {
       point = i + 1;
@@ -42,12 +51,14 @@ float decode_numeric_argument(const ArgumentField<4>& field) {
   for (int i = 1; i <= 4; ++i) {
     if (field[i - 1] == '.') point = i;
   }
+  return {digit_value(field[0]), digit_value(field[1]), digit_value(field[2]),
+          digit_value(field[3]), point};
+}
 
-  const int d1 = digit_value(field[0]);
-  const int d2 = digit_value(field[1]);
-  const int d3 = digit_value(field[2]);
-  const int d4 = digit_value(field[3]);
+}  // namespace
 
+float decode_numeric_argument(const ArgumentField<4>& field) {
+  const auto [d1, d2, d3, d4, point] = digits_of(field);
   // Each product and the sum are exact in double; rounding to float once.
   double value = 0.0;
   switch (point) {
@@ -58,6 +69,17 @@ float decode_numeric_argument(const ArgumentField<4>& field) {
     default: value = 1000.0 * d1 + 100.0 * d2 + 10.0 * d3 + d4; break;
   }
   return stored(value);
+}
+
+long decoded_thousandths(const ArgumentField<4>& field) {
+  const auto [d1, d2, d3, d4, point] = digits_of(field);
+  switch (point) {
+    case 1: return 100L * d2 + 10L * d3 + d4;
+    case 2: return 1000L * d1 + 100L * d3 + 10L * d4;
+    case 3: return 10000L * d1 + 1000L * d2 + 100L * d4;
+    case 4: return 100000L * d1 + 10000L * d2 + 1000L * d3;
+    default: return 1000000L * d1 + 100000L * d2 + 10000L * d3 + 1000L * d4;
+  }
 }
 
 float decode_numeric_word(const CommandLine& command_line, int index) {

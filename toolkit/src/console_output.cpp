@@ -77,9 +77,13 @@ int emit(std::string_view bytes, int status, OutputSink& sink) {
   return status;
 }
 
+OutputSink& standard_output() {
+  static StandardOutput output;
+  return output;
+}
+
 int emit(const RunResult& result) {
-  StandardOutput standard_output;
-  const int status = emit(result.bytes(), result.status, standard_output);
+  const int status = emit(result.bytes(), result.status, standard_output());
   // A report cut short by its storage must not pass for a whole one.
   return result.output.overflowed() ? exit_status::output_failed : status;
 }

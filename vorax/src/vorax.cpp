@@ -42,6 +42,7 @@ CountersinkJob read_countersink_job(const CommandLine& command_line) {
     }
   } else {
     job.material_given = true;
+    job.readings.add(1, WordUse::work_material, 4);
     job.material = first;
     const WorkMaterialCode* material =
         resolve_material(job.material, job.surface_speed, vorax_materials);
@@ -57,6 +58,9 @@ CountersinkJob read_countersink_job(const CommandLine& command_line) {
 
   job.form = CountersinkJob::Form::countersink;
   const int given = arguments - diameter_word + 1;  // diameter, angle, radius
+  for (int word = diameter_word; word <= arguments; ++word) {
+    job.readings.add(word, WordUse::number, 4);
+  }
   job.diameter = decode_numeric_word(command_line, diameter_word);
   job.angle_given = given >= 2;
   job.tip_radius_given = given >= 3;

@@ -5,6 +5,7 @@
 #include "toolkit/command_line.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/run_result.hpp"
+#include "toolkit/word_readings.hpp"
 
 namespace hudmel {
 
@@ -27,6 +28,7 @@ struct SpeedFeedJob {
   float teeth = 0.0f;  // a real: a fractional count feeds the formula as typed
   float surface_speed = 0.0f;
   float chip_load = 0.0f;
+  toolkit::WordReadings readings;  // how each word was read
 };
 
 // The figures of a job: SpeedFeedData, the record the calculation fills.

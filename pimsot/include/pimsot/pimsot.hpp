@@ -7,6 +7,7 @@
 #include "toolkit/materials.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/run_result.hpp"
+#include "toolkit/word_readings.hpp"
 
 namespace pimsot {
 
@@ -30,6 +31,7 @@ struct CenterDrillJob {
   toolkit::WorkMaterial work_material = toolkit::WorkMaterial::aluminium;
   int entry = 1;  // of the surface speeds: the material with its usual cutter
   float diameter = 0.0f;
+  toolkit::WordReadings readings;  // how each word was read
 };
 
 // The figures of a job, the record the calculation fills.

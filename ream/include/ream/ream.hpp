@@ -6,6 +6,7 @@
 #include "toolkit/materials.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/run_result.hpp"
+#include "toolkit/word_readings.hpp"
 
 namespace ream {
 
@@ -28,6 +29,7 @@ struct ReamerJob {
   float diameter = 0.0f;
   float surface_speed = 160.0f;        // the material's, before the tool factor
   float feed_per_revolution = 0.012f;  // per inch of diameter
+  toolkit::WordReadings readings;  // how each word was read
 };
 
 // The figures of a job, the record the calculation fills.

@@ -6,6 +6,7 @@
 #include "toolkit/materials.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/run_result.hpp"
+#include "toolkit/word_readings.hpp"
 
 namespace talven {
 
@@ -38,6 +39,7 @@ struct CounterboreJob {
   float diameter = 0.0f;
   float flutes = 2.0f;
   bool micrograin_line = false;  // nickel says which cutter it assumes
+  toolkit::WordReadings readings;  // how each word was read
 };
 
 // The figures of a job, the record the calculation fills.

@@ -81,6 +81,11 @@ class CommandLine {
 //   "-5  " gives 5.0, "1..5" gives 10.5, "ABCD" gives 0.0
 float decode_numeric_argument(const ArgumentField<4>& field);
 
+// The decimal number the four characters stand for, exactly, in
+// thousandths: what the decoder means before its weights round it.
+//   "1.12" gives 1120, ".375" gives 375, "60(A" gives 6000000
+long decoded_thousandths(const ArgumentField<4>& field);
+
 // Fetches word `index` into a 4-character field and decodes it.
 float decode_numeric_word(const CommandLine& command_line, int index);
 

@@ -27,6 +27,11 @@ class OutputSink {
 // when the bytes could not all be written.
 int emit(std::string_view bytes, int status, OutputSink& sink);
 
+// The process's standard output, set up once: binary mode on Windows, and
+// SIGPIPE and SIGXFSZ ignored elsewhere so that they come back as failed
+// writes.
+OutputSink& standard_output();
+
 // The run's bytes to standard output, as the programs' main functions end.
 // A closed pipe, a full disk or a file-size limit all give
 // exit_status::output_failed instead of killing the process with a signal.

@@ -6,6 +6,7 @@
 #include "toolkit/materials.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/run_result.hpp"
+#include "toolkit/word_readings.hpp"
 
 namespace vorax {
 
@@ -31,6 +32,7 @@ struct CountersinkJob {
   float tip_radius = 0.0f;       // inches; 0 is a sharp point
   float surface_speed = 250.0f;  // the aluminium speed until a material sets one
   float feed_per_revolution = 0.007f;
+  toolkit::WordReadings readings;  // how each word was read
 };
 
 // The figures of a job, the record the calculation fills.

@@ -1,0 +1,312 @@
+#include "cutdata/cutdata.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats.hpp"
+#include "jobs.hpp"
+#include "strict.hpp"
+#include "toolkit/build_settings.hpp"
+#include "toolkit/run_result.hpp"
+
+namespace cutdata {
+namespace {
+
+using toolkit::exit_status::no_report;
+using toolkit::exit_status::output_failed;
+
+constexpr std::string_view usage_line =
+    "usage: cutdata [--format text|json|csv] [--max-rpm N] [--strict] PROGRAM WORD...\n"
+    "       cutdata [OPTIONS] --batch FILE";
+
+// Output goes out in blocks of about this size, never a write per field.
+constexpr std::size_t block_size = 1 << 16;
+
+struct Options {
+  Format format = Format::text;
+  std::optional<std::string_view> max_rpm;
+  bool strict = false;
+  std::optional<std::string_view> batch;
+  int first_word = 0;  // the program's name; 0 when none
+};
+
+class Session {
+ public:
+  Session(Io& io, const Options& options, float ceiling)
+      : io_(io), options_(options), ceiling_(ceiling) {}
+
+  // One job: its words are the program's name and its arguments, exactly
+  // as typed. `line` numbers a batch line, 0 for the command line.
+  void run(const std::vector<std::string_view>& words, int line) {
+    const ProgramInfo* program = find_program(words[0]);
+    if (!program) return unknown_program(words, line);
+    std::vector<std::string_view> program_words(words);
+    program_words[0] = program->name;
+    const toolkit::CommandLine command_line(program_words);
+    run_job(*program, command_line, ceiling_, outcome_);
+    if (options_.strict) {
+      const std::string refusal = strict_refusal(outcome_, command_line);
+      if (!refusal.empty()) {
+        error(line, std::string(program->name) + ": " + refusal);
+        status_ = std::max(status_, no_report);
+        return;
+      }
+    }
+    status_ = std::max(status_, outcome_.result.status);
+    switch (options_.format) {
+      case Format::text: out_ += outcome_.result.bytes(); break;
+      case Format::json: append_json(out_, outcome_, program_words); break;
+      case Format::csv: append_csv(out_, outcome_, program_words); break;
+    }
+    if (out_.size() >= block_size) flush();
+  }
+
+  void begin() {
+    if (options_.format == Format::csv) append_csv_header(out_);
+  }
+
+  int finish() {
+    flush();
+    return output_failed_ ? output_failed : status_;
+  }
+
+  void error(int line, const std::string& text) {
+    io_.write_error("cutdata: " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + text);
+  }
+
+ private:
+  // A job of its own with status 2, so that a batch goes on and its output
+  // still shows the line.
+  void unknown_program(const std::vector<std::string_view>& words, int line) {
+    const std::string text = (line > 0 ? "line " + std::to_string(line) + ": " : "") +
+                             "no program named '" + std::string(words[0]) +
+                             "' (hudmel, talven, pimsot, vorax, ream)";
+    status_ = std::max(status_, no_report);
+    if (options_.format == Format::text) {
+      io_.write_error("cutdata: " + text);
+      return;
+    }
+    const ProgramInfo unknown{words[0], false};
+    JobOutcome outcome;
+    outcome.program = &unknown;
+    outcome.result.status = no_report;
+    outcome.warnings[0] = {"unknown_program", text};
+    outcome.warning_count = 1;
+    if (options_.format == Format::json) {
+      append_json(out_, outcome, words);
+    } else {
+      append_csv(out_, outcome, words);
+    }
+  }
+
+  void flush() {
+    if (!out_.empty() && !output_failed_) output_failed_ = !io_.write_output(out_);
+    out_.clear();
+  }
+
+  Io& io_;
+  const Options& options_;
+  float ceiling_;
+  JobOutcome outcome_;
+  std::string out_;
+  int status_ = 0;
+  bool output_failed_ = false;
+};
+
+// A positive number of rpm: digits with at most one point, as the build
+// setting takes it.
+std::optional<float> positive_number(std::string_view text) {
+  double whole = 0;
+  double scale = 1;
+  bool point = false;
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      whole = whole * 10 + (c - '0');
+      if (point) scale *= 10;
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  const float value = static_cast<float>(whole / scale);
+  if (!digit || !(value > 0.0f) || value > 1e9f) return std::nullopt;
+  return value;
+}
+
+void write_help(Io& io) {
+  std::string text(usage_line);
+  text += R"(
+
+The cutting data of the five programs for scripts and CAM: PROGRAM is
+hudmel, talven, pimsot, vorax or ream (any case), and the WORDs are exactly
+what that program takes, even those that start with '-'.
+
+Options (before PROGRAM):
+  --format text|json|csv  text: the program's own bytes (the default);
+                          json: one JSON object per job, one per line;
+                          csv: a header row and a row per job (RFC 4180)
+  --max-rpm N             the spindle ceiling in rpm for talven, pimsot,
+                          vorax and ream (default: $CUTDATA_MAX_RPM, else )";
+  text += ceiling_text(toolkit::spindle_speed_limit);
+  text += R"()
+  --strict                refuse a job whose words the program would read as
+                          something else than typed (1.125, 0.375, 3/8,
+                          60(ANG), NICKEL), with status 2 and a message
+  --batch FILE            one job per line of FILE ("-": standard input):
+                          PROGRAM WORD..., blank lines and # comments skipped
+  --help, --version
+
+Exit status: the job's (0 report, 1 report after a warning, 2 no report);
+the highest of a batch; 2 for a usage error; 3 when output failed.
+See cutdata(1).
+)";
+  io.write_output(text);
+}
+
+void write_version(Io& io) {
+  std::string text = "cutdata 1.0.0\nspindle ceiling of this build: ";
+  text += ceiling_text(toolkit::spindle_speed_limit);
+  text += " rpm\nclosing notice of this build: ";
+  text += toolkit::closing_notice_text;
+  text += '\n';
+  io.write_output(text);
+}
+
+int usage_error(Io& io, const std::string& why) {
+  io.write_error("cutdata: " + why);
+  io.write_error(usage_line.substr(0, usage_line.find('\n')));
+  io.write_error("Try 'cutdata --help' for more.");
+  return no_report;
+}
+
+// Splits a batch line into words at blanks and tabs.
+void split_words(std::string_view line, std::vector<std::string_view>& words) {
+  words.clear();
+  std::size_t at = 0;
+  while (at < line.size()) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string_view::npos) break;
+    const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+}
+
+int run_batch(Io& io, Session& session, std::string_view path) {
+  std::string contents;
+  if (!io.read_file(path, contents)) {
+    io.write_error("cutdata: cannot read " + std::string(path));
+    return no_report;
+  }
+  session.begin();
+  std::vector<std::string_view> words;
+  std::string_view rest(contents);
+  for (int line = 1; !rest.empty(); ++line) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view text = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    split_words(text, words);
+    if (words.empty() || words[0].front() == '#') continue;
+    session.run(words, line);
+  }
+  return session.finish();
+}
+
+}  // namespace
+
+int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
+  Options options;
+  int at = 1;
+  const int count = command_line.argument_count();
+  for (; at < count; ++at) {
+    std::string_view word = command_line.word(at);
+    if (word == "--") {
+      ++at;
+      break;
+    }
+    if (word.size() < 2 || word[0] != '-') break;  // the program's name
+    std::optional<std::string_view> value;
+    if (const auto equals = word.find('='); equals != std::string_view::npos) {
+      value = word.substr(equals + 1);
+      word = word.substr(0, equals);
+    }
+    auto take_value = [&]() -> std::optional<std::string_view> {
+      if (value) return value;
+      if (at + 1 < count) return command_line.word(++at);
+      return std::nullopt;
+    };
+    if (word == "--help" || word == "-h") {
+      write_help(io);
+      return 0;
+    }
+    if (word == "--version") {
+      write_version(io);
+      return 0;
+    }
+    if (word == "--strict") {
+      options.strict = true;
+    } else if (word == "--format") {
+      const auto format = take_value();
+      if (!format) return usage_error(io, "--format needs text, json or csv");
+      if (*format == "text") {
+        options.format = Format::text;
+      } else if (*format == "json") {
+        options.format = Format::json;
+      } else if (*format == "csv") {
+        options.format = Format::csv;
+      } else {
+        return usage_error(io, "--format takes text, json or csv, not '" + std::string(*format) + "'");
+      }
+    } else if (word == "--max-rpm") {
+      options.max_rpm = take_value();
+      if (!options.max_rpm) return usage_error(io, "--max-rpm needs a number of rpm");
+    } else if (word == "--batch") {
+      options.batch = take_value();
+      if (!options.batch) return usage_error(io, "--batch needs a file ('-' for standard input)");
+    } else {
+      return usage_error(io, "unknown option '" + std::string(command_line.word(at)) + "'");
+    }
+  }
+
+  float ceiling = toolkit::spindle_speed_limit;
+  if (options.max_rpm) {
+    const auto parsed = positive_number(*options.max_rpm);
+    if (!parsed) {
+      return usage_error(io, "--max-rpm takes a positive number of rpm, not '" +
+                                 std::string(*options.max_rpm) + "'");
+    }
+    ceiling = *parsed;
+  } else if (const char* setting = io.environment("CUTDATA_MAX_RPM"); setting && *setting) {
+    const auto parsed = positive_number(setting);
+    if (!parsed) {
+      return usage_error(io, "CUTDATA_MAX_RPM must be a positive number of rpm, not '" +
+                                 std::string(setting) + "'");
+    }
+    ceiling = *parsed;
+  }
+
+  Session session(io, options, ceiling);
+  if (options.batch) {
+    if (at < count) return usage_error(io, "--batch takes no PROGRAM words");
+    return run_batch(io, session, *options.batch);
+  }
+  if (at >= count) return usage_error(io, "no PROGRAM given");
+  const std::string_view name = command_line.word(at);
+  if (!find_program(name)) {
+    return usage_error(io, "no program named '" + std::string(name) +
+                               "' (hudmel, talven, pimsot, vorax, ream)");
+  }
+  std::vector<std::string_view> words;
+  for (int i = at; i < count; ++i) words.push_back(command_line.word(i));
+  session.begin();
+  session.run(words, 0);
+  return session.finish();
+}
+
+}  // namespace cutdata

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jobs.hpp"
+
+namespace cutdata {
+
+enum class Format { text, json, csv };
+
+// One job as a line of JSON (JSON Lines): the program, its words, status
+// and exact report, then its figures with the report's own digits.
+void append_json(std::string& out, const JobOutcome& outcome,
+                 const std::vector<std::string_view>& words);
+
+// The header row, then one row per job: RFC 4180, CRLF line ends.
+void append_csv_header(std::string& out);
+void append_csv(std::string& out, const JobOutcome& outcome,
+                const std::vector<std::string_view>& words);
+
+// A string as JSON, every byte outside printable ASCII as \u00XX (CR and
+// LF as \r and \n), so that the string encoded as Latin-1 gives back the
+// exact bytes.
+void append_json_string(std::string& out, std::string_view bytes);
+
+// A ceiling as the user would write it: 3000, 4500.5.
+std::string ceiling_text(float ceiling);
+
+}  // namespace cutdata

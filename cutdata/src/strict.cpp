@@ -1,0 +1,221 @@
+#include "strict.hpp"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+
+#include "toolkit/command_line.hpp"
+#include "toolkit/materials.hpp"
+
+namespace cutdata {
+namespace {
+
+using toolkit::WordUse;
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+std::string upper_case(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = upper(c);
+  return out;
+}
+
+bool ends_with_label(std::string_view word, std::string_view label) {
+  if (word.size() < label.size()) return false;
+  return upper_case(word.substr(word.size() - label.size())) == label;
+}
+
+// A plain decimal: digits with at most one point, at least one digit.
+bool is_plain_decimal(std::string_view text) {
+  bool digit = false;
+  bool point = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// A plain decimal in thousandths, or -1 when it has a finer digit.
+long thousandths_of(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  if (fraction.size() > 3 || whole.size() > 9) return -1;
+  long value = 0;
+  for (char c : whole) value = value * 10 + (c - '0');
+  for (std::size_t i = 0; i < 3; ++i) value = value * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+  return value;
+}
+
+// Thousandths as the reports write numbers: no zero before the point, no
+// trailing zeros ("1.12", ".375", "6000").
+std::string decimal_text(long thousandths) {
+  std::string whole = std::to_string(thousandths / 1000);
+  std::string fraction = std::to_string(1000 + thousandths % 1000).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (whole == "0" && !fraction.empty()) whole.clear();
+  if (fraction.empty()) return whole;
+  whole += '.';
+  whole += fraction;
+  return whole;
+}
+
+// How to give a decimal value in four characters: as it is when it fits,
+// else rounded to the nearest value four characters hold.
+std::string how_to_write(double value) {
+  for (int decimals = 3; decimals >= 0; --decimals) {
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const long rounded = static_cast<long>(value * scale + 0.5);
+    long thousandths = rounded;
+    for (int i = decimals; i < 3; ++i) thousandths *= 10;
+    const std::string text = decimal_text(thousandths);
+    if (text.size() <= 4) {
+      const bool exact = static_cast<double>(rounded) == value * scale;
+      return exact ? "write " + text
+                   : "four characters cannot hold it: round it, e.g. " + text;
+    }
+  }
+  return "no number of four characters comes near it";
+}
+
+std::string quoted(std::string_view word) {
+  std::string text(1, '\'');
+  text += word;
+  text += '\'';
+  return text;
+}
+
+std::string check_number(std::string_view word) {
+  std::string_view typed = word;
+  for (std::string_view label : {"(DIA)", "(ANG)", "(RAD)"}) {
+    if (ends_with_label(typed, label)) typed.remove_suffix(label.size());
+  }
+  const toolkit::ArgumentField<4> field(word);
+  const long reading = toolkit::decoded_thousandths(field);
+  const std::string read_as = " would be read as " + decimal_text(reading);
+  if (!is_plain_decimal(typed)) {
+    const std::size_t slash = typed.find('/');
+    if (slash != std::string_view::npos && is_plain_decimal(typed.substr(0, slash)) &&
+        is_plain_decimal(typed.substr(slash + 1))) {
+      const double numerator = static_cast<double>(thousandths_of(typed.substr(0, slash)));
+      const double denominator = static_cast<double>(thousandths_of(typed.substr(slash + 1)));
+      if (denominator > 0) {
+        return quoted(word) + read_as + ": give a fraction as a decimal; " +
+               how_to_write(numerator / denominator);
+      }
+    }
+    std::string message = quoted(word) + read_as + ": only digits and a point are read as a number";
+    const std::string text(typed);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (!text.empty() && end == text.c_str() + text.size() && value > 0 && value < 1e4) {
+      message += "; " + how_to_write(value);
+    }
+    return message;
+  }
+  const long typed_value = thousandths_of(typed);
+  if (typed_value == reading) return {};
+  const double value = typed_value >= 0 ? typed_value / 1000.0 : std::stod(std::string(typed));
+  return quoted(word) + read_as + " (only the first four characters are read); " +
+         how_to_write(value);
+}
+
+std::string check_flutes(std::string_view word) {
+  std::string_view typed = word;
+  if (ends_with_label(typed, "FL")) typed.remove_suffix(2);
+  if (typed.size() == 1 && typed[0] >= '0' && typed[0] <= '9') return {};
+  const char first = word.empty() ? ' ' : word[0];
+  const std::string read_as =
+      first >= '0' && first <= '9' ? std::string(1, first) + " flutes" : "0 flutes";
+  return quoted(word) + " would be read as " + read_as +
+         " (only the first character counts); write one digit, e.g. 4FL";
+}
+
+template <class Code, std::size_t N, class Upper, class Lower>
+const Code* exact_code(const std::array<Code, N>& codes, std::string_view word, Upper upper_code,
+                       Lower lower_code) {
+  for (const Code& code : codes) {
+    if (word == code.*upper_code || word == code.*lower_code) return &code;
+  }
+  return nullptr;
+}
+
+template <class Code, std::size_t N, class Upper>
+std::string valid_codes(const std::array<Code, N>& codes, Upper upper_code) {
+  std::string list;
+  for (const Code& code : codes) list += (list.empty() ? "" : ", ") + std::string(code.*upper_code);
+  return list;
+}
+
+std::string check_work_material(std::string_view word, int field_length) {
+  using toolkit::WorkMaterialCode;
+  if (exact_code(toolkit::work_materials, word, &WorkMaterialCode::upper,
+                 &WorkMaterialCode::lower)) {
+    return {};
+  }
+  const std::string_view field = word.substr(0, static_cast<std::size_t>(field_length));
+  const WorkMaterialCode* read_as = toolkit::find_work_material(field);
+  std::string message = quoted(word);
+  if (read_as) {
+    message += " would be read as " + std::string(read_as->upper);
+  } else if (is_plain_decimal(word)) {
+    message += " would be read as a material code, not as the diameter (a first word that "
+               "starts with 0 is one); " + how_to_write(std::stod(std::string(word)));
+    return message;
+  } else {
+    message += " is not a material code";
+    if (field_length == 4) message += ": aluminium would be assumed";
+  }
+  const std::string start = upper_case(word.substr(0, 2));
+  const WorkMaterialCode* meant = toolkit::find_work_material(start);
+  return message + "; write " +
+         (meant ? std::string(meant->upper)
+                : "one of " + valid_codes(toolkit::work_materials, &WorkMaterialCode::upper));
+}
+
+std::string check_cutter(std::string_view word, bool reamer) {
+  using toolkit::CutterMaterialCode;
+  const auto upper_code = reamer ? &CutterMaterialCode::reamer_upper : &CutterMaterialCode::upper;
+  const auto lower_code = reamer ? &CutterMaterialCode::reamer_lower : &CutterMaterialCode::lower;
+  if (exact_code(toolkit::cutter_materials, word, upper_code, lower_code)) return {};
+  const std::string typed = upper_case(word);
+  // A code of the other programs: the reamer's micrograin carbide is MCB.
+  const CutterMaterialCode* meant = nullptr;
+  for (const CutterMaterialCode& code : toolkit::cutter_materials) {
+    if (typed.substr(0, 3) == code.upper || typed.substr(0, 3) == code.reamer_upper) meant = &code;
+  }
+  std::string message = quoted(word) + " is not a " + (reamer ? "reamer tool" : "cutter") +
+                        " code" + (reamer ? ": it would get no speed factor" : "");
+  return message + "; write " +
+         (meant ? std::string(meant->*upper_code)
+                : "one of " + valid_codes(toolkit::cutter_materials, upper_code));
+}
+
+}  // namespace
+
+std::string strict_refusal(const JobOutcome& outcome, const toolkit::CommandLine& words) {
+  for (const toolkit::WordReading& reading : outcome.readings) {
+    if (reading.word <= 0 || reading.word >= words.argument_count()) continue;
+    const std::string_view word = words.word(reading.word);
+    std::string refusal;
+    switch (reading.use) {
+      case WordUse::number: refusal = check_number(word); break;
+      case WordUse::flute_digit: refusal = check_flutes(word); break;
+      case WordUse::work_material: refusal = check_work_material(word, reading.field_length); break;
+      case WordUse::cutter_material: refusal = check_cutter(word, false); break;
+      case WordUse::reamer_tool: refusal = check_cutter(word, true); break;
+    }
+    if (!refusal.empty()) return refusal;
+  }
+  return {};
+}
+
+}  // namespace cutdata
