@@ -70,6 +70,7 @@ std::string decimal_text(long thousandths) {
 // How to give a decimal value in four characters: as it is when it fits,
 // else rounded to the nearest value four characters hold.
 std::string how_to_write(double value) {
+  if (!(value < 9999.5)) return "four characters hold at most 9999";
   for (int decimals = 3; decimals >= 0; --decimals) {
     double scale = 1;
     for (int i = 0; i < decimals; ++i) scale *= 10;
@@ -83,7 +84,7 @@ std::string how_to_write(double value) {
                    : "four characters cannot hold it: round it, e.g. " + text;
     }
   }
-  return "no number of four characters comes near it";
+  return "four characters hold at most 9999";
 }
 
 std::string quoted(std::string_view word) {
