@@ -163,6 +163,31 @@ TEST(Cutdata, JsonEscapesEveryByteOutsidePrintableAscii) {
   EXPECT_NE(result.out.find("VORAX \\u00ff\\\" .500(DIA)"), std::string::npos) << result.out;
 }
 
+// Read back as JSON and then as Latin-1, the word is the bytes typed.
+TEST(Cutdata, JsonStringsGiveBackEveryByte) {
+  std::string word;
+  for (int byte = 1; byte < 256; ++byte) word += static_cast<char>(byte);
+  const Outcome result = run({"--format", "json", "ream", "FE", word});
+  const std::string key = "\"words\":[\"FE\",\"";
+  const auto start = result.out.find(key);
+  ASSERT_NE(start, std::string::npos);
+  std::string decoded;
+  for (std::size_t at = start + key.size(); result.out[at] != '"'; ++at) {
+    if (result.out[at] != '\\') {
+      decoded += result.out[at];
+      continue;
+    }
+    const char kind = result.out[++at];
+    if (kind == 'u') {
+      decoded += static_cast<char>(std::stoi(result.out.substr(at + 1, 4), nullptr, 16));
+      at += 4;
+    } else {
+      decoded += kind == 'r' ? '\r' : kind == 'n' ? '\n' : kind;
+    }
+  }
+  EXPECT_EQ(decoded, word);
+}
+
 TEST(Cutdata, TheCeilingComesFromTheOptionTheEnvironmentOrTheBuild) {
   const auto rpm_of = [](const Outcome& result) { return json_field(result.out, "rpm"); };
   EXPECT_EQ(rpm_of(run({"--format", "json", "--max-rpm", "6000", "talven", "AL", ".25"})),

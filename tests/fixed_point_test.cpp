@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -195,6 +196,21 @@ TEST(RenderFixed, AgreesWithAFormatterOnToChars) {
     state = state * 1664525u + 1013904223u;
     // Exponents from about 1e-6 to 1e8, where the fields show digits.
     check(std::bit_cast<float>((state >> 9) | ((100 + state % 50) << 23)));
+  }
+}
+
+// The reports' range, every 2,003rd float from 1e-4 to 1e5 (about 125,000),
+// in the layouts of the speed, feed and chip-load fields: both ways the
+// renderer finds its digits (64-bit product, exact expansion) agree with it.
+TEST(RenderFixed, AgreesWithAFormatterOverTheReportRange) {
+  const std::uint32_t first = std::bit_cast<std::uint32_t>(1e-4f);
+  const std::uint32_t last = std::bit_cast<std::uint32_t>(1e5f);
+  for (std::uint32_t bits = first; bits <= last; bits += 2003) {
+    const float value = std::bit_cast<float>(bits);
+    for (const auto& [width, decimals] : {std::pair{9, 3}, {6, 4}, {8, 2}, {12, 14}}) {
+      ASSERT_EQ(fixed(value, width, decimals), reference_fixed(value, width, decimals))
+          << value << " in " << width << "." << decimals;
+    }
   }
 }
 

@@ -54,9 +54,9 @@ class Session {
         return;
       }
     }
-    status_ = std::max(status_, outcome_.result.status);
+    status_ = std::max(status_, outcome_.status);
     switch (options_.format) {
-      case Format::text: out_ += outcome_.result.bytes(); break;
+      case Format::text: out_ += outcome_.report.bytes(); break;
       case Format::json: append_json(out_, outcome_, program_words); break;
       case Format::csv: append_csv(out_, outcome_, program_words); break;
     }
@@ -91,7 +91,7 @@ class Session {
     const ProgramInfo unknown{words[0], false};
     JobOutcome outcome;
     outcome.program = &unknown;
-    outcome.result.status = no_report;
+    outcome.status = no_report;
     outcome.warnings[0] = {"unknown_program", text};
     outcome.warning_count = 1;
     if (options_.format == Format::json) {

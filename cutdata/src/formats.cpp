@@ -1,11 +1,23 @@
 #include "formats.hpp"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "toolkit/fixed_point.hpp"
 
 namespace cutdata {
 namespace {
 
 constexpr char hex_digits[] = "0123456789abcdef";
+
+// The bytes a JSON string can hold as they are: printable ASCII but the
+// quote and the backslash.
+constexpr std::array<bool, 256> plain_bytes = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0x20; byte < 0x7f; ++byte) plain[byte] = byte != '"' && byte != '\\';
+  return plain;
+}();
 
 void append_words(std::string& out, const std::vector<std::string_view>& words) {
   out += '[';
@@ -50,26 +62,54 @@ std::string joined_words(const std::vector<std::string_view>& words) {
 
 }  // namespace
 
+// Eight bytes at a time while none needs an escape (no control byte, no
+// byte of 0x7f or above, no quote, no backslash), then byte by byte.
+bool eight_plain(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  const auto zero_byte = [&](std::uint64_t x) { return (x - ones) & ~x & highs; };
+  const std::uint64_t below_blank = (word - ones * 0x20) & ~word & highs;
+  const std::uint64_t high_or_delete = (word | ((word & ~highs) + ones)) & highs;
+  return (below_blank | high_or_delete | zero_byte(word ^ (ones * '"')) |
+          zero_byte(word ^ (ones * '\\'))) == 0;
+}
+
 void append_json_string(std::string& out, std::string_view bytes) {
-  out += '"';
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (byte < 0x20 || byte >= 0x7f) {
-      out += "\\u00";
-      out += hex_digits[byte >> 4];
-      out += hex_digits[byte & 0xf];
+  const std::size_t start = out.size();
+  out.resize(start + 6 * bytes.size() + 2);  // every byte escaped, at the most
+  char* at = out.data() + start;
+  *at++ = '"';
+  const char* from = bytes.data();
+  const char* const end = from + bytes.size();
+  while (from < end) {
+    if (end - from >= 8 && eight_plain(from)) {
+      std::memcpy(at, from, 8);
+      at += 8;
+      from += 8;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(*from++);
+    if (plain_bytes[byte]) {
+      *at++ = static_cast<char>(byte);
+    } else if (byte == '"' || byte == '\\') {
+      *at++ = '\\';
+      *at++ = static_cast<char>(byte);
+    } else if (byte == '\r') {
+      *at++ = '\\';
+      *at++ = 'r';
+    } else if (byte == '\n') {
+      *at++ = '\\';
+      *at++ = 'n';
     } else {
-      out += c;
+      const char escape[] = {'\\', 'u', '0', '0', hex_digits[byte >> 4], hex_digits[byte & 0xf]};
+      std::memcpy(at, escape, sizeof escape);
+      at += sizeof escape;
     }
   }
-  out += '"';
+  *at++ = '"';
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 std::string ceiling_text(float ceiling) {
@@ -92,9 +132,9 @@ void append_json(std::string& out, const JobOutcome& outcome,
   out += "\",\"words\":";
   append_words(out, words);
   out += ",\"status\":";
-  out += static_cast<char>('0' + outcome.result.status);
+  out += static_cast<char>('0' + outcome.status);
   out += ",\"report\":";
-  append_json_string(out, outcome.result.bytes());
+  append_json_string(out, outcome.report.bytes());
   for (int i = 0; i < figure_count; ++i) {
     const FigureValue& figure = outcome.figures[i];
     if (!figure.applies) continue;
@@ -154,9 +194,9 @@ void append_csv(std::string& out, const JobOutcome& outcome,
   out += ',';
   append_csv_field(out, joined_words(words));
   out += ',';
-  out += static_cast<char>('0' + outcome.result.status);
+  out += static_cast<char>('0' + outcome.status);
   out += ',';
-  append_csv_field(out, outcome.result.bytes());
+  append_csv_field(out, outcome.report.bytes());
   for (int i = 0; i < figure_count; ++i) {
     const FigureValue& figure = outcome.figures[i];
     out += ',';

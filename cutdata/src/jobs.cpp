@@ -86,10 +86,9 @@ constexpr Warning material_not_recognised{"material_not_recognised",
 void warn(OutcomeBuilder& out, const Warning& warning) { out.warn(warning.code, warning.text); }
 
 template <class Job, class Data, class Write, class Status>
-toolkit::RunResult report_of(const Job& job, const Data& data, Write write, Status status) {
-  toolkit::Report report;
-  write(job, data, report);
-  return report.finish(status(job, data));
+void report(const Job& job, const Data& data, Write write, Status status, JobOutcome& outcome) {
+  write(job, data, outcome.report);
+  outcome.status = status(job, data);
 }
 
 void hudmel_job(const toolkit::CommandLine& words, JobOutcome& outcome) {
@@ -98,7 +97,7 @@ void hudmel_job(const toolkit::CommandLine& words, JobOutcome& outcome) {
   OutcomeBuilder out(outcome);
   const auto job = hudmel::read_speed_feed_job(words);
   const auto data = hudmel::compute_speed_and_feed(job);
-  outcome.result = report_of(job, data, hudmel::write_speed_feed_report, hudmel::exit_status_of);
+  report(job, data, hudmel::write_speed_feed_report, hudmel::exit_status_of, outcome);
   outcome.readings = job.readings;
   outcome.chip_load_unit = "ipt";
   out.applies({FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load,
@@ -127,7 +126,7 @@ void talven_job(const toolkit::CommandLine& words, float ceiling, JobOutcome& ou
   OutcomeBuilder out(outcome);
   const auto job = talven::read_counterbore_job(words);
   const auto data = talven::compute_cutting_data(job, ceiling);
-  outcome.result = report_of(job, data, talven::write_cutting_report, talven::exit_status_of);
+  report(job, data, talven::write_cutting_report, talven::exit_status_of, outcome);
   outcome.readings = job.readings;
   outcome.chip_load_unit = "ipt";
   out.applies({FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load,
@@ -166,8 +165,7 @@ void pimsot_job(const toolkit::CommandLine& words, float ceiling, JobOutcome& ou
   OutcomeBuilder out(outcome);
   const auto job = pimsot::read_center_drill_job(words);
   const auto data = pimsot::compute_center_drill(job, ceiling);
-  outcome.result =
-      report_of(job, data, pimsot::write_center_drill_report, pimsot::exit_status_of);
+  report(job, data, pimsot::write_center_drill_report, pimsot::exit_status_of, outcome);
   outcome.readings = job.readings;
   outcome.chip_load_unit = "ipr";
   out.applies({FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load,
@@ -202,8 +200,7 @@ void vorax_job(const toolkit::CommandLine& words, float ceiling, JobOutcome& out
   OutcomeBuilder out(outcome);
   const auto job = vorax::read_countersink_job(words);
   const auto data = vorax::countersink_speed_and_feed(job, ceiling);
-  outcome.result =
-      report_of(job, data, vorax::write_countersink_report, vorax::exit_status_of);
+  report(job, data, vorax::write_countersink_report, vorax::exit_status_of, outcome);
   outcome.readings = job.readings;
   outcome.chip_load_unit = "ipr";
   out.applies({FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load,
@@ -242,7 +239,7 @@ void ream_job(const toolkit::CommandLine& words, float ceiling, JobOutcome& outc
   OutcomeBuilder out(outcome);
   const auto job = ream::read_reamer_job(words);
   const auto data = ream::reamer_speed_and_feed(job, ceiling);
-  outcome.result = report_of(job, data, ream::write_reamer_report, ream::exit_status_of);
+  report(job, data, ream::write_reamer_report, ream::exit_status_of, outcome);
   outcome.readings = job.readings;
   outcome.chip_load_unit = "ipr";
   out.applies({FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load,
@@ -279,7 +276,14 @@ const ProgramInfo* find_program(std::string_view typed) {
 
 void run_job(const ProgramInfo& program, const toolkit::CommandLine& words, float ceiling,
              JobOutcome& outcome) {
-  outcome = JobOutcome{};
+  // Everything but the report's storage, which the report overwrites.
+  outcome.report.clear();
+  outcome.figures = {};
+  outcome.chip_load_unit = {};
+  outcome.held_to_ceiling = false;
+  outcome.assumed_count = 0;
+  outcome.warning_count = 0;
+  outcome.readings = {};
   outcome.program = &program;
   outcome.max_rpm = program.has_ceiling ? ceiling : 0.0f;
   if (program.name == "hudmel") return hudmel_job(words, outcome);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "toolkit/command_line.hpp"
-#include "toolkit/run_result.hpp"
+#include "toolkit/report_writer.hpp"
 #include "toolkit/word_readings.hpp"
 
 namespace cutdata {
@@ -54,7 +54,8 @@ struct Warning {
 
 struct JobOutcome {
   const ProgramInfo* program = nullptr;
-  toolkit::RunResult result;
+  toolkit::Report report;  // the program's bytes
+  int status = 0;           // the program's exit status
   std::array<FigureValue, figure_count> figures{};
   std::string_view chip_load_unit;  // "ipt" or "ipr"
   bool held_to_ceiling = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 #include "toolkit/exact_decimal.hpp"
 
@@ -32,15 +33,98 @@ void fit(const char* text, int length, int width, char* out) {
 
 }  // namespace
 
+namespace {
+
+// floor(|value| * 10^(decimals + 1)) exactly, when it fits in 64 bits: a
+// float is m * 2^e, so this is m * 5^(decimals+1) shifted by e+decimals+1.
+// That one extra digit is all the rounding below looks at.
+std::optional<std::uint64_t> scaled_magnitude(float value, int decimals) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const int biased_exponent = static_cast<int>((bits >> 23) & 0xff);
+  std::uint64_t mantissa = bits & 0x7fffff;
+  int exponent = -149;
+  if (biased_exponent != 0) {
+    mantissa |= 0x800000;
+    exponent = biased_exponent - 150;
+  }
+  if (decimals + 1 > 13) return std::nullopt;  // 2^24 * 5^13 stays below 2^55
+  for (int i = 0; i <= decimals; ++i) mantissa *= 5;
+  const int shift = exponent + decimals + 1;
+  if (shift >= 0) {
+    if (shift > 63 || (mantissa >> (63 - shift)) != 0) return std::nullopt;
+    return mantissa << shift;
+  }
+  return shift <= -64 ? 0 : mantissa >> -shift;
+}
+
+// The digits of the value times 10^(decimals+1), truncated, from the exact
+// expansion: for values too large or decimals too many for 64 bits.
+struct ScaledDigits {
+  char digits[80];
+  int count;  // 0 when the value is below the digit after the last decimal
+};
+
+ScaledDigits scaled_digits(float value, int decimals) {
+  ScaledDigits scaled;
+  const ExactDecimal exact = exact_decimal(value);
+  scaled.count = std::max(exact.exponent + decimals + 1, 0);
+  for (int i = 0; i < scaled.count; ++i) {
+    scaled.digits[i] = i < exact.count ? exact.digits[i] : '0';
+  }
+  return scaled;
+}
+
+// The same rules on floor(|value| * 10^(decimals+1)) as an integer, for the
+// values of every report: no digit strings, a few multiplications.
+void render_scaled(std::uint64_t scaled, bool negative, int width, int decimals, char* out) {
+  char text[max_text];
+  char* end = text + max_text;
+  char* at = end;
+  if (scaled == 0) {
+    // Too small to reach the last decimal: a bare zero, never signed.
+    for (int i = 0; i < decimals; ++i) *--at = '0';
+    *--at = '.';
+    return fit(at, static_cast<int>(end - at), width, out);
+  }
+  int digits = 0;
+  for (std::uint64_t rest = scaled; rest != 0; rest /= 10) ++digits;
+  const int shown_digits = digits - 1;
+
+  // Round half away from zero at the last decimal, or at the seventh
+  // significant digit when more are shown (the rest show as zeros).
+  std::uint64_t rounded;
+  if (shown_digits <= max_significant_digits) {
+    rounded = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
+  } else {
+    std::uint64_t power = 1;
+    for (int i = max_significant_digits; i < shown_digits; ++i) power *= 10;
+    const std::uint64_t eight = scaled / power;  // seven kept and the first dropped
+    rounded = (eight / 10 + (eight % 10 >= 5 ? 1 : 0)) * power;
+  }
+
+  std::uint64_t rest = rounded;
+  for (int i = 0; i < decimals; ++i, rest /= 10) *--at = static_cast<char>('0' + rest % 10);
+  *--at = '.';
+  if (rest == 0 && decimals == 0) *--at = '0';  // no digits at all: shown as "0."
+  for (; rest != 0; rest /= 10) *--at = static_cast<char>('0' + rest % 10);
+  if (negative && rounded != 0) *--at = '-';
+  fit(at, static_cast<int>(end - at), width, out);
+}
+
+}  // namespace
+
 void render_fixed(float value, int width, int decimals, char* out) {
   if (!is_finite(value)) return fill_asterisks(width, out);
+  if (const auto quick = scaled_magnitude(value, decimals)) {
+    return render_scaled(*quick, is_negative(value), width, decimals, out);
+  }
 
-  const ExactDecimal exact = exact_decimal(value);
+  const ScaledDigits scaled_value = scaled_digits(value, decimals);
   char text[max_text];
   int length = 0;
 
   // Digits of the value times 10^decimals, up to the last decimal.
-  const int shown_digits = exact.exponent + decimals;
+  const int shown_digits = scaled_value.count - 1;
   if (shown_digits < 0) {
     // Too small to reach the last decimal: a bare zero, never signed.
     text[length++] = '.';
@@ -51,10 +135,9 @@ void render_fixed(float value, int width, int decimals, char* out) {
   // Round to `kept` significant digits, half away from zero: only the first
   // dropped digit decides, because the digits are exact.
   const int kept = std::min(shown_digits, max_significant_digits);
-  auto digit_at = [&](int index) { return index < exact.count ? exact.digits[index] - '0' : 0; };
   std::uint32_t rounded = 0;
-  for (int i = 0; i < kept; ++i) rounded = rounded * 10 + digit_at(i);
-  if (digit_at(kept) >= 5) ++rounded;
+  for (int i = 0; i < kept; ++i) rounded = rounded * 10 + (scaled_value.digits[i] - '0');
+  if (scaled_value.digits[kept] >= '5') ++rounded;
 
   // scaled = rounded * 10^(shown_digits - kept): the value times 10^decimals.
   char scaled[max_text];

@@ -1,5 +1,6 @@
 #include "toolkit/report_writer.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 #include "toolkit/build_settings.hpp"
@@ -15,12 +16,23 @@ class RecordWriter {
 
   void put(std::string_view characters) {
     if (characters.empty()) return;
-    for (; pending_blanks_ > 0; --pending_blanks_) put_char(' ');
-    for (char c : characters) put_char(c);
+    if (pending_blanks_ > 0) {
+      const int blanks = pending_blanks_;
+      pending_blanks_ = 0;
+      put_blanks(blanks);
+    }
+    if (in_control_column_) {
+      in_control_column_ = false;  // carriage control: consumed, not shown
+      characters.remove_prefix(1);
+    }
+    out_.append(characters);
   }
 
   void put_blanks(int count) {
-    for (; count > 0; --count) put(" ");
+    static constexpr std::string_view blank_run = "                                ";
+    for (; count > 0; count -= static_cast<int>(blank_run.size())) {
+      put(blank_run.substr(0, std::min<std::size_t>(count, blank_run.size())));
+    }
   }
 
   void hold_blanks(int count) { pending_blanks_ += count; }
@@ -33,14 +45,6 @@ class RecordWriter {
   }
 
  private:
-  void put_char(char c) {
-    if (in_control_column_) {
-      in_control_column_ = false;  // carriage control: consumed, not shown
-      return;
-    }
-    out_.push_back(c);
-  }
-
   OutputBuffer& out_;
   int pending_blanks_ = 0;
   bool in_control_column_ = true;

@@ -163,6 +163,7 @@ class Report {
   std::string_view bytes() const { return output_.view(); }
   const OutputBuffer& output() const { return output_; }
   RunResult finish(int status) const { return {output_, status}; }
+  void clear() { output_.clear(); }
   OutputBuffer& output_for_statements() { return output_; }
 
  private:

@@ -47,6 +47,10 @@ class OutputBuffer {
     size_ += count;
   }
   void push_back(char c) { append(std::string_view(&c, 1)); }
+  void clear() {
+    size_ = 0;
+    overflowed_ = false;
+  }
 
   std::string_view view() const { return {chars_, size_}; }
   bool overflowed() const { return overflowed_; }
