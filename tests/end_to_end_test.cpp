@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -206,7 +207,11 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
     for (std::string line; std::getline(page, line);) lines.push_back(line);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
       if (lines[i] != ".nf" || lines[i + 1].rfind("$ ", 0) != 0) continue;
-      std::istringstream command(lines[i + 1].substr(2));
+      std::string typed = lines[i + 1].substr(2);
+      for (std::size_t at; (at = typed.find("\\-")) != std::string::npos;) {
+        typed.erase(at, 1);  // roff's \- is a minus
+      }
+      std::istringstream command(typed);
       std::string name;
       command >> name;
       std::vector<std::string> arguments;
@@ -234,7 +239,7 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
       ++examples;
     }
   }
-  EXPECT_EQ(examples, 10);
+  EXPECT_EQ(examples, 11);
 }
 
 TEST(EndToEnd, AClosedPipeIsAFailureNotASuccess) {
@@ -360,6 +365,28 @@ TEST(EndToEnd, ALongCommandLineNeedsNoHeap) {
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, run_program("hudmel", words).out);
+}
+
+// cutdata as a script runs it: a batch file in, JSON Lines out; a strict
+// refusal on standard error only.
+TEST(EndToEnd, CutdataBatchAndStrictReading) {
+  char path[] = "/tmp/cutting-data-jobs-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string jobs = "talven AL .5 2FL HSS\n# a comment\npimsot .01\n";
+  ASSERT_EQ(write(fd, jobs.data(), jobs.size()), static_cast<ssize_t>(jobs.size()));
+  close(fd);
+  const auto batch = run_program("cutdata", {"--format", "json", "--batch", path});
+  std::remove(path);
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_EQ(batch.err, "");
+  ASSERT_EQ(std::count(batch.out.begin(), batch.out.end(), '\n'), 2);
+  EXPECT_NE(batch.out.find("\"rpm\":2673.797"), std::string::npos);
+
+  const auto strict = run_program("cutdata", {"--strict", "talven", "3/8"});
+  EXPECT_EQ(strict.status, 2);
+  EXPECT_EQ(strict.out, "");
+  EXPECT_NE(strict.err.find("'3/8' would be read as 308"), std::string::npos);
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ class Session {
     JobOutcome outcome;
     outcome.program = &unknown;
     outcome.status = no_report;
+    outcome.figures[static_cast<int>(FigureKey::rpm)].applies = true;
+    outcome.figures[static_cast<int>(FigureKey::ipm)].applies = true;
     outcome.warnings[0] = {"unknown_program", text};
     outcome.warning_count = 1;
     if (options_.format == Format::json) {
