@@ -1,7 +1,7 @@
 #include "toolkit/exact_decimal.hpp"
 
 #include <algorithm>
-#include <bit>
+#include "toolkit/float_bits.hpp"
 #include <cstdint>
 
 namespace toolkit {
@@ -67,7 +67,7 @@ int write_digits(std::uint32_t value, char* out) {
 
 ExactDecimal exact_decimal(float value) {
   ExactDecimal result{};
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bits_of(value);
   const int biased_exponent = static_cast<int>((bits >> 23) & 0xff);
   std::uint32_t mantissa = bits & 0x7fffff;
   int binary_exponent = -149;  // subnormals

@@ -1,7 +1,7 @@
 #include "toolkit/fixed_point.hpp"
 
 #include <algorithm>
-#include <bit>
+#include "toolkit/float_bits.hpp"
 #include <cstdint>
 #include <optional>
 
@@ -17,10 +17,10 @@ constexpr int max_significant_digits = 7;
 constexpr int max_text = 64;
 
 bool is_finite(float value) {
-  return (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) != 0x7f800000u;
+  return (bits_of(value) & 0x7f800000u) != 0x7f800000u;
 }
 
-bool is_negative(float value) { return (std::bit_cast<std::uint32_t>(value) >> 31) != 0; }
+bool is_negative(float value) { return (bits_of(value) >> 31) != 0; }
 
 void fill_asterisks(int width, char* out) { std::fill_n(out, width, '*'); }
 
@@ -39,7 +39,7 @@ namespace {
 // float is m * 2^e, so this is m * 5^(decimals+1) shifted by e+decimals+1.
 // That one extra digit is all the rounding below looks at.
 std::optional<std::uint64_t> scaled_magnitude(float value, int decimals) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bits_of(value);
   const int biased_exponent = static_cast<int>((bits >> 23) & 0xff);
   std::uint64_t mantissa = bits & 0x7fffff;
   int exponent = -149;

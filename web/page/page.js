@@ -1,0 +1,283 @@
+// The page: one view per job, a short form with the fields its program
+// takes, and the result as the program gives it, worked out on every key
+// by the same C++ calculation (calculations.js) as the programs.
+(function () {
+  "use strict";
+
+  const buildCeiling = "@PAGE_DEFAULT_CEILING@";
+  const ceilingKey = "cutting-data.max-rpm";
+
+  const workMaterials = [
+    ["", "Aluminium (assumed)"], ["AL", "AL aluminium"], ["FE", "FE iron and steel"],
+    ["NI", "NI nickel alloys"], ["CU", "CU copper alloys"], ["TI", "TI titanium"],
+  ];
+  const cutters = [
+    ["", "Usual for the material"], ["HSS", "HSS high-speed steel"],
+    ["COB", "COB cobalt high-speed steel"], ["CRB", "CRB carbide"], ["MCR", "MCR micrograin carbide"],
+  ];
+  const reamerTools = [
+    ["", "HSS (assumed)"], ["HSS", "HSS high-speed steel"], ["COB", "COB cobalt high-speed steel"],
+    ["CRB", "CRB carbide"], ["MCB", "MCB micrograin carbide"],
+  ];
+
+  const number = (name, label, unit, hint, required) => ({ kind: "number", name, label, unit, hint, required });
+  const choice = (name, label, options) => ({ kind: "choice", name, label, options });
+
+  // Each job: its program, its fields, and the words its program takes.
+  const jobs = [
+    {
+      program: "hudmel", title: "General milling",
+      fields: [
+        number("diameter", "Cutter diameter", "inches", "", true),
+        number("teeth", "Teeth", "flutes", "", true),
+        number("sfm", "Surface speed", "SFM", "", true),
+        number("ipt", "Chip load", "IPT", "inches per tooth", true),
+      ],
+      words: (v) => [v.diameter, "DIA", v.teeth, "TEETH", v.sfm, "SFM", v.ipt, "IPT"],
+    },
+    {
+      program: "talven", title: "Counterbore",
+      fields: [
+        choice("material", "Work material", workMaterials),
+        number("diameter", "Diameter", "inches", "", true),
+        choice("cutter", "Cutter material", cutters),
+        number("flutes", "Flutes", "flutes", "with a cutter material; 2 when left empty", false),
+      ],
+      words: (v) => v.cutter ? [v.material || "AL", v.diameter, v.flutes || "2", v.cutter]
+                   : v.material ? [v.material, v.diameter] : [v.diameter],
+    },
+    {
+      program: "pimsot", title: "Center drill",
+      fields: [
+        choice("material", "Work material", workMaterials),
+        number("diameter", "Tool diameter", "inches", "the hole's drill", true),
+      ],
+      words: (v) => v.material ? [v.material, v.diameter] : [v.diameter],
+    },
+    {
+      program: "vorax", title: "Countersink",
+      fields: [
+        choice("material", "Work material", workMaterials),
+        number("diameter", "Diameter at the surface", "inches", "", true),
+        number("angle", "Included angle", "degrees", "60 when left empty", false),
+        number("tip", "Tip radius", "inches", "0, a sharp point, when left empty", false),
+      ],
+      words: (v) => {
+        const words = v.material ? [v.material, v.diameter] : [v.diameter];
+        if (v.angle || v.tip) words.push(v.angle || "60");
+        if (v.tip) words.push(v.tip);
+        return words;
+      },
+    },
+    {
+      program: "ream", title: "Reamer",
+      fields: [
+        choice("material", "Work material", workMaterials),
+        number("diameter", "Reamer diameter", "inches", "", true),
+        choice("tool", "Tool material", reamerTools),
+      ],
+      words: (v) => v.tool ? [v.material || "AL", v.diameter, v.tool]
+                   : v.material ? [v.material, v.diameter] : [v.diameter],
+    },
+  ];
+
+  // The figures shown large, in order, with their units.
+  const figureLabels = [
+    ["rpm", "Spindle speed", "rpm"], ["ipm", "Feed", "ipm"], ["center_drill", "Center drill", ""],
+    ["depth", "Depth", "in"], ["feed_depth", "Feed depth", "in"], ["sfm", "Surface speed", "SFM"],
+    ["chip_load", "Chip load", ""],
+  ];
+
+  const $ = (id) => document.getElementById(id);
+  let calculations = null;
+  let current = jobs[0];
+
+  function shellQuoted(word) {
+    return /^[A-Za-z0-9._\/%+,=:@-]+$/.test(word) ? word : "'" + word.replace(/'/g, "'\\''") + "'";
+  }
+
+  function ceiling() {
+    const typed = $("max-rpm").value.trim();
+    return typed === "" ? buildCeiling : typed;
+  }
+
+  function buildForm(job) {
+    $("job-title").textContent = job.title;
+    const fields = $("fields");
+    fields.textContent = "";
+    for (const field of job.fields) {
+      const box = document.createElement("div");
+      box.className = "field";
+      const id = "field-" + field.name;
+      const label = document.createElement("label");
+      label.htmlFor = id;
+      label.textContent = field.label + " ";
+      let input;
+      if (field.kind === "choice") {
+        input = document.createElement("select");
+        for (const [code, name] of field.options) {
+          const option = document.createElement("option");
+          option.value = code;
+          option.textContent = name;
+          input.append(option);
+        }
+      } else {
+        const unit = document.createElement("span");
+        unit.className = "unit";
+        unit.textContent = "(" + field.unit + ")";
+        label.append(unit);
+        input = document.createElement("input");
+        input.inputMode = "decimal";
+        input.autocapitalize = "off";
+        input.spellcheck = false;
+        if (field.required) input.required = true;
+      }
+      input.id = id;
+      input.name = field.name;
+      input.addEventListener("input", update);
+      input.addEventListener("change", update);
+      box.append(label, input);
+      if (field.hint) {
+        const hint = document.createElement("p");
+        hint.className = "hint";
+        hint.id = id + "-hint";
+        hint.textContent = field.hint;
+        input.setAttribute("aria-describedby", hint.id);
+        box.append(hint);
+      }
+      fields.append(box);
+    }
+  }
+
+  function values(job) {
+    const found = {};
+    for (const field of job.fields) found[field.name] = $("field-" + field.name).value.trim();
+    return found;
+  }
+
+  function show(job, words, json, refusal) {
+    $("flags").textContent = refusal;
+    const figures = $("figures");
+    figures.textContent = "";
+    for (const [key, name, unit] of figureLabels) {
+      if (!(key in json) || (key !== "rpm" && key !== "ipm" && json[key] === null)) continue;
+      const box = document.createElement("div");
+      box.className = "figure" + (key === "rpm" || key === "ipm" ? " main" : "");
+      box.dataset.figure = key;
+      const label = document.createElement("div");
+      label.className = "name";
+      label.textContent = name + (key === "chip_load" ? " (" + json.chip_load_unit.toUpperCase() + ")" : unit ? " (" + unit + ")" : "");
+      const value = document.createElement("div");
+      value.className = "value";
+      value.textContent = json[key] === null ? "—" : String(json[key]);
+      box.append(label, value);
+      figures.append(box);
+    }
+    $("held").textContent = json.held_to_ceiling ? "Speed held to the machine's " + json.max_rpm + " rpm." : "";
+    const warnings = $("warnings");
+    warnings.textContent = "";
+    for (const warning of json.warnings) {
+      const item = document.createElement("li");
+      item.dataset.code = warning.code;
+      item.textContent = warning.text;
+      warnings.append(item);
+    }
+    $("report").textContent = json.report;
+    const quoted = words.map(shellQuoted).join(" ");
+    $("command").value = ceiling() === buildCeiling ? job.program + " " + quoted
+                                                     : "cutdata --max-rpm " + ceiling() + " " + job.program + " " + quoted;
+  }
+
+  function clearResult(message) {
+    for (const id of ["figures", "held", "warnings", "report"]) $(id).textContent = "";
+    $("flags").textContent = message;
+    $("command").value = "";
+  }
+
+  function run(words) {
+    const result = calculations.run(words);
+    return {
+      status: result.status,
+      out: CuttingDataApi.latin1(result.out),
+      err: CuttingDataApi.latin1(result.err).trim().replace(/^cutdata: [a-z]+: /, ""),
+    };
+  }
+
+  function update() {
+    if (!calculations) return;
+    const started = performance.now();
+    const job = current;
+    const given = values(job);
+    for (const field of job.fields) $("field-" + field.name).removeAttribute("aria-invalid");
+    const missing = job.fields.find((field) => field.required && given[field.name] === "");
+    if (missing) {
+      clearResult("Enter the " + missing.label.toLowerCase() + ".");
+      document.body.dataset.computeMs = String(performance.now() - started);
+      return;
+    }
+    const ceilingOk = /^(\d+\.?\d*|\.\d+)$/.test(ceiling()) && Number(ceiling()) > 0;
+    $("max-rpm-note").textContent = ceilingOk ? "Speeds are held to " + ceiling() + " rpm." : "Give the machine's top speed as a positive number.";
+    const words = job.words(given);
+    const options = ["--format", "json", "--max-rpm", ceilingOk ? ceiling() : buildCeiling];
+    // The strict reading first: a word the program would read otherwise is
+    // flagged, with how to write it, before the result it would give.
+    const strict = run(["--strict", ...options, job.program, ...words]);
+    let refusal = "";
+    let json;
+    if (strict.out === "") {
+      refusal = strict.err;
+      const word = (refusal.match(/^'([^']*)'/) || [])[1];
+      for (const field of job.fields) {
+        if (word !== undefined && given[field.name] === word) $("field-" + field.name).setAttribute("aria-invalid", "true");
+      }
+      json = JSON.parse(run([...options, job.program, ...words]).out);
+    } else {
+      json = JSON.parse(strict.out);
+    }
+    show(job, words, json, refusal);
+    document.body.dataset.computeMs = String(performance.now() - started);
+  }
+
+  function choose(job) {
+    current = job;
+    for (const button of $("jobs").querySelectorAll("button")) {
+      if (button.dataset.program === job.program) button.setAttribute("aria-current", "page");
+      else button.removeAttribute("aria-current");
+    }
+    buildForm(job);
+    update();
+  }
+
+  function start() {
+    for (const job of jobs) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.program = job.program;
+      button.textContent = job.title;
+      button.addEventListener("click", () => choose(job));
+      $("jobs").append(button);
+    }
+    const kept = window.localStorage ? localStorage.getItem(ceilingKey) : null;
+    $("max-rpm").placeholder = buildCeiling;
+    $("max-rpm").value = kept || "";
+    $("max-rpm").addEventListener("input", () => {
+      if (window.localStorage) localStorage.setItem(ceilingKey, $("max-rpm").value.trim());
+      update();
+    });
+    $("copy").addEventListener("click", () => {
+      $("command").select();
+      if (navigator.clipboard) navigator.clipboard.writeText($("command").value).catch(() => {});
+    });
+    choose(jobs[0]);
+    CuttingDataApi.load(createCalculations).then((loaded) => {
+      calculations = loaded;
+      document.body.dataset.ready = "true";
+      update();
+    });
+    if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
+      navigator.serviceWorker.register("service-worker.js");
+    }
+  }
+
+  start();
+})();
