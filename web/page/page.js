@@ -155,7 +155,16 @@
     return found;
   }
 
-  function show(job, words, json, refusal) {
+  // A figure's text as the JSON has it, the report's own digits: parsed as
+  // a number, 3000.000 would show as 3000.
+  function figureText(jsonText, key) {
+    const found = new RegExp('(?<!\\\\)"' + key + '":(-?[0-9.]+|null|"[^"]*")').exec(jsonText);
+    if (!found || found[1] === "null") return "—";
+    return found[1].startsWith('"') ? found[1].slice(1, -1) : found[1];
+  }
+
+  function show(job, words, jsonText, refusal) {
+    const json = JSON.parse(jsonText);
     $("flags").textContent = refusal;
     const figures = $("figures");
     figures.textContent = "";
@@ -169,7 +178,7 @@
       label.textContent = name + (key === "chip_load" ? " (" + json.chip_load_unit.toUpperCase() + ")" : unit ? " (" + unit + ")" : "");
       const value = document.createElement("div");
       value.className = "value";
-      value.textContent = json[key] === null ? "—" : String(json[key]);
+      value.textContent = figureText(jsonText, key);
       box.append(label, value);
       figures.append(box);
     }
@@ -230,9 +239,9 @@
       for (const field of job.fields) {
         if (word !== undefined && given[field.name] === word) $("field-" + field.name).setAttribute("aria-invalid", "true");
       }
-      json = JSON.parse(run([...options, job.program, ...words]).out);
+      json = run([...options, job.program, ...words]).out;
     } else {
-      json = JSON.parse(strict.out);
+      json = strict.out;
     }
     show(job, words, json, refusal);
     document.body.dataset.computeMs = String(performance.now() - started);

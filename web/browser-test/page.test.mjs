@@ -1,0 +1,233 @@
+// Drives the offline page in Debian's Chromium, headless, as a user would:
+// for a table of jobs it fills the form, and checks that the report shown
+// is byte for byte what the native program writes and that the large
+// figures are the report's own; it checks the strict flag, that the page
+// computes with the network off, that it passes an accessibility check,
+// and saves screenshots at phone and desktop widths.
+//
+//   node page.test.mjs [page-dir] [native-bin-dir] [screenshot-dir]
+import { spawnSync } from "node:child_process";
+import { createServer } from "node:http";
+import { mkdtempSync, readFileSync, readdirSync, statSync, mkdirSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, extname, resolve, dirname } from "node:path";
+import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const require = createRequire(import.meta.url);
+const pageDir = resolve(process.argv[2] ?? join(here, "../../build-web/web"));
+const nativeDir = resolve(process.argv[3] ?? join(here, "../../build/bin"));
+const shotDir = resolve(process.argv[4] ?? join(here, "../../build-web/screenshots"));
+
+let passed = 0;
+let failed = 0;
+function check(ok, what, detail = "") {
+  if (ok) {
+    passed += 1;
+  } else {
+    failed += 1;
+    console.log(`FAIL ${what}${detail ? "\n  " + detail : ""}`);
+  }
+}
+
+// The jobs, as a user fills the form, and the words the native program
+// gets for the same job.
+const jobs = [
+  { view: "General milling", fields: { diameter: ".5", teeth: "4", sfm: "100", ipt: ".002" },
+    native: ["hudmel", ".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"] },
+  { view: "General milling", fields: { diameter: ".001", teeth: "2", sfm: "100", ipt: ".002" },
+    native: ["hudmel", ".001", "DIA", "2", "TEETH", "100", "SFM", ".002", "IPT"] },
+  { view: "Counterbore", fields: { diameter: ".5" }, native: ["talven", ".5"] },
+  { view: "Counterbore", fields: { material: "FE", diameter: ".5", cutter: "CRB", flutes: "4" },
+    native: ["talven", "FE", ".5", "4", "CRB"] },
+  { view: "Counterbore", fields: { material: "NI", diameter: "1" }, native: ["talven", "NI", "1"] },
+  { view: "Counterbore", fields: { diameter: ".25" }, native: ["talven", ".25"] },
+  { view: "Center drill", fields: { material: "FE", diameter: ".125" }, native: ["pimsot", "FE", ".125"] },
+  { view: "Center drill", fields: { diameter: ".01" }, native: ["pimsot", ".01"] },
+  { view: "Center drill", fields: { material: "TI", diameter: ".3" }, native: ["pimsot", "TI", ".3"] },
+  { view: "Countersink", fields: { diameter: ".5", angle: "90", tip: ".03" }, native: ["vorax", ".5", "90", ".03"] },
+  { view: "Countersink", fields: { material: "CU", diameter: ".25", angle: "82" }, native: ["vorax", "CU", ".25", "82"] },
+  { view: "Countersink", fields: { diameter: ".120" }, native: ["vorax", ".120"] },
+  { view: "Countersink", fields: { diameter: "1", angle: "90", tip: "7" }, native: ["vorax", "1", "90", "7"] },
+  { view: "Reamer", fields: { material: "FE", diameter: ".5", tool: "COB" }, native: ["ream", "FE", ".5", "COB"] },
+  { view: "Reamer", fields: { diameter: ".1" }, native: ["ream", ".1"] },
+  { view: "Reamer", fields: { material: "NI", diameter: "1", tool: "MCB" }, native: ["ream", "NI", "1", "MCB"] },
+];
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
+                ".css": "text/css", ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json" };
+
+function serve(dir) {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+    const file = join(dir, path === "/" ? "index.html" : path);
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? "").split(":")) {
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+      try {
+        if (statSync(join(dir, name)).isFile()) return join(dir, name);
+      } catch {}
+    }
+  }
+  throw new Error("no chromium on PATH (Debian: apt-get install chromium), or set CHROMIUM");
+}
+
+// The report field after a label, as JSON and the page write it.
+function figureAfter(report, label, width) {
+  const at = report.indexOf(label);
+  if (at < 0) return null;
+  let field = report.substr(at + label.length, width).trim();
+  if (field.includes("*")) return "—";
+  if (field.startsWith("-.")) field = "-0" + field.slice(1);
+  else if (field.startsWith(".")) field = "0" + field;
+  return field;
+}
+
+async function fill(page, job) {
+  await page.evaluate((view) => {
+    [...document.querySelectorAll("#jobs button")].find((b) => b.textContent === view).click();
+  }, job.view);
+  for (const [name, value] of Object.entries(job.fields)) {
+    const selector = `#field-${name}`;
+    const tag = await page.$eval(selector, (element) => element.tagName);
+    if (tag === "SELECT") {
+      await page.select(selector, value);
+    } else {
+      await page.click(selector, { clickCount: 3 });
+      await page.keyboard.press("Backspace");
+      await page.type(selector, value);
+    }
+  }
+}
+
+const server = await serve(pageDir);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const asRoot = process.getuid?.() === 0;
+const browser = await puppeteer.launch({
+  executablePath: findChromium(),
+  headless: true,
+  userDataDir: mkdtempSync(join(tmpdir(), "cutting-data-chromium-")),
+  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", ...(asRoot ? ["--no-sandbox"] : [])],
+});
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 900 });
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready=true]");
+
+  for (const job of jobs) {
+    await fill(page, job);
+    const shown = await page.$eval("#report", (element) => element.textContent);
+    const native = spawnSync(join(nativeDir, job.native[0]), job.native.slice(1));
+    const expected = native.stdout.toString("latin1");
+    const what = job.native.join(" ");
+    check(shown === expected, `report of ${what}`, JSON.stringify(shown) + "\n  " + JSON.stringify(expected));
+    const hudmel = job.native[0] === "hudmel";
+    const twoDecimals = job.native[0] === "vorax" || job.native[0] === "ream";
+    const figures = await page.$$eval("#figures .figure", (boxes) =>
+      Object.fromEntries(boxes.map((b) => [b.dataset.figure, b.querySelector(".value").textContent])));
+    check(figures.rpm === figureAfter(expected, hudmel ? "RPM=" : "rpm=", twoDecimals ? 8 : 9),
+          `large rpm of ${what}`, JSON.stringify(figures));
+    check(figures.ipm === figureAfter(expected, hudmel ? "IPM=" : "ipm=", 6), `large ipm of ${what}`,
+          JSON.stringify(figures));
+    const command = await page.$eval("#command", (element) => element.value);
+    check(command === job.native.join(" "), `command line of ${what}`, command);
+  }
+
+  // A fraction is read as 308 inches: flagged, with how to write it.
+  await fill(page, { view: "Counterbore", fields: { material: "", diameter: "3/8" } });
+  const flag = await page.$eval("#flags", (element) => element.textContent);
+  check(flag.includes("'3/8' would be read as 308") && flag.includes(".375"), "strict flag on 3/8", flag);
+  check(await page.$eval("#field-diameter", (element) => element.getAttribute("aria-invalid")) === "true",
+        "the 3/8 field is marked");
+  await fill(page, { view: "Counterbore", fields: { diameter: ".375" } });
+  check(await page.$eval("#flags", (element) => element.textContent) === "", "no flag on .375");
+
+  // The machine's ceiling, kept in the browser.
+  await page.click("#max-rpm", { clickCount: 3 });
+  await page.type("#max-rpm", "6000");
+  await fill(page, { view: "Counterbore", fields: { diameter: ".25" } });
+  const held = spawnSync(join(nativeDir, "cutdata"), ["--max-rpm", "6000", "talven", ".25"]).stdout.toString("latin1");
+  check(await page.$eval("#report", (element) => element.textContent) === held, "report with a 6000 rpm ceiling");
+  check(await page.$eval("#command", (element) => element.value) === "cutdata --max-rpm 6000 talven .25",
+        "command line with the ceiling");
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  check(await page.$eval("#max-rpm", (element) => element.value) === "6000", "the ceiling is remembered");
+  await page.click("#max-rpm", { clickCount: 3 });
+  await page.keyboard.press("Backspace");
+
+  // From a keystroke to the updated result.
+  await fill(page, jobs[2]);
+  const times = await page.evaluate(() => {
+    const input = document.getElementById("field-diameter");
+    const spent = [];
+    for (let i = 0; i < 50; ++i) {
+      input.value = i % 2 ? ".5" : ".75";
+      const start = performance.now();
+      input.dispatchEvent(new Event("input"));
+      void document.getElementById("report").textContent;
+      spent.push(performance.now() - start);
+    }
+    spent.sort((a, b) => a - b);
+    return { median: spent[25], worst: spent[49] };
+  });
+  check(times.worst < 50, "a keystroke updates the result in well under 50 ms", JSON.stringify(times));
+  console.log(`keystroke to result: median ${times.median.toFixed(2)} ms, worst ${times.worst.toFixed(2)} ms`);
+
+  // Accessibility: labels, names and contrast.
+  await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
+  const violations = await page.evaluate(async () => (await window.axe.run()).violations.map((v) => v.id + ": " + v.help));
+  check(violations.length === 0, "no accessibility violations", violations.join("\n  "));
+
+  // Screenshots at phone and desktop widths.
+  mkdirSync(shotDir, { recursive: true });
+  await fill(page, jobs[6]);
+  await page.screenshot({ path: join(shotDir, "desktop.png"), fullPage: true });
+  await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  await fill(page, jobs[6]);
+  const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+  check(wide <= 360, "nothing wider than a 360-pixel phone", String(wide));
+  const small = await page.$$eval("button, input, select", (elements) =>
+    elements.filter((e) => e.getBoundingClientRect().height < 44).map((e) => e.id || e.textContent));
+  check(small.length === 0, "touch targets at least 44 pixels high", small.join(", "));
+  await page.screenshot({ path: join(shotDir, "phone.png"), fullPage: true });
+
+  // The network off after the first load: the service worker serves it.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  await page.setOfflineMode(true);
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  await fill(page, jobs[13]);
+  const offline = spawnSync(join(nativeDir, "ream"), ["FE", ".5", "COB"]).stdout.toString("latin1");
+  check(await page.$eval("#report", (element) => element.textContent) === offline, "computes with the network off");
+  await page.setOfflineMode(false);
+} finally {
+  await browser.close();
+  server.close();
+}
+
+const size = readdirSync(pageDir).reduce((sum, name) => sum + statSync(join(pageDir, name)).size, 0);
+console.log(`page: ${readdirSync(pageDir).length} files, ${size} bytes`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exitCode = failed === 0 ? 0 : 1;
