@@ -126,7 +126,7 @@ TEST(Cutdata, JsonFiguresAreTheReportsFigures) {
 }
 
 TEST(Cutdata, JsonOfACenterDrillJob) {
-  const Outcome result = run({"--format", "json", "PIMSOT", "FE", ".125"});
+  const Outcome result = run({"--format", "json", "--max-rpm", "3000", "PIMSOT", "FE", ".125"});
   EXPECT_EQ(result.status, 0);
   const std::string& json = result.out;
   EXPECT_EQ(json_field(json, "program"), "\"pimsot\"");
