@@ -265,9 +265,7 @@ const ProgramInfo* find_program(std::string_view typed) {
     if (typed.size() != program.name.size()) continue;
     bool same = true;
     for (std::size_t i = 0; i < typed.size() && same; ++i) {
-      const char c = typed[i] >= 'A' && typed[i] <= 'Z' ? static_cast<char>(typed[i] - 'A' + 'a')
-                                                        : typed[i];
-      same = c == program.name[i];
+      same = toolkit::upper_case(typed[i]) == toolkit::upper_case(program.name[i]);
     }
     if (same) return &program;
   }

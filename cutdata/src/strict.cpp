@@ -1,7 +1,6 @@
 #include "strict.hpp"
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 
 #include "toolkit/command_line.hpp"
@@ -12,11 +11,9 @@ namespace {
 
 using toolkit::WordUse;
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 std::string upper_case(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = upper(c);
+  for (char& c : out) c = toolkit::upper_case(c);
   return out;
 }
 

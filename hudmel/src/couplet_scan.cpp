@@ -29,7 +29,7 @@ constexpr std::array<SynonymSlot, 6> synonym_table{{
 
 void upper_case_field(toolkit::ArgumentField<4>& field) {
   for (std::size_t i = 0; i < 4; ++i) {
-    if (field[i] >= 'a' && field[i] <= 'z') field[i] = static_cast<char>(field[i] - 'a' + 'A');
+    field[i] = toolkit::upper_case(field[i]);
   }
 }
 

@@ -32,6 +32,11 @@ class ArgumentField {
   std::array<char, N> chars_{};
 };
 
+// The capital of a to z; every other byte, whatever the locale, unchanged.
+constexpr char upper_case(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Keyword comparison: exact byte codes, the shorter text counted as padded
 // with blanks, so trailing blanks never matter and case does.
 // compare_text orders by the first differing byte taken as unsigned, so a
