@@ -165,6 +165,7 @@
 
   function show(job, words, jsonText, refusal) {
     const json = JSON.parse(jsonText);
+    $("prompt").textContent = "";
     $("flags").textContent = refusal;
     const figures = $("figures");
     figures.textContent = "";
@@ -198,8 +199,8 @@
   }
 
   function clearResult(message) {
-    for (const id of ["figures", "held", "warnings", "report"]) $(id).textContent = "";
-    $("flags").textContent = message;
+    for (const id of ["figures", "held", "warnings", "report", "flags"]) $(id).textContent = "";
+    $("prompt").textContent = message;
     $("command").value = "";
   }
 
