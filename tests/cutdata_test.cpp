@@ -142,6 +142,16 @@ TEST(Cutdata, JsonOfACenterDrillJob) {
   EXPECT_EQ(json_field(json, "feed_depth"), "(absent)");
 }
 
+// Found by fuzzing: the assumed material and cutter pointed into the job,
+// which was gone by the time they were written.
+TEST(Cutdata, AssumptionsOutliveTheirJob) {
+  const Outcome result = run({"--format", "json", "talven", "FE", ".5"});
+  EXPECT_NE(result.out.find("\"assumed\":{\"cutter\":\"CRB\",\"flutes\":4}"), std::string::npos)
+      << result.out;
+  const Outcome csv = run({"--format", "csv", "talven", ".5"});
+  EXPECT_NE(csv.out.find("material=AL;cutter=HSS;flutes=2"), std::string::npos) << csv.out;
+}
+
 TEST(Cutdata, FlaggedConditionsAreWarnings) {
   const Outcome small = run({"--format", "json", "pimsot", ".01"});
   EXPECT_EQ(small.status, 1);

@@ -159,9 +159,9 @@ void append_json(std::string& out, const JobOutcome& outcome,
     append_json_string(out, assumption.what);
     out += ':';
     if (assumption.is_number) {
-      out += assumption.value;
+      out += assumption.value();
     } else {
-      append_json_string(out, assumption.value);
+      append_json_string(out, assumption.value());
     }
   }
   out += "},\"warnings\":[";
@@ -216,7 +216,7 @@ void append_csv(std::string& out, const JobOutcome& outcome,
     if (i > 0) assumed += ';';
     assumed += outcome.assumed[i].what;
     assumed += '=';
-    assumed += outcome.assumed[i].value;
+    assumed += outcome.assumed[i].value();
   }
   append_csv_field(out, assumed);
   out += ',';

@@ -61,7 +61,11 @@ class OutcomeBuilder {
 
   void assume(std::string_view what, std::string_view value, bool is_number = false) {
     if (outcome_.assumed_count < static_cast<int>(outcome_.assumed.size())) {
-      outcome_.assumed[outcome_.assumed_count++] = {what, value, is_number};
+      Assumption& assumption = outcome_.assumed[outcome_.assumed_count++];
+      assumption.what = what;
+      assumption.length = static_cast<int>(std::min(value.size(), sizeof assumption.text));
+      std::copy_n(value.data(), assumption.length, assumption.text);
+      assumption.is_number = is_number;
     }
   }
 

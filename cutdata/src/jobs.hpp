@@ -42,9 +42,12 @@ struct FigureValue {
 };
 
 struct Assumption {
-  std::string_view what;   // "material", "cutter", "tool", "flutes", ...
-  std::string_view value;  // as the report prints it
+  std::string_view what;  // "material", "cutter", "tool", "flutes", ...
+  char text[8];           // the value as the report prints it, held here:
+  int length;             // the job it came from is gone by the time it is written
   bool is_number;
+
+  std::string_view value() const { return {text, static_cast<std::size_t>(length)}; }
 };
 
 struct Warning {
