@@ -91,7 +91,7 @@ void put_value(RecordWriter& writer, const Field& field, const Value& value) {
 
 void detail::write_statement(Report& report, LineDefinition definition,
                              std::span<const Value> values) {
-  RecordWriter writer(report.output_for_statements());
+  RecordWriter writer(report.output_);
   const Value* next_value = values.data();
 
   auto walk = [&](const Field& field) {

@@ -156,6 +156,11 @@ class Value {
   float real_ = 0.0f;
 };
 
+class Report;
+namespace detail {
+void write_statement(Report& report, LineDefinition definition, std::span<const Value> values);
+}  // namespace detail
+
 // The bytes of one run, collected so that they reach standard output in one
 // write. Every line ends with CR LF.
 class Report {
@@ -164,9 +169,9 @@ class Report {
   const OutputBuffer& output() const { return output_; }
   RunResult finish(int status) const { return {output_, status}; }
   void clear() { output_.clear(); }
-  OutputBuffer& output_for_statements() { return output_; }
 
  private:
+  friend void detail::write_statement(Report&, LineDefinition, std::span<const Value>);
   OutputBuffer output_;
 };
 
@@ -227,8 +232,6 @@ constexpr bool kinds_match() {
   std::size_t i = 0;
   return (fits<std::remove_cvref_t<Values>>(kinds[i++]) && ...);
 }
-
-void write_statement(Report& report, LineDefinition definition, std::span<const Value> values);
 
 }  // namespace detail
 
