@@ -15,8 +15,8 @@ namespace {
 
 using toolkit::NumberField;
 
-constexpr std::array<ProgramInfo, 5> programs{{
-    {"hudmel", false}, {"talven", true}, {"pimsot", true}, {"vorax", true}, {"ream", true}}};
+constexpr std::array<ProgramInfo, 5> programs{
+    {{"hudmel", false}, {"talven", true}, {"pimsot", true}, {"vorax", true}, {"ream", true}}};
 
 class OutcomeBuilder {
  public:
@@ -89,29 +89,30 @@ constexpr Warning material_not_recognised{"material_not_recognised",
 
 void warn(OutcomeBuilder& out, const Warning& warning) { out.warn(warning.code, warning.text); }
 
-template <class Job, class Data, class Write, class Status>
-void report(const Job& job, const Data& data, Write write, Status status, JobOutcome& outcome) {
-  write(job, data, outcome.report);
-  outcome.status = status(job, data);
+// The program's own three steps, into the outcome's report storage.
+template <class Read, class Calculate, class Write, class Status>
+auto run_program(const toolkit::CommandLine& words, Read read, Calculate calculate, Write write,
+                 Status status, JobOutcome& outcome) {
+  auto steps = toolkit::run_steps_into(outcome.report, words, read, calculate, write, status);
+  outcome.status = steps.status;
+  outcome.readings = steps.job.readings;
+  return steps;
 }
 
 void hudmel_job(const toolkit::CommandLine& words, JobOutcome& outcome) {
   using Form = hudmel::SpeedFeedJob::Form;
   namespace fields = hudmel::fields;
   OutcomeBuilder out(outcome);
-  const auto job = hudmel::read_speed_feed_job(words);
-  const auto data = hudmel::compute_speed_and_feed(job);
-  report(job, data, hudmel::write_speed_feed_report, hudmel::exit_status_of, outcome);
-  outcome.readings = job.readings;
+  const auto [job, data, status] =
+      run_program(words, hudmel::read_speed_feed_job, hudmel::compute_speed_and_feed,
+                  hudmel::write_speed_feed_report, hudmel::exit_status_of, outcome);
   outcome.chip_load_unit = "ipt";
   out.applies({FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load,
                FigureKey::diameter, FigureKey::flutes});
   switch (job.form) {
     case Form::requires_parameters: return warn(out, no_arguments);
-    case Form::insufficient:
-      return out.warn("insufficient_arguments", "fewer than seven words");
-    case Form::invalid:
-      return out.warn("invalid_arguments", "TEETH, SFM or IPT has no keyword");
+    case Form::insufficient: return out.warn("insufficient_arguments", "fewer than seven words");
+    case Form::invalid: return out.warn("invalid_arguments", "TEETH, SFM or IPT has no keyword");
     case Form::speed_feed: break;
   }
   if (!job.diameter_keyword_given) out.assume("diameter", "first word");
@@ -128,10 +129,12 @@ void talven_job(const toolkit::CommandLine& words, float ceiling, JobOutcome& ou
   using Form = talven::CounterboreJob::Form;
   namespace fields = talven::fields;
   OutcomeBuilder out(outcome);
-  const auto job = talven::read_counterbore_job(words);
-  const auto data = talven::compute_cutting_data(job, ceiling);
-  report(job, data, talven::write_cutting_report, talven::exit_status_of, outcome);
-  outcome.readings = job.readings;
+  const auto calculate = [ceiling](const auto& job) {
+    return talven::compute_cutting_data(job, ceiling);
+  };
+  const auto [job, data, status] =
+      run_program(words, talven::read_counterbore_job, calculate, talven::write_cutting_report,
+                  talven::exit_status_of, outcome);
   outcome.chip_load_unit = "ipt";
   out.applies({FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load,
                FigureKey::diameter, FigureKey::flutes});
@@ -167,10 +170,12 @@ void pimsot_job(const toolkit::CommandLine& words, float ceiling, JobOutcome& ou
   using Form = pimsot::CenterDrillJob::Form;
   namespace fields = pimsot::fields;
   OutcomeBuilder out(outcome);
-  const auto job = pimsot::read_center_drill_job(words);
-  const auto data = pimsot::compute_center_drill(job, ceiling);
-  report(job, data, pimsot::write_center_drill_report, pimsot::exit_status_of, outcome);
-  outcome.readings = job.readings;
+  const auto calculate = [ceiling](const auto& job) {
+    return pimsot::compute_center_drill(job, ceiling);
+  };
+  const auto [job, data, status] =
+      run_program(words, pimsot::read_center_drill_job, calculate,
+                  pimsot::write_center_drill_report, pimsot::exit_status_of, outcome);
   outcome.chip_load_unit = "ipr";
   out.applies({FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load,
                FigureKey::diameter, FigureKey::center_drill, FigureKey::depth});
@@ -202,10 +207,12 @@ void vorax_job(const toolkit::CommandLine& words, float ceiling, JobOutcome& out
   using Form = vorax::CountersinkJob::Form;
   namespace fields = vorax::fields;
   OutcomeBuilder out(outcome);
-  const auto job = vorax::read_countersink_job(words);
-  const auto data = vorax::countersink_speed_and_feed(job, ceiling);
-  report(job, data, vorax::write_countersink_report, vorax::exit_status_of, outcome);
-  outcome.readings = job.readings;
+  const auto calculate = [ceiling](const auto& job) {
+    return vorax::countersink_speed_and_feed(job, ceiling);
+  };
+  const auto [job, data, status] =
+      run_program(words, vorax::read_countersink_job, calculate, vorax::write_countersink_report,
+                  vorax::exit_status_of, outcome);
   outcome.chip_load_unit = "ipr";
   out.applies({FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load,
                FigureKey::diameter, FigureKey::feed_depth, FigureKey::included_angle,
@@ -241,13 +248,15 @@ void ream_job(const toolkit::CommandLine& words, float ceiling, JobOutcome& outc
   using Form = ream::ReamerJob::Form;
   namespace fields = ream::fields;
   OutcomeBuilder out(outcome);
-  const auto job = ream::read_reamer_job(words);
-  const auto data = ream::reamer_speed_and_feed(job, ceiling);
-  report(job, data, ream::write_reamer_report, ream::exit_status_of, outcome);
-  outcome.readings = job.readings;
+  const auto calculate = [ceiling](const auto& job) {
+    return ream::reamer_speed_and_feed(job, ceiling);
+  };
+  const auto [job, data, status] =
+      run_program(words, ream::read_reamer_job, calculate, ream::write_reamer_report,
+                  ream::exit_status_of, outcome);
   outcome.chip_load_unit = "ipr";
-  out.applies({FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load,
-               FigureKey::diameter});
+  out.applies(
+      {FigureKey::rpm, FigureKey::ipm, FigureKey::sfm, FigureKey::chip_load, FigureKey::diameter});
   if (job.form == Form::usage) return warn(out, no_arguments);
   if (job.form == Form::too_many) return warn(out, too_many);
   if (!job.material_recognised) warn(out, material_not_recognised);

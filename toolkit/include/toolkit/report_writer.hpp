@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "toolkit/command_line.hpp"
 #include "toolkit/run_result.hpp"
@@ -259,15 +260,31 @@ void write_closing_notice(Report& report);
 
 // A program's run is three steps with plain data between them: read the
 // words into a job, calculate the job's figures, write the report from
-// both; the status follows from the job and its figures.
+// both; the status follows from the job and its figures. Front ends that
+// want the job and figures too get them back with the status.
+template <class Job, class Figures>
+struct Steps {
+  Job job;
+  Figures figures;
+  int status;
+};
+
+template <class Read, class Calculate, class Write, class Status>
+auto run_steps_into(Report& report, const CommandLine& command_line, Read read,
+                    Calculate calculate, Write write, Status status) {
+  auto job = read(command_line);
+  auto figures = calculate(job);
+  write(job, figures, report);
+  const int exit_status = status(job, figures);
+  return Steps<decltype(job), decltype(figures)>{std::move(job), std::move(figures), exit_status};
+}
+
 template <class Read, class Calculate, class Write, class Status>
 RunResult run_steps(const CommandLine& command_line, Read read, Calculate calculate,
                     Write write, Status status) {
-  const auto job = read(command_line);
-  const auto figures = calculate(job);
   Report report;
-  write(job, figures, report);
-  return report.finish(status(job, figures));
+  const auto steps = run_steps_into(report, command_line, read, calculate, write, status);
+  return report.finish(steps.status);
 }
 
 }  // namespace toolkit
