@@ -242,18 +242,26 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
   EXPECT_EQ(examples, 11);
 }
 
-TEST(EndToEnd, AClosedPipeIsAFailureNotASuccess) {
-  int sink[2];
-  ASSERT_EQ(pipe(sink), 0);
-  close(sink[0]);  // nobody will read the report
+// Starts `talven .5` with its standard output on `descriptor`; the pid,
+// or -1 when it could not start.
+pid_t start_talven_into(int descriptor) {
   const std::string path = std::string(PROGRAM_DIR) + "/talven";
   char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(".5"), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, sink[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, descriptor, 1);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ), 0);
+  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+TEST(EndToEnd, AClosedPipeIsAFailureNotASuccess) {
+  int sink[2];
+  ASSERT_EQ(pipe(sink), 0);
+  close(sink[0]);  // nobody will read the report
+  const pid_t pid = start_talven_into(sink[1]);
+  ASSERT_GT(pid, 0);
   close(sink[1]);
   int wait_status = 0;
   waitpid(pid, &wait_status, 0);
@@ -324,14 +332,8 @@ TEST(EndToEnd, AMomentarilyFullPipeIsWaitedFor) {
   }
   ASSERT_EQ(errno, EAGAIN);
 
-  const std::string path = std::string(PROGRAM_DIR) + "/talven";
-  char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(".5"), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, sink[1], 1);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = start_talven_into(sink[1]);
+  ASSERT_GT(pid, 0);
   close(sink[1]);
   usleep(200 * 1000);  // the program meets the full pipe before anyone reads
   const std::string received = read_all(sink[0]);
