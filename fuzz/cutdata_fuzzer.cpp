@@ -1,14 +1,18 @@
 // cutdata's option and batch parsing: any words and any batch file. Every
-// run must end with a status of 0, 1 or 2, give the same output again, and
-// in JSON write one object per line.
+// run must end with a status of 0, 1 or 2 and give the same output again;
+// every byte on standard error must be printable; and a job run in JSON or
+// CSV must give records that a strict parser reads: every line one JSON
+// object, or every CSV record with the header's field count.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cutdata/cutdata.hpp"
+#include "record_parsers.hpp"
 
 namespace {
 
@@ -32,6 +36,72 @@ class CapturedIo final : public cutdata::Io {
  private:
   std::string batch_;
 };
+
+enum class Records { none, json, csv };
+
+bool same_in_any_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The records a run should write, read from its words as cutdata(1)
+// describes the options: none for help, version, a usage error or text.
+Records records_asked(const std::vector<std::string>& words) {
+  Records records = Records::none;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string_view word = words[i];
+    if (word == "--" || word.size() < 2 || word[0] != '-') break;
+    std::optional<std::string_view> value;
+    if (const auto equals = word.find('='); equals != std::string_view::npos) {
+      value = word.substr(equals + 1);
+      word = word.substr(0, equals);
+    }
+    if (word == "--strict" && !value) continue;
+    if (word != "--format" && word != "--max-rpm" && word != "--batch") return Records::none;
+    if (!value) {
+      if (i + 1 >= words.size()) return Records::none;
+      value = words[++i];
+    }
+    if (word != "--format") continue;
+    if (same_in_any_case(*value, "json")) {
+      records = Records::json;
+    } else if (same_in_any_case(*value, "csv")) {
+      records = Records::csv;
+    } else if (same_in_any_case(*value, "text")) {
+      records = Records::none;
+    } else {
+      return Records::none;
+    }
+  }
+  return records;
+}
+
+void check_json_lines(const std::string& out) {
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = out.find('\n', at);
+    if (end == std::string::npos) std::abort();
+    const std::string_view line(out.data() + at, end - at);
+    const auto record = record_parsers::parse_json(line);
+    if (!record_parsers::printable_ascii(line) || !record ||
+        record->kind != record_parsers::JsonValue::Kind::object) {
+      std::abort();
+    }
+    at = end + 1;
+  }
+}
+
+void check_csv_records(const std::string& out) {
+  if (out.empty()) return;
+  const auto records = record_parsers::parse_csv(out);
+  if (!records) std::abort();
+  for (const auto& record : *records) {
+    if (record.size() != records->front().size()) std::abort();
+  }
+}
 
 }  // namespace
 
@@ -57,19 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CapturedIo again(batch);
   if (cutdata::run_cutdata(views, again) != status || again.out != first.out) std::abort();
   if (status < 0 || status > 2) std::abort();
-  bool json = false;
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    if (words[i] == "--") break;
-    if (words[i] == "--format" && i + 1 < words.size()) json = words[i + 1] == "json";
+  for (const char byte : first.err) {
+    if (byte != '\n' && (byte < 0x20 || byte > 0x7e)) std::abort();
   }
-  if (json && status != 2) {
-    for (std::size_t at = 0; at < first.out.size();) {
-      const std::size_t end = first.out.find('\n', at);
-      if (end == std::string::npos || first.out[at] != '{' || first.out[end - 1] != '}') {
-        std::abort();
-      }
-      at = end + 1;
-    }
+  switch (records_asked(words)) {
+    case Records::json: check_json_lines(first.out); break;
+    case Records::csv: check_csv_records(first.out); break;
+    case Records::none: break;
   }
   return 0;
 }

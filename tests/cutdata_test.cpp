@@ -2,44 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "fake_io.hpp"
 #include "golden_cases.hpp"
 #include "toolkit/build_settings.hpp"
 
 namespace {
 
-// Stands in for the process: an environment, files, and what was written.
-class FakeIo final : public cutdata::Io {
- public:
-  std::map<std::string, std::string> environment_values;
-  std::map<std::string, std::string> files;
-  std::string out;
-  std::string err;
-  int writes = 0;
-
-  const char* environment(const char* name) override {
-    const auto found = environment_values.find(name);
-    return found == environment_values.end() ? nullptr : found->second.c_str();
-  }
-  bool read_file(std::string_view path, std::string& contents) override {
-    const auto found = files.find(std::string(path));
-    if (found == files.end()) return false;
-    contents = found->second;
-    return true;
-  }
-  bool write_output(std::string_view bytes) override {
-    out += bytes;
-    ++writes;
-    return true;
-  }
-  void write_error(std::string_view line) override {
-    err += line;
-    err += '\n';
-  }
-};
+using testing_support::FakeIo;
 
 struct Outcome {
   int status;

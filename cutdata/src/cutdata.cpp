@@ -24,6 +24,10 @@ constexpr std::string_view usage_line =
 // Output goes out in blocks of about this size, never a write per field.
 constexpr std::size_t block_size = 1 << 16;
 
+// Every line for standard error goes out here: the words in it come from
+// the user and may hold control bytes.
+void tell(Io& io, std::string_view line) { io.write_error(shown_on_terminal(line)); }
+
 struct Options {
   Format format = Format::text;
   std::optional<std::string_view> max_rpm;
@@ -73,7 +77,7 @@ class Session {
   }
 
   void error(int line, const std::string& text) {
-    io_.write_error("cutdata: " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + text);
+    tell(io_, "cutdata: " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + text);
   }
 
  private:
@@ -85,7 +89,7 @@ class Session {
                              "' (hudmel, talven, pimsot, vorax, ream)";
     status_ = std::max(status_, no_report);
     if (options_.format == Format::text) {
-      io_.write_error("cutdata: " + text);
+      tell(io_, "cutdata: " + text);
       return;
     }
     const ProgramInfo unknown{words[0], false};
@@ -180,9 +184,9 @@ void write_version(Io& io) {
 }
 
 int usage_error(Io& io, const std::string& why) {
-  io.write_error("cutdata: " + why);
-  io.write_error(usage_line.substr(0, usage_line.find('\n')));
-  io.write_error("Try 'cutdata --help' for more.");
+  tell(io, "cutdata: " + why);
+  tell(io, usage_line.substr(0, usage_line.find('\n')));
+  tell(io, "Try 'cutdata --help' for more.");
   return no_report;
 }
 
@@ -202,7 +206,7 @@ void split_words(std::string_view line, std::vector<std::string_view>& words) {
 int run_batch(Io& io, Session& session, std::string_view path) {
   std::string contents;
   if (!io.read_file(path, contents)) {
-    io.write_error("cutdata: cannot read " + std::string(path));
+    tell(io, "cutdata: cannot read " + std::string(path));
     return no_report;
   }
   session.begin();

@@ -38,19 +38,6 @@ void append_figure(std::string& out, const FigureValue& figure) {
   }
 }
 
-void append_csv_field(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += text;
-    return;
-  }
-  out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
 std::string joined_words(const std::vector<std::string_view>& words) {
   std::string text;
   for (std::size_t i = 1; i < words.size(); ++i) {
@@ -112,6 +99,36 @@ void append_json_string(std::string& out, std::string_view bytes) {
   out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
+void append_csv_field(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+std::string shown_on_terminal(std::string_view line) {
+  std::string shown;
+  shown.reserve(line.size());
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      shown += c;
+    } else {
+      const char escape[] = {'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0xf]};
+      shown.append(escape, sizeof escape);
+    }
+  }
+  return shown;
+}
+
 std::string ceiling_text(float ceiling) {
   char field[toolkit::max_field_width];
   toolkit::render_fixed(ceiling, 14, 3, field);
@@ -127,9 +144,9 @@ std::string ceiling_text(float ceiling) {
 
 void append_json(std::string& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words) {
-  out += "{\"program\":\"";
-  out += outcome.program->name;
-  out += "\",\"words\":";
+  out += "{\"program\":";
+  append_json_string(out, outcome.program->name);
+  out += ",\"words\":";
   append_words(out, words);
   out += ",\"status\":";
   out += static_cast<char>('0' + outcome.status);
@@ -190,7 +207,7 @@ void append_csv_header(std::string& out) {
 // empty; the assumptions and warnings are "key=value" and codes joined by ';'.
 void append_csv(std::string& out, const JobOutcome& outcome,
                 const std::vector<std::string_view>& words) {
-  out += outcome.program->name;
+  append_csv_field(out, outcome.program->name);
   out += ',';
   append_csv_field(out, joined_words(words));
   out += ',';

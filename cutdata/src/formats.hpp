@@ -25,6 +25,15 @@ void append_csv(std::string& out, const JobOutcome& outcome,
 // exact bytes.
 void append_json_string(std::string& out, std::string_view bytes);
 
+// A CSV field: as it is, or quoted (RFC 4180) when it holds a comma, a
+// quote, CR or LF. Every string field of a CSV row goes through here.
+void append_csv_field(std::string& out, std::string_view text);
+
+// A line for standard error with every byte outside printable ASCII as
+// \xHH and a backslash doubled, so that words from the input (ESC, BEL)
+// cannot act on the terminal that shows it.
+std::string shown_on_terminal(std::string_view line);
+
 // A ceiling as the user would write it: 3000, 4500.5.
 std::string ceiling_text(float ceiling);
 
