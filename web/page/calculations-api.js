@@ -4,19 +4,70 @@
 (function (root) {
   "use strict";
 
+  // The characters a word from the page may hold: each stands for one
+  // byte, as Latin-1 has it; anything above U+00FF has no byte of its own.
+  const oneByte = /^[\u0001-\u00ff]*$/;
+
   function bytesOf(text) {
-    // Words from the page are Latin-1 strings: one byte each.
+    if (!oneByte.test(text)) throw new RangeError("not one byte a character: " + JSON.stringify(text));
     const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     return bytes;
   }
 
-  function wrap(module) {
-    function copy(pointer, length) {
-      return module.HEAPU8.slice(pointer, pointer + length);
+  function joined(chunks) {
+    const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
     }
+    return bytes;
+  }
+
+  // What a run reads and writes besides its words. `outside` (cli.mjs)
+  // gives environment(nameBytes) and readFile(pathBytes), each bytes or
+  // null, and writeOutput(bytes) -> false when refused, writeError(bytes);
+  // without it (the page) there is no environment and no file, and the
+  // output is kept for the caller.
+  function hostFor(outside) {
+    let pending = null;
+    let out = [];
+    let err = [];
+    const found = (bytes) => {
+      pending = bytes;
+      return bytes === null ? -1 : bytes.length;
+    };
     return {
-      // words: strings (Latin-1) or Uint8Arrays, without "cutdata" itself.
+      environment: (name) => found(outside ? outside.environment(name) : null),
+      readFile: (path) => found(outside ? outside.readFile(path) : null),
+      take(heap, into) {
+        heap.set(pending, into);
+        pending = null;
+      },
+      writeOutput(bytes) {
+        if (outside) return outside.writeOutput(bytes);
+        out.push(bytes);
+        return true;
+      },
+      writeError(bytes) {
+        if (outside) outside.writeError(bytes);
+        else err.push(bytes);
+      },
+      collected() {
+        const result = { out: joined(out), err: joined(err) };
+        out = [];
+        err = [];
+        return result;
+      },
+    };
+  }
+
+  function wrap(module, host) {
+    return {
+      // words: strings of one-byte characters, or Uint8Arrays, without
+      // "cutdata" itself. Gives { status, out, err }; out and err are
+      // empty when the host writes them itself.
       run(words) {
         const parts = words.map((w) => (typeof w === "string" ? bytesOf(w) : w));
         const total = parts.reduce((sum, part) => sum + part.length + 1, 0);
@@ -27,21 +78,27 @@
           at += part.length;
           module.HEAPU8[at++] = 0;
         }
-        const status = module._cutdata_run(pointer, total);
-        module._free(pointer);
-        return {
-          status,
-          out: copy(module._cutdata_output(), module._cutdata_output_length()),
-          err: copy(module._cutdata_errors(), module._cutdata_errors_length()),
-        };
+        let status;
+        try {
+          status = module._cutdata_run(pointer, total);
+        } finally {
+          module._free(pointer);
+        }
+        return { status, ...host.collected() };
       },
     };
   }
 
   const api = {
-    // factory: createCalculations from calculations.js.
-    load(factory) {
-      return factory().then(wrap);
+    // factory: createCalculations from calculations.js; outside: as for
+    // hostFor, or nothing.
+    load(factory, outside) {
+      const host = hostFor(outside);
+      return factory({ cutdataHost: host }).then((module) => wrap(module, host));
+    },
+    // Whether the page can hand `text` to the programs: one byte a character.
+    takesAsWord(text) {
+      return oneByte.test(text);
     },
     latin1(bytes) {
       let text = "";

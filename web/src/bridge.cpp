@@ -1,6 +1,8 @@
 // The way into the calculations for the page and for cli.mjs: cutdata's
-// own entry, run on words passed from JavaScript, with standard output and
-// standard error kept for the caller to read.
+// own entry, run on words passed from JavaScript. Everything else cutdata
+// reads and writes goes to the host the JavaScript gave the module
+// (Module.cutdataHost): the page keeps the output for its screen, cli.mjs
+// hands it to the process's descriptors, its environment and its files.
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -9,25 +11,58 @@
 
 #include "cutdata/cutdata.hpp"
 
+// Each takes bytes from the wasm memory by address and length. A lookup
+// gives the length of what it found (-1: nothing), kept for host_take.
+EM_JS(int, host_environment, (const char* name, int length), {
+  return Module["cutdataHost"].environment(HEAPU8.slice(name, name + length));
+});
+EM_JS(int, host_read_file, (const char* path, int length), {
+  return Module["cutdataHost"].readFile(HEAPU8.slice(path, path + length));
+});
+EM_JS(void, host_take, (char* into), { Module["cutdataHost"].take(HEAPU8, into); });
+EM_JS(int, host_write_output, (const char* bytes, int length), {
+  return Module["cutdataHost"].writeOutput(HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
+});
+EM_JS(void, host_write_error, (const char* bytes, int length), {
+  Module["cutdataHost"].writeError(HEAPU8.slice(bytes, bytes + length));
+});
+
 namespace {
 
-class CapturedIo final : public cutdata::Io {
+int size_of(std::string_view bytes) { return static_cast<int>(bytes.size()); }
+
+class HostIo final : public cutdata::Io {
  public:
-  const char* environment(const char*) override { return nullptr; }
-  bool read_file(std::string_view, std::string&) override { return false; }
-  bool write_output(std::string_view bytes) override {
-    out.append(bytes);
+  const char* environment(const char* name) override {
+    const int length = host_environment(name, size_of(name));
+    if (length < 0) return nullptr;
+    // One value at a time is asked for and used before the next.
+    value_.assign(static_cast<std::size_t>(length), '\0');
+    host_take(value_.data());
+    return value_.c_str();
+  }
+
+  bool read_file(std::string_view path, std::string& contents) override {
+    const int length = host_read_file(path.data(), size_of(path));
+    if (length < 0) return false;
+    contents.assign(static_cast<std::size_t>(length), '\0');
+    host_take(contents.data());
     return true;
   }
-  void write_error(std::string_view line) override {
-    err.append(line);
-    err += '\n';
-  }
-  std::string out;
-  std::string err;
-};
 
-CapturedIo last_run;
+  bool write_output(std::string_view bytes) override {
+    return host_write_output(bytes.data(), size_of(bytes)) != 0;
+  }
+
+  void write_error(std::string_view line) override {
+    std::string with_end(line);
+    with_end += '\n';
+    host_write_error(with_end.data(), size_of(with_end));
+  }
+
+ private:
+  std::string value_;
+};
 
 }  // namespace
 
@@ -43,13 +78,8 @@ EMSCRIPTEN_KEEPALIVE int cutdata_run(const char* words, int length) {
     views.push_back(all.substr(at, end - at));
     at = end == std::string_view::npos ? all.size() : end + 1;
   }
-  last_run = CapturedIo{};
-  return cutdata::run_cutdata(views, last_run);
+  HostIo io;
+  return cutdata::run_cutdata(views, io);
 }
-
-EMSCRIPTEN_KEEPALIVE const char* cutdata_output() { return last_run.out.data(); }
-EMSCRIPTEN_KEEPALIVE int cutdata_output_length() { return static_cast<int>(last_run.out.size()); }
-EMSCRIPTEN_KEEPALIVE const char* cutdata_errors() { return last_run.err.data(); }
-EMSCRIPTEN_KEEPALIVE int cutdata_errors_length() { return static_cast<int>(last_run.err.size()); }
 
 }  // extern "C"
