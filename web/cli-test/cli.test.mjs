@@ -1,0 +1,134 @@
+// `node cli.mjs` against the native programs: for a table of command lines
+// and of output faults (a full disk, a reader gone, a closed standard
+// output, a file-size limit) both run the same way and must give the same
+// bytes on standard output and standard error and the same exit status;
+// a refused write of a report is status 3 with nothing on standard error.
+//
+//   node cli.test.mjs [page-dir] [native-bin-dir]
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, openSync, writeFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const pageDir = resolve(process.argv[2] ?? join(here, "../../build-web/web"));
+const nativeDir = resolve(process.argv[3] ?? join(here, "../../build/bin"));
+const cli = join(pageDir, "cli.mjs");
+const scratch = mkdtempSync(join(tmpdir(), "cutting-data-cli-"));
+
+let passed = 0;
+let failed = 0;
+function check(ok, what, detail = "") {
+  if (ok) {
+    passed += 1;
+  } else {
+    failed += 1;
+    console.log(`FAIL ${what}${detail ? "\n  " + detail : ""}`);
+  }
+}
+
+// The command line that runs `words` (a program's name first) natively or
+// under node, words being strings or Buffers of raw bytes.
+function commandFor(how, words) {
+  const [name, ...rest] = words;
+  return how === "native" ? [join(nativeDir, name.toString()), rest] : [process.execPath, [cli, name, ...rest]];
+}
+
+const shown = (bytes) => JSON.stringify(bytes.toString("latin1"));
+
+// A word as the shell builds it from octal escapes: node passes its own
+// arguments and variables on as UTF-8, the shell any bytes.
+const octal = (bytes) => "\"$(printf '" + [...Buffer.from(bytes)].map((b) => "\\" + b.toString(8).padStart(3, "0")).join("") + "')\"";
+
+// Runs in a shell that first does `setup` (its standard output left as
+// the shell's, whatever `setup` makes it).
+function runIn(setup, how, words, env = {}, stdin = "ignore") {
+  const [file, args] = commandFor(how, words);
+  const variables = Object.entries(env).map(([name, value]) => `export ${name}=${octal(Buffer.from(value, "latin1"))}; `);
+  const script = `${variables.join("")}${setup}; exec "$@" ${args.map(octal).join(" ")}`;
+  const result = spawnSync("/bin/sh", ["-c", script, "sh", file], { stdio: [stdin, "pipe", "pipe"] });
+  return { status: result.status, signal: result.signal, out: result.stdout, err: result.stderr };
+}
+
+// Standard output to a pipe whose reader has gone before the first write.
+function runIntoClosedPipe(how, words) {
+  const [file, args] = commandFor(how, words);
+  const script = `{ sleep 0.2; exec "$@" ${args.map(octal).join(" ")}; } | :; exit "\${PIPESTATUS[0]}"`;
+  const result = spawnSync("/bin/bash", ["-c", script, "bash", file], { stdio: ["ignore", "pipe", "pipe"] });
+  return { status: result.status, signal: result.signal, out: result.stdout, err: result.stderr };
+}
+
+function same(what, native, node) {
+  check(node.status === native.status && node.signal === native.signal,
+        `${what}: exit status`, `native ${native.status}/${native.signal}, node ${node.status}/${node.signal}`);
+  check(node.out.equals(native.out), `${what}: standard output`, shown(native.out) + "\n  " + shown(node.out));
+  check(node.err.equals(native.err), `${what}: standard error`, shown(native.err) + "\n  " + shown(node.err));
+}
+
+const batchFile = join(scratch, "jobs");
+writeFileSync(batchFile, "talven AL .5 2FL HSS\n# a comment\npimsot .01\nvorax CU .25 82\n");
+const oddName = Buffer.from(join(scratch, "jobs-\xe9"), "latin1");
+writeFileSync(oddName, "ream FE .5 COB\n");
+const manyJobs = join(scratch, "many");
+writeFileSync(manyJobs, "talven FE .5 4 CRB\nhudmel .5 DIA 4 TEETH 100 SFM .002 IPT\n".repeat(2000));
+
+// Command lines that must give the native bytes and status.
+const runs = [
+  { words: ["vorax", "AL", Buffer.from("\xe9.5", "latin1")] },
+  { words: ["talven", Buffer.from(".5\xff", "latin1")] },
+  { words: ["cutdata", "--format", "json", "pimsot", Buffer.from("\xe9", "latin1")] },
+  { words: ["hudmel", ".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"] },
+  { words: ["talven", ""] },
+  { words: ["cutdata", "talven", ".25"], env: { CUTDATA_MAX_RPM: "100" } },
+  { words: ["cutdata", "--format", "json", "ream", ".1"], env: { CUTDATA_MAX_RPM: "abc" } },
+  { words: ["cutdata", "talven", ".25"], env: { CUTDATA_MAX_RPM: Buffer.from("1\xe9", "latin1").toString("latin1") } },
+  { words: ["cutdata", "--format", "csv", "--batch", batchFile] },
+  { words: ["cutdata", "--batch", oddName] },
+  { words: ["cutdata", "--batch", join(scratch, "no-such-file")] },
+  { words: ["cutdata", "--batch", scratch] },
+  { words: ["cutdata", "--format", "json", "--batch", "-"], stdin: batchFile },
+  { words: ["cutdata", "--format", "json", "--batch", manyJobs] },
+];
+for (const run of runs) {
+  const what = run.words.map(shown).join(" ") + (run.env ? " with " + JSON.stringify(run.env) : "");
+  const input = () => (run.stdin ? openSync(run.stdin, "r") : "ignore");
+  const native = runIn(":", "native", run.words, run.env, input());
+  const node = runIn(":", "node", run.words, run.env, input());
+  same(what, native, node);
+}
+
+// The output faults, on a report, a record and a long batch.
+const faulted = [
+  ["talven", ".5"],
+  ["hudmel", ".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"],
+  ["cutdata", "--format", "json", "vorax", ".5", "90", ".03"],
+  ["cutdata", "--format", "csv", "--batch", manyJobs],
+];
+const sizeLimited = join(scratch, "limited");
+const faults = [
+  ["a full disk", (how, words) => runIn("exec >/dev/full", how, words)],
+  ["a closed standard output", (how, words) => runIn("exec >&-", how, words)],
+  ["a file-size limit", (how, words) => runIn(`ulimit -f 0; exec >'${sizeLimited}'`, how, words)],
+  ["a reader gone", runIntoClosedPipe],
+];
+for (const words of faulted) {
+  for (const [fault, run] of faults) {
+    const what = `${words.join(" ")} on ${fault}`;
+    const native = run("native", words);
+    const node = run("node", words);
+    same(what, native, node);
+    if (words[0] !== "cutdata" || !words.includes("--batch")) {
+      check(node.status === 3 && node.err.length === 0, `${what}: status 3, nothing on standard error`,
+            `${node.status}/${node.signal} ${shown(node.err)}`);
+    }
+  }
+}
+
+// /dev/null written to on purpose is no fault.
+same("talven .5 into /dev/null", runIn("exec >/dev/null", "native", ["talven", ".5"]),
+     runIn("exec >/dev/null", "node", ["talven", ".5"]));
+
+rmSync(scratch, { recursive: true, force: true });
+console.log(`cli.mjs against the native programs: ${passed} passed, ${failed} failed`);
+process.exitCode = failed === 0 ? 0 : 1;
