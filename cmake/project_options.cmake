@@ -1,0 +1,60 @@
+# project_options: the compile and link options every target of this project
+# builds with, as one interface target. The toolkit links it publicly, so
+# every library, program, test and front end standing on the toolkit gets
+# it; the few targets that do not stand on the toolkit link it themselves.
+# Nothing here reaches third-party code built alongside (GoogleTest).
+add_library(project_options INTERFACE)
+
+if(MSVC)
+  target_compile_options(project_options INTERFACE /W4 $<$<BOOL:${WARNINGS_AS_ERRORS}>:/WX>)
+else()
+  target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic
+    $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
+  # Errors in every build, not only with WARNINGS_AS_ERRORS: a switch that
+  # misses a new enumerator (a material, a program) or a table row that
+  # leaves a field out is a missed change, never a style question.
+  target_compile_options(project_options INTERFACE
+    -Werror=switch -Werror=missing-field-initializers)
+endif()
+
+# The standard library's own bounds and precondition checks (operator[],
+# front(), back() of an empty container...) in a Debug build; test builds
+# turn them on for their own targets too (see tests/CMakeLists.txt).
+target_compile_definitions(project_options INTERFACE $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+
+# Every figure is single precision, rounded where it is stored. The same
+# bytes on every machine need IEEE arithmetic in each value's own type (SSE2,
+# not the x87, on 32-bit x86) and no fused multiply-add, which rounds once
+# where the calculation rounds twice. toolkit/single_precision.hpp refuses
+# to compile where the evaluation method is still wider.
+if(MSVC)
+  target_compile_options(project_options INTERFACE /fp:precise)
+else()
+  target_compile_options(project_options INTERFACE -ffp-contract=off)
+  # (WebAssembly has IEEE single and double arithmetic of its own.)
+  if(NOT EMSCRIPTEN AND (CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$"
+     OR (CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$" AND CMAKE_SIZEOF_VOID_P EQUAL 4)))
+    target_compile_options(project_options INTERFACE -msse2 -mfpmath=sse)
+  endif()
+endif()
+
+if(BUILD_FUZZERS)
+  # Assertions stay on, whatever the build type: they are what a fuzzer finds.
+  target_compile_options(project_options INTERFACE -UNDEBUG)
+  target_compile_definitions(project_options INTERFACE _GLIBCXX_ASSERTIONS)
+  # Everything the fuzzers reach is instrumented for coverage and checked by
+  # the sanitizers.
+  target_compile_options(project_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(STATIC_PROGRAMS)
+  target_compile_options(project_options INTERFACE -ffunction-sections -fdata-sections)
+  if(NOT WIN32)
+    # The libraries are shared with the tests, which link them without
+    # -static, so every executable is built without position independence.
+    target_compile_options(project_options INTERFACE -fno-pie)
+    target_link_options(project_options INTERFACE -no-pie)
+  endif()
+endif()
