@@ -1,5 +1,6 @@
 #include "golden_cases.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -66,6 +67,7 @@ std::vector<GoldenCase> read_golden_file(const std::string& path) {
       golden_case.where = where;
       golden_case.behaviour = comment;
       golden_case.held_to = held_to;
+      golden_case.command_line = number;
       try {
         golden_case.words = split_command(std::string_view(line).substr(2));
       } catch (const std::runtime_error& error) {
@@ -77,6 +79,7 @@ std::vector<GoldenCase> read_golden_file(const std::string& path) {
         ++number;
         if (starts_with(shown, "exit ")) {
           golden_case.status = std::stoi(shown.substr(5));
+          golden_case.exit_line = number;
           closed = true;
           break;
         }
@@ -105,6 +108,80 @@ std::string expected_report(const GoldenCase& golden_case, std::string_view clos
     report.replace(at, default_notice.size(), closing_notice);
   }
   return report;
+}
+
+std::optional<std::string> recorded_lines(std::string_view report, int status,
+                                          std::string_view closing_notice) {
+  std::string text(report);
+  if (closing_notice != default_notice) {
+    for (auto at = text.find(closing_notice); at != std::string::npos;
+         at = text.find(closing_notice, at + default_notice.size())) {
+      text.replace(at, closing_notice.size(), default_notice);
+    }
+  }
+  std::string lines;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find("\r\n");
+    if (end == std::string_view::npos) return std::nullopt;  // a last line without CR LF
+    const std::string_view line = rest.substr(0, end);
+    if (line.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+    if (starts_with(line, "exit ")) return std::nullopt;
+    lines.append(line);
+    lines += '\n';
+    rest.remove_prefix(end + 2);
+  }
+  lines += "exit " + std::to_string(status) + "\n";
+
+  // What is read back must be the report itself, notice and all.
+  GoldenCase read_back;
+  for (std::string_view rest_lines(lines); !starts_with(rest_lines, "exit ");) {
+    const std::size_t end = rest_lines.find('\n');
+    read_back.report.append(rest_lines.substr(0, end));
+    read_back.report += "\r\n";
+    rest_lines.remove_prefix(end + 1);
+  }
+  if (expected_report(read_back, closing_notice) != report) return std::nullopt;
+  return lines;
+}
+
+std::string rerecorded(std::string_view file_text, std::vector<Rerecording> changes) {
+  std::vector<std::string> lines;  // each with its LF, if it has one
+  for (std::string_view rest = file_text; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    const std::size_t length = end == std::string_view::npos ? rest.size() : end + 1;
+    lines.emplace_back(rest.substr(0, length));
+    rest.remove_prefix(length);
+  }
+  // From the last case up, so that the earlier line numbers still hold.
+  std::sort(changes.begin(), changes.end(), [](const Rerecording& a, const Rerecording& b) {
+    return a.golden_case->command_line > b.golden_case->command_line;
+  });
+  for (const Rerecording& change : changes) {
+    const GoldenCase& golden_case = *change.golden_case;
+    if (golden_case.exit_line > lines.size() || golden_case.exit_line <= golden_case.command_line) {
+      throw std::runtime_error(golden_case.where + ": not a case of this file");
+    }
+    std::vector<std::string> replacement;
+    for (std::string_view rest(change.lines); !rest.empty();) {
+      const std::size_t end = rest.find('\n');
+      replacement.emplace_back(rest.substr(0, end + 1));
+      rest.remove_prefix(end + 1);
+    }
+    // A file whose last line is the exit line without an LF keeps it so.
+    if (golden_case.exit_line == lines.size() && lines.back().back() != '\n' &&
+        !replacement.empty()) {
+      replacement.back().pop_back();
+    }
+    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(golden_case.command_line);
+    const auto last = lines.begin() + static_cast<std::ptrdiff_t>(golden_case.exit_line);
+    lines.erase(first, last);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(golden_case.command_line),
+                 replacement.begin(), replacement.end());
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line;
+  return text;
 }
 
 }  // namespace golden

@@ -30,6 +30,8 @@ struct GoldenCase {
   std::string report;              // as written: CR LF line ends
   int status = 0;
   std::optional<float> held_to;    // rpm ceiling the figures depend on
+  std::size_t command_line = 0;    // line numbers in the file, from 1: the "$" line
+  std::size_t exit_line = 0;       // and the "exit N" line
 };
 
 // Every case of one file; a malformed file throws std::runtime_error
@@ -41,6 +43,22 @@ bool runs_with_ceiling(const GoldenCase& golden_case, float ceiling);
 
 // The report as a build with this closing notice writes it.
 std::string expected_report(const GoldenCase& golden_case, std::string_view closing_notice);
+
+// The lines that record a report and its exit status in a file: the
+// report's lines without their CR LF, then "exit N", each ending in LF.
+// This build's closing notice is written as the default one. Nothing when
+// the report cannot be recorded so (a line end other than CR LF, a report
+// line that would read as "exit N").
+std::optional<std::string> recorded_lines(std::string_view report, int status,
+                                          std::string_view closing_notice);
+
+// A golden file's text with the report and exit lines of some of its cases
+// replaced by newly recorded lines; every other byte stays as it was.
+struct Rerecording {
+  const GoldenCase* golden_case;
+  std::string lines;  // from recorded_lines
+};
+std::string rerecorded(std::string_view file_text, std::vector<Rerecording> changes);
 
 // The words of a "$" line: blanks separate, 'single quotes' keep blanks
 // and everything else, a backslash outside quotes takes the next byte.

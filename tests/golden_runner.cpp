@@ -12,9 +12,13 @@
 //     --notice TEXT        the build's closing notice (default: this build's)
 //     --ignore-stderr      do not require standard error to stay empty
 //     --timeout SECONDS    per case (default 120)
+//     --update             record what the programs print now in place of
+//                          each differing report and exit status, and
+//                          rewrite those files (other bytes stay as they are)
 //
-// Prints a line for each failing case, then "N passed, M failed" (and
-// ", K skipped" for cases made for another ceiling); exits 1 on a failure.
+// Prints each failing case with a unified diff of its report, then
+// "N passed, M failed" (and ", K skipped" for cases made for another
+// ceiling, ", U updated" with --update); exits 1 on a failure.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,11 +30,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "golden_cases.hpp"
+#include "text_diff.hpp"
 #include "toolkit/build_settings.hpp"
 
 extern char** environ;
@@ -46,6 +53,7 @@ struct Settings {
   std::string notice{toolkit::closing_notice_text};
   bool ignore_stderr = false;
   int timeout_seconds = 120;
+  bool update = false;
 };
 
 struct Outcome {
@@ -155,6 +163,12 @@ std::string shown(const std::string& bytes) {
   return text;
 }
 
+std::string command_of(const golden::GoldenCase& golden_case) {
+  std::string command;
+  for (const std::string& word : golden_case.words) command += " " + word;
+  return command;
+}
+
 [[noreturn]] void usage_error(const char* why) {
   std::fprintf(stderr, "golden_runner: %s\nusage: golden_runner [options] FILE...\n", why);
   std::exit(2);
@@ -190,6 +204,8 @@ int main(int argc, char** argv) {
       settings.notice = value();
     } else if (option == "--ignore-stderr") {
       settings.ignore_stderr = true;
+    } else if (option == "--update") {
+      settings.update = true;
     } else if (option == "--timeout") {
       settings.timeout_seconds = std::stoi(value());
     } else if (option.rfind("--", 0) == 0) {
@@ -203,6 +219,7 @@ int main(int argc, char** argv) {
   int passed = 0;
   int failed = 0;
   int skipped = 0;
+  int updated = 0;
   for (const std::string& file : files) {
     std::vector<golden::GoldenCase> cases;
     try {
@@ -211,6 +228,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "golden_runner: %s\n", error.what());
       return 2;
     }
+    std::vector<golden::Rerecording> changes;
     for (const golden::GoldenCase& golden_case : cases) {
       if (!golden::runs_with_ceiling(golden_case, settings.ceiling)) {
         ++skipped;
@@ -219,29 +237,52 @@ int main(int argc, char** argv) {
       const Outcome outcome = run(settings, golden_case.words);
       const std::string expected = golden::expected_report(golden_case, settings.notice);
       std::string why = outcome.failure;
-      if (why.empty() && outcome.out != expected) {
-        why = "report differs; expected\n    " + shown(expected) + "\n  got\n    " +
+      const bool stderr_clean = settings.ignore_stderr || outcome.err.empty();
+      const bool differs = outcome.out != expected || outcome.status != golden_case.status;
+      if (why.empty() && settings.update && differs && stderr_clean) {
+        if (auto lines = golden::recorded_lines(outcome.out, outcome.status, settings.notice)) {
+          changes.push_back({&golden_case, std::move(*lines)});
+          ++updated;
+          std::printf("UPDATE %s:%s\n", golden_case.where.c_str(), command_of(golden_case).c_str());
+          continue;
+        }
+        why = "the report cannot be recorded in a golden file (a line end other than CR LF?):\n    " +
               shown(outcome.out);
+      }
+      if (why.empty() && outcome.out != expected) {
+        why = "report differs:\n" +
+              text_diff::unified_diff(expected, outcome.out, "recorded", "written");
       }
       if (why.empty() && outcome.status != golden_case.status) {
         why = "exit status " + std::to_string(outcome.status) + ", expected " +
               std::to_string(golden_case.status);
       }
-      if (why.empty() && !settings.ignore_stderr && !outcome.err.empty()) {
+      if (why.empty() && !stderr_clean) {
         why = "wrote to standard error: " + shown(outcome.err);
       }
       if (why.empty()) {
         ++passed;
       } else {
         ++failed;
-        std::string command;
-        for (const std::string& word : golden_case.words) command += " " + word;
-        std::printf("FAIL %s:%s\n  %s\n", golden_case.where.c_str(), command.c_str(), why.c_str());
+        std::printf("FAIL %s:%s\n  %s\n", golden_case.where.c_str(),
+                    command_of(golden_case).c_str(), why.c_str());
+      }
+    }
+    if (!changes.empty()) {
+      std::ifstream in(file, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << golden::rerecorded(text.str(), changes);
+      if (!out.flush()) {
+        std::fprintf(stderr, "golden_runner: %s: cannot be written\n", file.c_str());
+        return 2;
       }
     }
   }
   std::printf("%d passed, %d failed", passed, failed);
   if (skipped > 0) std::printf(", %d skipped", skipped);
+  if (settings.update) std::printf(", %d updated", updated);
   std::printf("\n");
   return failed == 0 ? 0 : 1;
 }
