@@ -6,11 +6,14 @@ namespace {
 
 using toolkit::ArgumentField;
 
-constexpr toolkit::MaterialSettings settings{.command_name = "TEST",
-                                            .copper_speed = 1.0f,
-                                            .titanium_speed = 2.0f,
-                                            .iron_speed = 3.0f,
-                                            .nickel_speed = 4.0f};
+using toolkit::WorkMaterial;
+
+constexpr toolkit::WorkMaterialRow<float> speed_rows[] = {
+    {WorkMaterial::aluminium, 5.0f}, {WorkMaterial::copper, 1.0f},
+    {WorkMaterial::titanium, 2.0f},  {WorkMaterial::iron, 3.0f},
+    {WorkMaterial::nickel, 4.0f},
+};
+constexpr toolkit::MaterialSettings settings{"TEST", toolkit::by_work_material<speed_rows>()};
 
 TEST(ResolveMaterial, WritesTheCanonicalCodeAndItsSpeed) {
   const struct {
@@ -18,7 +21,7 @@ TEST(ResolveMaterial, WritesTheCanonicalCodeAndItsSpeed) {
     const char* canonical;
     float speed;
   } cases[] = {
-      {"AL", "AL  ", 99.0f}, {"al", "AL  ", 99.0f}, {"CU", "CU  ", 1.0f}, {"cu", "CU  ", 1.0f},
+      {"AL", "AL  ", 5.0f}, {"al", "AL  ", 5.0f}, {"CU", "CU  ", 1.0f}, {"cu", "CU  ", 1.0f},
       {"TI", "TI  ", 2.0f},  {"ti", "TI  ", 2.0f},  {"FE", "FE  ", 3.0f}, {"fe", "FE  ", 3.0f},
       {"NI", "NI  ", 4.0f},  {"ni", "NI  ", 4.0f},
   };

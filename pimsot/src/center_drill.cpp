@@ -4,6 +4,7 @@
 #include "pimsot/pimsot.hpp"
 #include "toolkit/diameter_argument.hpp"
 #include "toolkit/material_resolver.hpp"
+#include "toolkit/material_table.hpp"
 #include "toolkit/single_precision.hpp"
 #include "toolkit/spindle_speed.hpp"
 
@@ -12,15 +13,21 @@ namespace {
 
 using namespace toolkit;
 
-// Indexed by entry - 1: toolkit::table_entry(work material, cutter).
-constexpr std::array<float, 20> surface_speeds{
-    // HSS    COB     CRB     MCR
-    250.0f, 312.0f, 375.0f, 375.0f,  // AL
-    60.0f,  75.0f,  90.0f,  90.0f,   // FE
-    50.0f,  62.0f,  75.0f,  75.0f,   // NI
-    100.0f, 125.0f, 150.0f, 150.0f,  // CU
-    65.0f,  81.0f,  97.0f,  97.0f,   // TI
+constexpr auto AL = WorkMaterial::aluminium, FE = WorkMaterial::iron, NI = WorkMaterial::nickel,
+               CU = WorkMaterial::copper, TI = WorkMaterial::titanium;
+constexpr auto HSS = CutterMaterial::high_speed_steel, COB = CutterMaterial::cobalt,
+               CRB = CutterMaterial::carbide, MCR = CutterMaterial::micrograin;
+
+// SFM. The program drills each material with its usual cutter only; the
+// other rows stand as the data sheet gives them.
+constexpr MaterialAndCutterRow<float> surface_speed_rows[] = {
+    {AL, HSS, 250.0f}, {AL, COB, 312.0f}, {AL, CRB, 375.0f}, {AL, MCR, 375.0f},
+    {FE, HSS, 60.0f},  {FE, COB, 75.0f},  {FE, CRB, 90.0f},  {FE, MCR, 90.0f},
+    {NI, HSS, 50.0f},  {NI, COB, 62.0f},  {NI, CRB, 75.0f},  {NI, MCR, 75.0f},
+    {CU, HSS, 100.0f}, {CU, COB, 125.0f}, {CU, CRB, 150.0f}, {CU, MCR, 150.0f},
+    {TI, HSS, 65.0f},  {TI, COB, 81.0f},  {TI, CRB, 97.0f},  {TI, MCR, 97.0f},
 };
+constexpr auto surface_speeds = by_material_and_cutter<surface_speed_rows>();
 
 enum class DepthRule { too_small, size_limit, diameter, fixed };
 
@@ -113,7 +120,7 @@ std::optional<CenterDrillData> compute_center_drill(const CenterDrillJob& job, f
   data.size_row = select_size_row(job.diameter);
   const CenterDrillSize& size = center_drill_sizes[data.size_row - 1];
   data.size_name = size.size_name;
-  data.surface_speed = surface_speeds[job.entry - 1];
+  data.surface_speed = surface_speeds.at(job.work_material, job.cutter);
 
   // The speed is worked out on the center drill's own diameter.
   const SpindleSpeed speed = spindle_speed(data.surface_speed, size.speed_diameter, ceiling);

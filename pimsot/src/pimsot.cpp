@@ -36,7 +36,7 @@ CenterDrillJob read_center_drill_job(const CommandLine& command_line) {
       return job;
     }
     job.work_material = material->material;
-    job.entry = table_entry(material->material, material->usual_cutter);
+    job.cutter = material->usual_cutter;
     // Aluminium is echoed as it was typed, the others in upper case.
     if (material->material != WorkMaterial::aluminium) job.material_echo.assign(material->upper);
   }

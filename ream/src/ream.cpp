@@ -8,11 +8,6 @@ namespace {
 
 using namespace toolkit;
 
-constexpr MaterialSettings ream_materials{.command_name = "REAM",
-                                          .copper_speed = 80.0f,
-                                          .titanium_speed = 56.0f,
-                                          .iron_speed = 48.0f,
-                                          .nickel_speed = 40.0f};
 
 // Only cob, crb and mcb are taken as their upper-case forms; hss and
 // anything else stay as typed.
@@ -48,7 +43,7 @@ ReamerJob read_reamer_job(const CommandLine& command_line) {
     job.readings.add(2, WordUse::number, 4);
     command_line.fetch_argument(1, job.material);
     const WorkMaterialCode* material =
-        resolve_material(job.material, job.surface_speed, ream_materials);
+        resolve_material(job.material, job.surface_speed, material_settings);
     job.material_recognised = material != nullptr;
     if (material) job.work_material = material->material;
     command_line.fetch_argument(2, diameter_text);

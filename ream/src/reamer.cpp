@@ -1,8 +1,7 @@
-#include <array>
-
 #include "ream/ream.hpp"
 #include "toolkit/diameter_argument.hpp"
 #include "toolkit/material_resolver.hpp"
+#include "toolkit/material_table.hpp"
 #include "toolkit/single_precision.hpp"
 #include "toolkit/spindle_speed.hpp"
 
@@ -11,18 +10,15 @@ namespace {
 
 using namespace toolkit;
 
-struct ToolFactor {
-  CutterMaterial tool;
-  double factor;
-};
-
-// On the surface speed; any other tool text, HSS and hss included, runs at
-// the material's own speed.
-constexpr std::array<ToolFactor, 3> tool_factors{{
+// On the surface speed, for the upper-case tool codes only; any other tool
+// text, hss included, runs at the material's own speed.
+constexpr CutterMaterialRow<double> tool_factor_rows[] = {
+    {CutterMaterial::high_speed_steel, 1.0f},
     {CutterMaterial::cobalt, 1.25f},
     {CutterMaterial::carbide, 1.5f},
     {CutterMaterial::micrograin, 1.5f},
-}};
+};
+constexpr auto tool_factors = by_cutter_material<tool_factor_rows>();
 
 constexpr auto usage = line(
     blanks(1), literal("    This command requires command line parameters."),
@@ -55,10 +51,7 @@ void write_usage(Report& report) { write_report<usage>(report); }
 double tool_factor(const ArgumentField<4>& tool) {
   const CutterMaterialCode* code = find_reamer_tool(tool.view());
   if (!code || !same_text(tool.view(), code->reamer_upper)) return 1.0;
-  for (const ToolFactor& factor : tool_factors) {
-    if (factor.tool == code->material) return factor.factor;
-  }
-  return 1.0;
+  return tool_factors[code->material];
 }
 
 }  // namespace

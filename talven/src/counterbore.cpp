@@ -1,9 +1,9 @@
-#include <array>
 #include <cmath>
 
 #include "talven/talven.hpp"
 #include "toolkit/diameter_argument.hpp"
 #include "toolkit/material_resolver.hpp"
+#include "toolkit/material_table.hpp"
 #include "toolkit/single_precision.hpp"
 #include "toolkit/spindle_speed.hpp"
 
@@ -18,19 +18,25 @@ struct CuttingRow {
   float chip_load;      // inches per tooth for a one-inch counterbore
 };
 
-// Indexed by entry - 1: toolkit::table_entry(work material, cutter).
-constexpr std::array<CuttingRow, 20> cutting_table{{
-    // AL: HSS, COB, CRB, MCR
-    {350.0f, 0.004f}, {600.0f, 0.006f}, {700.0f, 0.006f}, {800.0f, 0.007f},
-    // FE
-    {40.0f, 0.002f}, {50.0f, 0.003f}, {60.0f, 0.003f}, {100.0f, 0.003f},
-    // NI
-    {20.0f, 0.001f}, {35.0f, 0.0015f}, {40.0f, 0.0015f}, {60.0f, 0.002f},
-    // CU
-    {150.0f, 0.003f}, {400.0f, 0.004f}, {500.0f, 0.004f}, {600.0f, 0.006f},
-    // TI
-    {30.0f, 0.003f}, {100.0f, 0.004f}, {125.0f, 0.004f}, {150.0f, 0.005f},
-}};
+constexpr auto AL = WorkMaterial::aluminium, FE = WorkMaterial::iron, NI = WorkMaterial::nickel,
+               CU = WorkMaterial::copper, TI = WorkMaterial::titanium;
+constexpr auto HSS = CutterMaterial::high_speed_steel, COB = CutterMaterial::cobalt,
+               CRB = CutterMaterial::carbide, MCR = CutterMaterial::micrograin;
+
+// SFM and inches per tooth for a one-inch counterbore.
+constexpr MaterialAndCutterRow<CuttingRow> cutting_rows[] = {
+    {AL, HSS, {350.0f, 0.004f}}, {AL, COB, {600.0f, 0.006f}},
+    {AL, CRB, {700.0f, 0.006f}}, {AL, MCR, {800.0f, 0.007f}},
+    {FE, HSS, {40.0f, 0.002f}},  {FE, COB, {50.0f, 0.003f}},
+    {FE, CRB, {60.0f, 0.003f}},  {FE, MCR, {100.0f, 0.003f}},
+    {NI, HSS, {20.0f, 0.001f}},  {NI, COB, {35.0f, 0.0015f}},
+    {NI, CRB, {40.0f, 0.0015f}}, {NI, MCR, {60.0f, 0.002f}},
+    {CU, HSS, {150.0f, 0.003f}}, {CU, COB, {400.0f, 0.004f}},
+    {CU, CRB, {500.0f, 0.004f}}, {CU, MCR, {600.0f, 0.006f}},
+    {TI, HSS, {30.0f, 0.003f}},  {TI, COB, {100.0f, 0.004f}},
+    {TI, CRB, {125.0f, 0.004f}}, {TI, MCR, {150.0f, 0.005f}},
+};
+constexpr auto cutting_table = by_material_and_cutter<cutting_rows>();
 
 constexpr double scaling_diameter_limit = 2.0f;
 constexpr double chip_load_exponent = 1.1f;
@@ -76,7 +82,7 @@ void write_usage(Report& report) { write_report<usage>(report); }
 
 std::optional<CounterboreData> compute_cutting_data(const CounterboreJob& job, float ceiling) {
   if (job.form != Form::counterbore || job.diameter == 0.0f) return std::nullopt;
-  const CuttingRow& row = cutting_table[job.entry - 1];
+  const CuttingRow& row = cutting_table.at(job.work_material, job.cutter);
   CounterboreData data{};
   data.surface_speed = row.surface_speed;
 

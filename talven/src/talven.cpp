@@ -42,7 +42,6 @@ void read_two_arguments(const CommandLine& command_line, CounterboreJob& job) {
   job.form = Form::counterbore;
   job.work_material = material->material;
   job.cutter = material->usual_cutter;
-  job.entry = table_entry(job.work_material, job.cutter);
   job.cutter_echo.assign(code_of(job.cutter).upper);
   if (job.cutter != CutterMaterial::high_speed_steel) job.flutes = 4.0f;
   // Aluminium is echoed as it was typed, the others in upper case.
@@ -91,7 +90,6 @@ void read_four_arguments(const CommandLine& command_line, CounterboreJob& job) {
   job.form = Form::counterbore;
   job.work_material = material->material;
   job.cutter = cutter->material;
-  job.entry = table_entry(job.work_material, job.cutter);
   job.micrograin_line = job.work_material == WorkMaterial::nickel;
 }
 

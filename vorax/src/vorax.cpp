@@ -10,11 +10,6 @@ namespace {
 
 using namespace toolkit;
 
-constexpr MaterialSettings vorax_materials{.command_name = "VORAX",
-                                           .copper_speed = 100.0f,
-                                           .titanium_speed = 65.0f,
-                                           .iron_speed = 60.0f,
-                                           .nickel_speed = 50.0f};
 
 // A diameter starts with a point, a digit 1 to 9 or a sign; a leading 0
 // reads as a material code.
@@ -45,7 +40,7 @@ CountersinkJob read_countersink_job(const CommandLine& command_line) {
     job.readings.add(1, WordUse::work_material, 4);
     job.material = first;
     const WorkMaterialCode* material =
-        resolve_material(job.material, job.surface_speed, vorax_materials);
+        resolve_material(job.material, job.surface_speed, material_settings);
     job.material_recognised = material != nullptr;
     if (material) job.work_material = material->material;
     if (arguments == 1 || arguments >= 5) {

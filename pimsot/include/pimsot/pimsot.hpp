@@ -29,7 +29,8 @@ struct CenterDrillJob {
   bool material_given = false;
   toolkit::ArgumentField<2> material_echo;  // as the report prints it
   toolkit::WorkMaterial work_material = toolkit::WorkMaterial::aluminium;
-  int entry = 1;  // of the surface speeds: the material with its usual cutter
+  // The material's usual cutter: it picks the surface speed.
+  toolkit::CutterMaterial cutter = toolkit::CutterMaterial::high_speed_steel;
   float diameter = 0.0f;
   toolkit::WordReadings readings;  // how each word was read
 };

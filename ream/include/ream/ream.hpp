@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "toolkit/command_line.hpp"
+#include "toolkit/material_resolver.hpp"
 #include "toolkit/materials.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/run_result.hpp"
@@ -13,6 +14,18 @@ namespace ream {
 // Reamer: REAM [material] diameter [tool]. A run reads the words into a
 // job, calculates the job's figures for a spindle ceiling, and writes the
 // report from both; other front ends call the three steps themselves.
+
+// The surface speed (SFM) of each work material; aluminium's is the one
+// assumed without a recognised material.
+inline constexpr toolkit::WorkMaterialRow<float> surface_speed_rows[] = {
+    {toolkit::WorkMaterial::aluminium, 160.0f},
+    {toolkit::WorkMaterial::iron, 48.0f},
+    {toolkit::WorkMaterial::nickel, 40.0f},
+    {toolkit::WorkMaterial::copper, 80.0f},
+    {toolkit::WorkMaterial::titanium, 56.0f},
+};
+inline constexpr toolkit::MaterialSettings material_settings{
+    "REAM", toolkit::by_work_material<surface_speed_rows>()};
 
 // What the words asked for, with what was assumed and what the reading
 // found wrong. Single precision throughout, as the program has it.
@@ -27,7 +40,9 @@ struct ReamerJob {
   bool material_recognised = true;
   toolkit::WorkMaterial work_material = toolkit::WorkMaterial::aluminium;
   float diameter = 0.0f;
-  float surface_speed = 160.0f;        // the material's, before the tool factor
+  // The material's, before the tool factor: aluminium's until a material
+  // sets its own.
+  float surface_speed = material_settings.surface_speeds[toolkit::WorkMaterial::aluminium];
   float feed_per_revolution = 0.012f;  // per inch of diameter
   toolkit::WordReadings readings;  // how each word was read
 };

@@ -35,7 +35,6 @@ struct CounterboreJob {
   toolkit::ArgumentField<3> cutter_echo{"HSS"};
   toolkit::WorkMaterial work_material = toolkit::WorkMaterial::aluminium;
   toolkit::CutterMaterial cutter = toolkit::CutterMaterial::high_speed_steel;
-  int entry = 1;  // of the table: toolkit::table_entry(work material, cutter)
   float diameter = 0.0f;
   float flutes = 2.0f;
   bool micrograin_line = false;  // nickel says which cutter it assumes

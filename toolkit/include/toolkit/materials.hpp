@@ -1,16 +1,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace toolkit {
 
-// Work materials, by their position in the counterbore and center-drill
-// tables (work material first, cutter material second).
-enum class WorkMaterial { aluminium = 1, iron = 2, nickel = 3, copper = 4, titanium = 5 };
+// The work and cutter materials every program and front end knows. Each
+// enumerator is its material's position in the registry below, and every
+// per-material table (toolkit/material_table.hpp) has one row for each, so
+// a material added here fails to compile until every table has its row.
 
-// Cutter (tool) materials, by their position in those tables.
-enum class CutterMaterial { high_speed_steel = 1, cobalt = 2, carbide = 3, micrograin = 4 };
+enum class WorkMaterial { aluminium, iron, nickel, copper, titanium };
+
+enum class CutterMaterial { high_speed_steel, cobalt, carbide, micrograin };
 
 struct WorkMaterialCode {
   WorkMaterial material;
@@ -30,7 +33,8 @@ struct CutterMaterialCode {
   std::string_view reamer_lower;
 };
 
-// In table order. The texts that list codes keep their own orders.
+// In table order (work material first, cutter material second). The texts
+// that list codes keep their own orders; a test holds them to this list.
 inline constexpr std::array<WorkMaterialCode, 5> work_materials{{
     {WorkMaterial::aluminium, "AL", "al", "aluminium", CutterMaterial::high_speed_steel},
     {WorkMaterial::iron, "FE", "fe", "iron and steel", CutterMaterial::carbide},
@@ -46,17 +50,35 @@ inline constexpr std::array<CutterMaterialCode, 4> cutter_materials{{
     {CutterMaterial::micrograin, "MCR", "mcr", "micrograin carbide", "MCB", "mcb"},
 }};
 
-// The row of a 20-row table: 4 * (work material - 1) + cutter material.
-// Typed positions, so the two cannot be swapped.
-constexpr int table_entry(WorkMaterial work, CutterMaterial cutter) {
-  return 4 * (static_cast<int>(work) - 1) + static_cast<int>(cutter);
+inline constexpr std::size_t work_material_count = work_materials.size();
+inline constexpr std::size_t cutter_material_count = cutter_materials.size();
+
+constexpr std::size_t position_of(WorkMaterial material) {
+  return static_cast<std::size_t>(material);
+}
+constexpr std::size_t position_of(CutterMaterial material) {
+  return static_cast<std::size_t>(material);
 }
 
+namespace detail {
+template <class Codes>
+constexpr bool in_enum_order(const Codes& codes) {
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (position_of(codes[i].material) != i) return false;
+  }
+  return true;
+}
+}  // namespace detail
+static_assert(detail::in_enum_order(work_materials),
+              "work_materials must list each WorkMaterial once, in the enum's order");
+static_assert(detail::in_enum_order(cutter_materials),
+              "cutter_materials must list each CutterMaterial once, in the enum's order");
+
 constexpr const WorkMaterialCode& code_of(WorkMaterial material) {
-  return work_materials[static_cast<int>(material) - 1];
+  return work_materials[position_of(material)];
 }
 constexpr const CutterMaterialCode& code_of(CutterMaterial material) {
-  return cutter_materials[static_cast<int>(material) - 1];
+  return cutter_materials[position_of(material)];
 }
 
 // The one way a typed code is recognised: all upper or all lower case,

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "toolkit/command_line.hpp"
+#include "toolkit/material_resolver.hpp"
 #include "toolkit/materials.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/run_result.hpp"
@@ -13,6 +14,18 @@ namespace vorax {
 // Countersink: VORAX [material] diameter [included angle [tip radius]].
 // A run reads the words into a job, calculates the job's figures for a
 // spindle ceiling, and writes the report from both.
+
+// The surface speed (SFM) of each work material; aluminium's is the one
+// assumed without a recognised material.
+inline constexpr toolkit::WorkMaterialRow<float> surface_speed_rows[] = {
+    {toolkit::WorkMaterial::aluminium, 250.0f},
+    {toolkit::WorkMaterial::iron, 60.0f},
+    {toolkit::WorkMaterial::nickel, 50.0f},
+    {toolkit::WorkMaterial::copper, 100.0f},
+    {toolkit::WorkMaterial::titanium, 65.0f},
+};
+inline constexpr toolkit::MaterialSettings material_settings{
+    "VORAX", toolkit::by_work_material<surface_speed_rows>()};
 
 // What the words asked for, with the defaults that hold until an argument
 // says otherwise. Single precision throughout.
@@ -30,7 +43,8 @@ struct CountersinkJob {
   float diameter = 0.0f;         // wanted at the surface, inches
   float included_angle = 60.0f;  // degrees, whatever the material
   float tip_radius = 0.0f;       // inches; 0 is a sharp point
-  float surface_speed = 250.0f;  // the aluminium speed until a material sets one
+  // Aluminium's until a material sets its own.
+  float surface_speed = material_settings.surface_speeds[toolkit::WorkMaterial::aluminium];
   float feed_per_revolution = 0.007f;
   toolkit::WordReadings readings;  // how each word was read
 };
