@@ -5,13 +5,15 @@ namespace toolkit {
 // The widest field a line definition may use; `out` of the renderers
 // below holds at least this many characters.
 inline constexpr int max_field_width = 40;
+// The most decimals a fixed-point field may show.
+inline constexpr int max_field_decimals = 20;
 
 // Old-style fixed-point field, written as exactly `width` characters into
 // `out`: the value right-justified with exactly `decimals` digits after the
 // point, no zero before the point, at most seven significant digits (later
 // positions show as 0), rounded half away from zero on the exact decimal
 // value of the float, and `width` asterisks when the text does not fit or
-// the value is not finite. `decimals` is at most 20.
+// the value is not finite. `decimals` is at most max_field_decimals.
 //
 //   0.5f in 6 with 3 decimals        gives "  .500"
 //   -0.0004f in 6 with 3 decimals    gives "  .000"   (no sign on a zero)

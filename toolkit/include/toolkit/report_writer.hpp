@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "toolkit/command_line.hpp"
+#include "toolkit/fixed_point.hpp"
 #include "toolkit/run_result.hpp"
 
 namespace toolkit {
@@ -234,25 +235,81 @@ constexpr bool kinds_match() {
   return (fits<std::remove_cvref_t<Values>>(kinds[i++]) && ...);
 }
 
+// Whether a field's width and decimals can be written: a number is
+// rendered into a buffer of max_field_width characters, and a fixed-point
+// field needs a column for the point besides its decimals.
+constexpr bool field_is_sound(const Field& f) {
+  switch (f.kind) {
+    case FieldKind::blanks: return f.width >= 0;
+    case FieldKind::text_width: return f.width >= 1;
+    case FieldKind::integer: return f.width >= 1 && f.width <= max_field_width;
+    case FieldKind::fixed:
+      return f.width >= 1 && f.width <= max_field_width && f.decimals >= 0 &&
+             f.decimals < f.width && f.decimals <= max_field_decimals;
+    case FieldKind::group: return f.repeat >= 0;
+    default: return true;
+  }
+}
+
+// The position (from 0) of the first field that cannot be written, or the
+// definition's size.
+template <const auto& Definition>
+constexpr std::size_t first_unsound_field() {
+  for (std::size_t i = 0; i < Definition.size(); ++i) {
+    if (!field_is_sound(Definition[i])) return i;
+  }
+  return Definition.size();
+}
+
+// Instantiated only for a faulty field or statement, so that the
+// compiler's message shows the numbers: "[with ... Width = 60; ...]".
+template <std::size_t Position, FieldKind Kind, int Width, int Decimals>
+void check_field() {
+  static_assert((Kind != FieldKind::integer && Kind != FieldKind::fixed) ||
+                    (Width >= 1 && Width <= max_field_width),
+                "a number field of this line definition is wider than max_field_width "
+                "(toolkit/fixed_point.hpp), or narrower than 1");
+  static_assert(Kind != FieldKind::fixed || Width > max_field_width ||
+                    (Decimals >= 0 && Decimals < Width && Decimals <= max_field_decimals),
+                "a fixed-point field of this line definition needs fewer decimals than "
+                "columns (the point takes one), and at most max_field_decimals");
+  static_assert(Kind == FieldKind::integer || Kind == FieldKind::fixed,
+                "a field of this line definition has a negative count or a width below 1");
+}
+
+template <std::size_t Needed, std::size_t Given>
+void check_value_count() {
+  static_assert(Needed == Given,
+                "a report statement needs as many values as its line definition "
+                "has value fields");
+}
+
 }  // namespace detail
 
 // Writes one report statement: its records, each without the control column
 // and ended by CR LF. The values are consumed in order by the value fields;
-// their number and kinds are checked against the line definition when the
-// call is compiled, so a statement can never run out of values.
+// the widths and decimals of the line definition, and the number and kinds
+// of the values, are checked when the call is compiled, so a statement can
+// never run out of values or overflow a field.
 //
 //   write_report<speed_and_feed>(report, data.rpm, data.ipm);
 template <const auto& Definition, class... Values>
 void write_report(Report& report, const Values&... values) {
-  static_assert(sizeof...(Values) == value_field_count(Definition),
-                "a report statement needs as many values as its line definition "
-                "has value fields");
-  static_assert(detail::kinds_match<Definition, Values...>(),
-                "a report statement's values must match the kinds of its fields: "
-                "a text for a text field, an int for an integer field, a float "
-                "for a fixed-point field");
-  const std::array<Value, sizeof...(Values)> list{Value(values)...};
-  detail::write_statement(report, Definition, list);
+  constexpr std::size_t unsound = detail::first_unsound_field<Definition>();
+  constexpr std::size_t needed = value_field_count(Definition);
+  if constexpr (unsound < Definition.size()) {
+    constexpr Field field = Definition[unsound];
+    detail::check_field<unsound, field.kind, field.width, field.decimals>();
+  } else if constexpr (sizeof...(Values) != needed) {
+    detail::check_value_count<needed, sizeof...(Values)>();
+  } else {
+    static_assert(detail::kinds_match<Definition, Values...>(),
+                  "a report statement's values must match the kinds of its fields: "
+                  "a text for a text field, an int for an integer field, a float "
+                  "for a fixed-point field");
+    const std::array<Value, sizeof...(Values)> list{Value(values)...};
+    detail::write_statement(report, Definition, list);
+  }
 }
 
 // An empty line, then the build-time closing notice after two blanks.
