@@ -1,0 +1,193 @@
+// The texts that list material codes keep their own bytes and orders, so
+// they are not made from the registry; these tests hold each of them to it.
+// A material or cutter added to toolkit/materials.hpp and left out of a
+// usage text, a help list, a manual page or the golden cases fails here,
+// naming the text and the code.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "golden_cases.hpp"
+#include "pimsot/pimsot.hpp"
+#include "ream/ream.hpp"
+#include "talven/talven.hpp"
+#include "toolkit/materials.hpp"
+#include "vorax/vorax.hpp"
+
+namespace {
+
+// Which of the registry's code lists a text names.
+enum class Codes { work_material, cutter_material, reamer_tool };
+
+struct Code {
+  std::string_view upper;
+  std::string_view name;
+};
+
+std::vector<Code> registered(Codes kind) {
+  std::vector<Code> codes;
+  if (kind == Codes::work_material) {
+    for (const auto& m : toolkit::work_materials) codes.push_back({m.upper, m.name});
+  } else {
+    for (const auto& c : toolkit::cutter_materials) {
+      codes.push_back({kind == Codes::reamer_tool ? c.reamer_upper : c.upper, c.name});
+    }
+  }
+  return codes;
+}
+
+std::string_view describe(Codes kind) {
+  switch (kind) {
+    case Codes::work_material: return "work material";
+    case Codes::cutter_material: return "cutter material";
+    case Codes::reamer_tool: return "reamer tool";
+  }
+  return "";
+}
+
+bool is_word_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// The code as a word of its own: SS is not found in HSS.
+bool names_code(std::string_view text, std::string_view code) {
+  for (auto at = text.find(code); at != std::string_view::npos; at = text.find(code, at + 1)) {
+    const bool starts = at == 0 || !is_word_character(text[at - 1]);
+    const auto end = at + code.size();
+    const bool ends = end == text.size() || !is_word_character(text[end]);
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+using Run = toolkit::RunResult (*)(const toolkit::CommandLine&);
+
+struct ListingText {
+  const char* what;
+  Run run;
+  std::vector<std::string_view> words;
+  std::vector<Codes> lists;
+};
+
+const ListingText listing_texts[] = {
+    {"talven's usage", talven::run_talven, {"talven"}, {Codes::work_material, Codes::cutter_material}},
+    {"talven's material help", talven::run_talven, {"talven", "XX", ".5"}, {Codes::work_material}},
+    {"talven's cutter message", talven::run_talven, {"talven", "AL", ".5", "2FL", "XXX"},
+     {Codes::cutter_material}},
+    {"pimsot's usage", pimsot::run_pimsot, {"pimsot"}, {Codes::work_material}},
+    {"pimsot's material help", pimsot::run_pimsot, {"pimsot", "XX", ".5"}, {Codes::work_material}},
+    {"vorax's usage", vorax::run_vorax, {"vorax"}, {Codes::work_material}},
+    {"vorax's material help", vorax::run_vorax, {"vorax", "XX", ".5"}, {Codes::work_material}},
+    {"ream's usage", ream::run_ream, {"ream"}, {Codes::work_material, Codes::reamer_tool}},
+    {"ream's material help", ream::run_ream, {"ream", "XX", ".5"}, {Codes::work_material}},
+};
+
+TEST(MaterialLists, EveryRegisteredCodeIsInEachUsageAndHelpText) {
+  for (const ListingText& listing : listing_texts) {
+    const std::string bytes(listing.run(listing.words).bytes());
+    for (Codes kind : listing.lists) {
+      for (const Code& code : registered(kind)) {
+        EXPECT_TRUE(names_code(bytes, code.upper))
+            << listing.what << " does not list the " << describe(kind) << " " << code.upper
+            << " (" << code.name << "):\n"
+            << bytes;
+      }
+    }
+  }
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The programs that take codes, and the lists their manual pages and
+// golden cases must cover.
+struct ProgramCodes {
+  const char* program;
+  std::vector<Codes> lists;
+  // The speeds its page gives each work material, where the program
+  // publishes them.
+  const toolkit::MaterialSettings* speeds = nullptr;
+};
+
+const ProgramCodes programs_with_codes[] = {
+    {"talven", {Codes::work_material, Codes::cutter_material}},
+    {"pimsot", {Codes::work_material}},
+    {"vorax", {Codes::work_material}, &vorax::material_settings},
+    {"ream", {Codes::work_material, Codes::reamer_tool}, &ream::material_settings},
+};
+
+// 160 as "160", 45.5 as "45.5".
+std::string plain(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// Each list of the ARGUMENTS section gives a code in bold and its name on
+// the next line: ".B FE" then "iron and steel, ...", and where the page
+// gives speeds, the material's: ".B FE" then "iron and steel, 48".
+TEST(MaterialLists, EveryRegisteredCodeIsInEachManualPageList) {
+  for (const ProgramCodes& page : programs_with_codes) {
+    const std::string path = std::string(MANUAL_DIR) + "/" + page.program + ".1";
+    const std::string text = read_file(path);
+    ASSERT_FALSE(text.empty()) << path;
+    for (Codes kind : page.lists) {
+      for (const Code& code : registered(kind)) {
+        const std::string entry = "\n.B " + std::string(code.upper) + "\n" + std::string(code.name);
+        EXPECT_NE(text.find(entry), std::string::npos)
+            << page.program << "/" << page.program << ".1.in does not list the " << describe(kind)
+            << " " << code.upper << " as\n.B " << code.upper << "\n" << code.name << "...";
+      }
+    }
+    if (!page.speeds) continue;
+    for (const auto& material : toolkit::work_materials) {
+      const std::string entry = "\n.B " + std::string(material.upper) + "\n" +
+                                std::string(material.name) + ", " +
+                                plain(page.speeds->surface_speeds[material.material]);
+      const auto at = text.find(entry);
+      const bool whole = at != std::string::npos && at + entry.size() < text.size() &&
+                         std::string_view(" ;.").find(text[at + entry.size()]) != std::string::npos;
+      EXPECT_TRUE(whole)
+          << page.program << "/" << page.program << ".1.in does not give " << material.upper
+          << " the program's speed:" << entry;
+    }
+  }
+}
+
+// A code that no recorded case runs is a table row no test reads: every
+// code must be typed in, or assumed by, a run that succeeded.
+bool runs_code(const golden::GoldenCase& golden_case, std::string_view code) {
+  if (golden_case.status != 0) return false;
+  for (std::size_t i = 1; i < golden_case.words.size(); ++i) {
+    std::string upper = golden_case.words[i];
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == code) return true;
+  }
+  return names_code(golden_case.report, code);  // assumed: echoed in the report
+}
+
+TEST(MaterialLists, EveryRegisteredCodeHasAGoldenCaseInEachProgram) {
+  for (const ProgramCodes& program : programs_with_codes) {
+    const std::string path = std::string(GOLDEN_DIR) + "/" + program.program + ".txt";
+    const auto cases = golden::read_golden_file(path);
+    for (Codes kind : program.lists) {
+      for (const Code& code : registered(kind)) {
+        bool found = false;
+        for (const golden::GoldenCase& golden_case : cases) {
+          found = found || runs_code(golden_case, code.upper);
+        }
+        EXPECT_TRUE(found) << path << " has no case that succeeds with the " << describe(kind)
+                           << " " << code.upper << " (" << code.name << ")";
+      }
+    }
+  }
+}
+
+}  // namespace
