@@ -35,20 +35,20 @@ struct CutterMaterialCode {
 
 // In table order (work material first, cutter material second). The texts
 // that list codes keep their own orders; a test holds them to this list.
-inline constexpr std::array<WorkMaterialCode, 5> work_materials{{
+inline constexpr auto work_materials = std::to_array<WorkMaterialCode>({
     {WorkMaterial::aluminium, "AL", "al", "aluminium", CutterMaterial::high_speed_steel},
     {WorkMaterial::iron, "FE", "fe", "iron and steel", CutterMaterial::carbide},
     {WorkMaterial::nickel, "NI", "ni", "nickel alloys", CutterMaterial::micrograin},
     {WorkMaterial::copper, "CU", "cu", "copper alloys", CutterMaterial::high_speed_steel},
     {WorkMaterial::titanium, "TI", "ti", "titanium", CutterMaterial::cobalt},
-}};
+});
 
-inline constexpr std::array<CutterMaterialCode, 4> cutter_materials{{
+inline constexpr auto cutter_materials = std::to_array<CutterMaterialCode>({
     {CutterMaterial::high_speed_steel, "HSS", "hss", "high-speed steel", "HSS", "hss"},
     {CutterMaterial::cobalt, "COB", "cob", "cobalt high-speed steel", "COB", "cob"},
     {CutterMaterial::carbide, "CRB", "crb", "carbide", "CRB", "crb"},
     {CutterMaterial::micrograin, "MCR", "mcr", "micrograin carbide", "MCB", "mcb"},
-}};
+});
 
 inline constexpr std::size_t work_material_count = work_materials.size();
 inline constexpr std::size_t cutter_material_count = cutter_materials.size();
