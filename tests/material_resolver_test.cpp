@@ -2,35 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <string_view>
+
 namespace {
 
 using toolkit::ArgumentField;
 
 using toolkit::WorkMaterial;
 
-constexpr toolkit::WorkMaterialRow<float> speed_rows[] = {
-    {WorkMaterial::aluminium, 5.0f}, {WorkMaterial::copper, 1.0f},
-    {WorkMaterial::titanium, 2.0f},  {WorkMaterial::iron, 3.0f},
-    {WorkMaterial::nickel, 4.0f},
-};
+// A speed of its own for every registered material.
+constexpr float test_speed(WorkMaterial m) { return 1.0f + static_cast<float>(toolkit::position_of(m)); }
+constexpr auto speed_rows = [] {
+  std::array<toolkit::WorkMaterialRow<float>, toolkit::work_material_count> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const WorkMaterial m = toolkit::work_materials[i].material;
+    rows[i] = {m, test_speed(m)};
+  }
+  return rows;
+}();
 constexpr toolkit::MaterialSettings settings{"TEST", toolkit::by_work_material<speed_rows>()};
 
 TEST(ResolveMaterial, WritesTheCanonicalCodeAndItsSpeed) {
-  const struct {
-    const char* typed;
-    const char* canonical;
-    float speed;
-  } cases[] = {
-      {"AL", "AL  ", 5.0f}, {"al", "AL  ", 5.0f}, {"CU", "CU  ", 1.0f}, {"cu", "CU  ", 1.0f},
-      {"TI", "TI  ", 2.0f},  {"ti", "TI  ", 2.0f},  {"FE", "FE  ", 3.0f}, {"fe", "FE  ", 3.0f},
-      {"NI", "NI  ", 4.0f},  {"ni", "NI  ", 4.0f},
-  };
-  for (const auto& c : cases) {
-    ArgumentField<4> code(c.typed);
-    float speed = 99.0f;
-    EXPECT_NE(toolkit::resolve_material(code, speed, settings), nullptr) << c.typed;
-    EXPECT_EQ(code.view(), c.canonical);
-    EXPECT_EQ(speed, c.speed) << c.typed;
+  for (const auto& material : toolkit::work_materials) {
+    for (std::string_view typed : {material.upper, material.lower}) {
+      ArgumentField<4> code(typed);
+      float speed = 99.0f;
+      EXPECT_EQ(toolkit::resolve_material(code, speed, settings), &material) << typed;
+      EXPECT_EQ(code.view(), std::string(material.upper) + std::string(4 - material.upper.size(), ' '));
+      EXPECT_EQ(speed, test_speed(material.material)) << typed;
+    }
   }
 }
 

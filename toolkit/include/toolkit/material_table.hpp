@@ -81,7 +81,7 @@ namespace detail {
 
 // How often each key occurs among the rows.
 template <const auto& Rows, class Key>
-consteval int rows_for(Key key) {
+constexpr int rows_for(Key key) {
   int found = 0;
   for (const auto& row : Rows) found += key(row);
   return found;
@@ -95,7 +95,7 @@ struct Gap {
 };
 
 template <const auto& Rows>
-consteval Gap first_gap_by_work_material() {
+constexpr Gap first_gap_by_work_material() {
   for (std::size_t m = 0; m < work_material_count; ++m) {
     const int n = rows_for<Rows>(
         [m](const auto& row) { return position_of(row.material) == m; });
@@ -105,7 +105,7 @@ consteval Gap first_gap_by_work_material() {
 }
 
 template <const auto& Rows>
-consteval Gap first_gap_by_cutter_material() {
+constexpr Gap first_gap_by_cutter_material() {
   for (std::size_t c = 0; c < cutter_material_count; ++c) {
     const int n = rows_for<Rows>([c](const auto& row) { return position_of(row.cutter) == c; });
     if (n != 1) return {c, n};
@@ -114,7 +114,7 @@ consteval Gap first_gap_by_cutter_material() {
 }
 
 template <const auto& Rows>
-consteval Gap first_gap_by_material_and_cutter() {
+constexpr Gap first_gap_by_material_and_cutter() {
   for (std::size_t i = 0; i < work_material_count * cutter_material_count; ++i) {
     const std::size_t m = i / cutter_material_count;
     const std::size_t c = i % cutter_material_count;
