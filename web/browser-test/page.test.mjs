@@ -7,13 +7,14 @@
 //
 //   node page.test.mjs [page-dir] [native-bin-dir] [screenshot-dir]
 import { spawnSync } from "node:child_process";
-import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, readdirSync, statSync, mkdirSync } from "node:fs";
+import { request as httpRequest } from "node:http";
+import { mkdtempSync, readdirSync, statSync, mkdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, extname, resolve, dirname } from "node:path";
+import { join, resolve, dirname } from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
+import { serve } from "./file-server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(import.meta.url);
@@ -56,25 +57,6 @@ const jobs = [
   { view: "Reamer", fields: { material: "NI", diameter: "1", tool: "MCB" }, native: ["ream", "NI", "1", "MCB"] },
 ];
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
-                ".css": "text/css", ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json" };
-
-function serve(dir) {
-  const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-    const file = join(dir, path === "/" ? "index.html" : path);
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
-}
-
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const dir of (process.env.PATH ?? "").split(":")) {
@@ -113,6 +95,39 @@ async function fill(page, job) {
       await page.type(selector, value);
     }
   }
+}
+
+// A request as written, its target not normalised: the status and body.
+function get(port, target) {
+  return new Promise((done, fail) => {
+    const asked = httpRequest({ host: "127.0.0.1", port, path: target }, (response) => {
+      const body = [];
+      response.on("data", (chunk) => body.push(chunk));
+      response.on("end", () => done({ status: response.statusCode, body: Buffer.concat(body).toString() }));
+    });
+    asked.on("error", fail);
+    asked.end();
+  });
+}
+
+// The test's server gives the page's folder and nothing beside it, however
+// the way out is written.
+{
+  const fixture = mkdtempSync(join(tmpdir(), "cutting-data-server-"));
+  mkdirSync(join(fixture, "page"));
+  writeFileSync(join(fixture, "page", "index.html"), "the page");
+  writeFileSync(join(fixture, "secret.txt"), "beside the page");
+  const fenced = await serve(join(fixture, "page"));
+  const port = fenced.address().port;
+  check((await get(port, "/")).body === "the page", "the server gives the page");
+  for (const target of ["/..%2fsecret.txt", "/..%2F..%2F" + fixture.slice(1) + "/secret.txt", "/%2e%2e%2fsecret.txt",
+                        "/%2e%2e/secret.txt", "/../secret.txt", "/page/..%2f..%2fsecret.txt", "/.%2e/secret.txt",
+                        "/%2fsecret.txt", "/..%5csecret.txt", "/index.html%00", "/%E0%A4%A"]) {
+    const answer = await get(port, target);
+    check(answer.status === 404 && !answer.body.includes("beside"), `the server refuses ${target}`,
+          `${answer.status} ${JSON.stringify(answer.body)}`);
+  }
+  fenced.close();
 }
 
 const server = await serve(pageDir);
