@@ -8,7 +8,7 @@
 //   node page.test.mjs [page-dir] [native-bin-dir] [screenshot-dir]
 import { spawnSync } from "node:child_process";
 import { request as httpRequest } from "node:http";
-import { mkdtempSync, readdirSync, statSync, mkdirSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, statSync, mkdirSync, writeFileSync, cpSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { createRequire } from "node:module";
@@ -237,6 +237,35 @@ try {
   const offline = spawnSync(join(nativeDir, "ream"), ["FE", ".5", "COB"]).stdout.toString("latin1");
   check(await page.$eval("#report", (element) => element.textContent) === offline, "computes with the network off");
   await page.setOfflineMode(false);
+
+  // A rebuilt page reaches a browser that keeps the old one: build B is
+  // build A with one change, its worker written by the build's own step.
+  const buildB = mkdtempSync(join(tmpdir(), "cutting-data-build-b-"));
+  cpSync(pageDir, buildB, { recursive: true });
+  const indexB = join(buildB, "index.html");
+  writeFileSync(indexB, readFileSync(indexB, "latin1").replace("<head>", '<head>\n<meta name="build" content="B">'));
+  const stamped = spawnSync("cmake", ["-DPAGE_DIR=" + buildB, "-DTEMPLATE=" + join(here, "../page/service-worker.js"),
+                                      "-P", join(here, "../service_worker.cmake")]);
+  check(stamped.status === 0, "the build names build B's cache", stamped.stderr.toString());
+  const cacheOf = (dir) => /const cacheName = "([^"]*)"/.exec(readFileSync(join(dir, "service-worker.js"), "latin1"))?.[1];
+  check(cacheOf(buildB) !== cacheOf(pageDir), "build B's cache has a name of its own", cacheOf(buildB));
+  const site = await serve(pageDir);
+  const tab = await browser.newPage();
+  const buildShown = () => tab.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? "A");
+  await tab.goto(`http://127.0.0.1:${site.address().port}/`);
+  await tab.waitForSelector("body[data-ready=true]");
+  await tab.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await tab.reload();
+  await tab.waitForSelector("body[data-ready=true]");
+  check(await buildShown() === "A", "build A, kept by the service worker");
+  site.serveFrom(buildB);
+  await tab.reload();
+  const reached = await tab.waitForFunction(() => document.querySelector('meta[name="build"]') !== null &&
+                                                  document.body.dataset.ready === "true", { timeout: 15000 })
+    .then(() => true, () => false);
+  check(reached, "build B is shown after one reload", await buildShown());
+  await tab.close();
+  site.close();
 } finally {
   await browser.close();
   server.close();

@@ -285,6 +285,12 @@
       update();
     });
     if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
+      // A worker taking over from another is a new build: show it now,
+      // not at the next visit, which would still be the kept old page.
+      const kept = navigator.serviceWorker.controller !== null;
+      navigator.serviceWorker.addEventListener("controllerchange", () => {
+        if (kept) location.reload();
+      });
       navigator.serviceWorker.register("service-worker.js");
     }
   }

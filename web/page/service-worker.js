@@ -1,5 +1,6 @@
 // Keeps every file of the page, so that it works with the network off.
-const cacheName = "cutting-data-@PAGE_VERSION@";
+// The name is made from the content of every other file of the page.
+const cacheName = "cutting-data-@PAGE_CONTENT_HASH@";
 const files = ["./", "index.html", "page.css", "page.js", "calculations.js",
                "calculations-api.js", "manifest.webmanifest", "icon.svg"];
 
