@@ -12,7 +12,7 @@ import { mkdtempSync, readFileSync, readdirSync, statSync, mkdirSync, writeFileS
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { createRequire } from "node:module";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serve } from "./file-server.mjs";
 
@@ -142,9 +142,29 @@ const browser = await puppeteer.launch({
 });
 try {
   const page = await browser.newPage();
+  // Every Content-Security-Policy violation the page reports, on any load.
+  const policyViolations = [];
+  await page.exposeFunction("reportViolation", (text) => policyViolations.push(text));
+  await page.evaluateOnNewDocument(() => {
+    document.addEventListener("securitypolicyviolation", (event) =>
+      window.reportViolation(`${event.violatedDirective} ${event.blockedURI}`));
+  });
   await page.setViewport({ width: 1280, height: 900 });
   await page.goto(url);
   await page.waitForSelector("body[data-ready=true]");
+
+  // The page's policy is in force: a script of no file of its own is
+  // refused, and reported.
+  const inlineRan = await page.evaluate(() => {
+    const script = document.createElement("script");
+    script.textContent = "window.inlineRan = true;";
+    document.body.append(script);
+    return window.inlineRan === true;
+  });
+  for (let i = 0; i < 50 && policyViolations.length === 0; ++i) await new Promise((done) => setTimeout(done, 20));
+  check(!inlineRan && policyViolations.some((v) => v.startsWith("script-src")),
+        "the page's Content-Security-Policy refuses an inline script", JSON.stringify(policyViolations));
+  policyViolations.length = 0;
 
   for (const job of jobs) {
     await fill(page, job);
@@ -207,7 +227,8 @@ try {
   console.log(`keystroke to result: median ${times.median.toFixed(2)} ms, worst ${times.worst.toFixed(2)} ms`);
 
   // Accessibility: labels, names and contrast.
-  await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
+  // (Given through the debugger, which the page's policy does not govern.)
+  await page.evaluate(readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
   const violations = await page.evaluate(async () => (await window.axe.run()).violations.map((v) => v.id + ": " + v.help));
   check(violations.length === 0, "no accessibility violations", violations.join("\n  "));
 
@@ -237,6 +258,14 @@ try {
   const offline = spawnSync(join(nativeDir, "ream"), ["FE", ".5", "COB"]).stdout.toString("latin1");
   check(await page.$eval("#report", (element) => element.textContent) === offline, "computes with the network off");
   await page.setOfflineMode(false);
+
+  // Opened from disk, under the same policy.
+  await page.goto(pathToFileURL(join(pageDir, "index.html")).href);
+  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  await fill(page, jobs[3]);
+  const fromDisk = spawnSync(join(nativeDir, "talven"), jobs[3].native.slice(1)).stdout.toString("latin1");
+  check(await page.$eval("#report", (element) => element.textContent) === fromDisk, "computes opened from disk");
+  check(policyViolations.length === 0, "no Content-Security-Policy violations", policyViolations.join("\n  "));
 
   // A rebuilt page reaches a browser that keeps the old one: build B is
   // build A with one change, its worker written by the build's own step.
