@@ -10,12 +10,18 @@ if(MSVC)
 else()
   target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic
     $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
-  # Errors in every build, not only with WARNINGS_AS_ERRORS: a switch that
-  # misses a new enumerator (a material, a program) or a table row that
-  # leaves a field out is a missed change, never a style question.
-  target_compile_options(project_options INTERFACE
+endif()
+
+# Errors in every build, not only with WARNINGS_AS_ERRORS: a switch that
+# misses a new enumerator (a material, a program) or a table row that
+# leaves a field out is a missed change, never a style question. (A target
+# of their own, so that a test can build against them alone.)
+add_library(project_guards INTERFACE)
+if(NOT MSVC)
+  target_compile_options(project_guards INTERFACE
     -Werror=switch -Werror=missing-field-initializers)
 endif()
+target_link_libraries(project_options INTERFACE project_guards)
 
 # The standard library's own bounds and precondition checks (operator[],
 # front(), back() of an empty container...) in a Debug build; test builds
