@@ -130,6 +130,17 @@ function get(port, target) {
   fenced.close();
 }
 
+// What the result area shows.
+function resultOf(page) {
+  return page.evaluate(() => ({
+    figures: document.querySelectorAll("#figures .figure").length,
+    report: document.getElementById("report").textContent,
+    command: document.getElementById("command").value,
+    held: document.getElementById("held").textContent,
+    flag: document.getElementById("flags").textContent,
+  }));
+}
+
 const server = await serve(pageDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const asRoot = process.getuid?.() === 0;
@@ -142,6 +153,8 @@ const browser = await puppeteer.launch({
 });
 try {
   const page = await browser.newPage();
+  const pageErrors = [];
+  page.on("pageerror", (error) => pageErrors.push(error.message));
   // Every Content-Security-Policy violation the page reports, on any load.
   const policyViolations = [];
   await page.exposeFunction("reportViolation", (text) => policyViolations.push(text));
@@ -193,6 +206,36 @@ try {
         "the 3/8 field is marked");
   await fill(page, { view: "Counterbore", fields: { diameter: ".375" } });
   check(await page.$eval("#flags", (element) => element.textContent) === "", "no flag on .375");
+
+  // Characters with no byte of their own are refused, not cut to their low
+  // byte (ıİ was a 10-inch diameter): the flag shows what was typed.
+  for (const typed of ["ıİ", ".5€", "Ċ"]) {
+    await fill(page, { view: "Counterbore", fields: { diameter: ".5" } });
+    await fill(page, { view: "Counterbore", fields: { diameter: typed } });
+    const state = await resultOf(page);
+    check(state.figures === 0 && state.report === "" && state.command === "" && state.flag.includes(`'${typed}'`),
+          `no result, and a flag showing ${typed}`, JSON.stringify(state));
+    check(await page.$eval("#field-diameter", (element) => element.getAttribute("aria-invalid")) === "true",
+          `the field holding ${typed} is marked`);
+  }
+
+  // A ceiling cutdata refuses leaves no figures on screen under it: the
+  // field is marked and cutdata's reason shown, and no command offered.
+  for (const typed of ["99999999999", "abc", "0"]) {
+    await fill(page, { view: "Counterbore", fields: { diameter: ".5" } });
+    await page.click("#max-rpm", { clickCount: 3 });
+    await page.type("#max-rpm", typed);
+    const state = await resultOf(page);
+    const note = await page.$eval("#max-rpm-note", (element) => element.textContent);
+    check(state.figures === 0 && state.report === "" && state.command === "" && state.held === "" &&
+          state.flag.includes(`'${typed}'`) && note === state.flag,
+          `no result under a ceiling of ${typed}, and cutdata's reason`, JSON.stringify({ ...state, note }));
+    check(await page.$eval("#max-rpm", (element) => element.getAttribute("aria-invalid")) === "true",
+          `the ceiling ${typed} is marked`);
+    await page.click("#max-rpm", { clickCount: 3 });
+    await page.keyboard.press("Backspace");
+  }
+  check((await resultOf(page)).figures > 0, "figures again once the ceiling is cleared");
 
   // The machine's ceiling, kept in the browser.
   await page.click("#max-rpm", { clickCount: 3 });
@@ -266,6 +309,7 @@ try {
   const fromDisk = spawnSync(join(nativeDir, "talven"), jobs[3].native.slice(1)).stdout.toString("latin1");
   check(await page.$eval("#report", (element) => element.textContent) === fromDisk, "computes opened from disk");
   check(policyViolations.length === 0, "no Content-Security-Policy violations", policyViolations.join("\n  "));
+  check(pageErrors.length === 0, "no script errors on the page", pageErrors.join("\n  "));
 
   // A rebuilt page reaches a browser that keeps the old one: build B is
   // build A with one change, its worker written by the build's own step.

@@ -213,22 +213,29 @@
     };
   }
 
-  function update() {
-    if (!calculations) return;
-    const started = performance.now();
-    const job = current;
-    const given = values(job);
-    for (const field of job.fields) $("field-" + field.name).removeAttribute("aria-invalid");
-    const missing = job.fields.find((field) => field.required && given[field.name] === "");
-    if (missing) {
-      clearResult("Enter the " + missing.label.toLowerCase() + ".");
-      document.body.dataset.computeMs = String(performance.now() - started);
+  // No result: the flag says why, the inputs at fault are marked, and no
+  // figure, report or command line stays on screen from an earlier job.
+  function refuse(message, inputs) {
+    clearResult("");
+    $("flags").textContent = message;
+    for (const input of inputs) input.setAttribute("aria-invalid", "true");
+  }
+
+  // cutdata's first line of complaint, without its own name.
+  const complaint = (err) => err.split("\n")[0].replace(/^cutdata: /, "");
+
+  function compute(job, given) {
+    const ceilingInput = $("max-rpm");
+    const untakable = [...job.fields.map((field) => [$("field-" + field.name), given[field.name]]),
+                       [ceilingInput, ceiling()]].filter(([, text]) => !CuttingDataApi.takesAsWord(text));
+    if (untakable.length > 0) {
+      refuse(untakable.map(([, text]) => "'" + text + "' holds characters the programs cannot take: " +
+                                          [...new Set([...text].filter((c) => !CuttingDataApi.takesAsWord(c)))].join(" ") + ".").join(" "),
+             untakable.map(([input]) => input));
       return;
     }
-    const ceilingOk = /^(\d+\.?\d*|\.\d+)$/.test(ceiling()) && Number(ceiling()) > 0;
-    $("max-rpm-note").textContent = ceilingOk ? "Speeds are held to " + ceiling() + " rpm." : "Give the machine's top speed as a positive number.";
     const words = job.words(given);
-    const options = ["--format", "json", "--max-rpm", ceilingOk ? ceiling() : buildCeiling];
+    const options = ["--format", "json", "--max-rpm", ceiling()];
     // The strict reading first: a word the program would read otherwise is
     // flagged, with how to write it, before the result it would give.
     const strict = run(["--strict", ...options, job.program, ...words]);
@@ -240,11 +247,39 @@
       for (const field of job.fields) {
         if (word !== undefined && given[field.name] === word) $("field-" + field.name).setAttribute("aria-invalid", "true");
       }
-      json = run([...options, job.program, ...words]).out;
+      const plain = run([...options, job.program, ...words]);
+      if (plain.out === "") {
+        // cutdata refused the run itself; the ceiling is at fault when the
+        // same job runs at the build's own.
+        const ceilingAtFault = ceiling() !== buildCeiling &&
+                               run(["--format", "json", "--max-rpm", buildCeiling, job.program, ...words]).out !== "";
+        $("max-rpm-note").textContent = ceilingAtFault ? complaint(plain.err) : "";
+        refuse(complaint(plain.err), ceilingAtFault ? [ceilingInput] : []);
+        return;
+      }
+      json = plain.out;
     } else {
       json = strict.out;
     }
+    $("max-rpm-note").textContent = "Speeds are held to " + ceiling() + " rpm.";
     show(job, words, json, refusal);
+  }
+
+  function update() {
+    if (!calculations) return;
+    const started = performance.now();
+    const job = current;
+    try {
+      const given = values(job);
+      for (const field of job.fields) $("field-" + field.name).removeAttribute("aria-invalid");
+      $("max-rpm").removeAttribute("aria-invalid");
+      const missing = job.fields.find((field) => field.required && given[field.name] === "");
+      if (missing) clearResult("Enter the " + missing.label.toLowerCase() + ".");
+      else compute(job, given);
+    } catch (error) {
+      refuse("No result: the page failed (" + error + ").", []);
+      console.error(error);
+    }
     document.body.dataset.computeMs = String(performance.now() - started);
   }
 
