@@ -66,23 +66,23 @@ bool names_code(std::string_view text, std::string_view code) {
 using Run = toolkit::RunResult (*)(const toolkit::CommandLine&);
 
 struct ListingText {
-  const char* what;
+  const char* what;  // and where its list is written
   Run run;
   std::vector<std::string_view> words;
   std::vector<Codes> lists;
 };
 
 const ListingText listing_texts[] = {
-    {"talven's usage", talven::run_talven, {"talven"}, {Codes::work_material, Codes::cutter_material}},
-    {"talven's material help", talven::run_talven, {"talven", "XX", ".5"}, {Codes::work_material}},
-    {"talven's cutter message", talven::run_talven, {"talven", "AL", ".5", "2FL", "XXX"},
+    {"talven's usage (talven/src/counterbore.cpp)", talven::run_talven, {"talven"}, {Codes::work_material, Codes::cutter_material}},
+    {"talven's material help (help_order, toolkit/src/material_resolver.cpp)", talven::run_talven, {"talven", "XX", ".5"}, {Codes::work_material}},
+    {"talven's cutter message (talven/src/counterbore.cpp)", talven::run_talven, {"talven", "AL", ".5", "2FL", "XXX"},
      {Codes::cutter_material}},
-    {"pimsot's usage", pimsot::run_pimsot, {"pimsot"}, {Codes::work_material}},
-    {"pimsot's material help", pimsot::run_pimsot, {"pimsot", "XX", ".5"}, {Codes::work_material}},
-    {"vorax's usage", vorax::run_vorax, {"vorax"}, {Codes::work_material}},
-    {"vorax's material help", vorax::run_vorax, {"vorax", "XX", ".5"}, {Codes::work_material}},
-    {"ream's usage", ream::run_ream, {"ream"}, {Codes::work_material, Codes::reamer_tool}},
-    {"ream's material help", ream::run_ream, {"ream", "XX", ".5"}, {Codes::work_material}},
+    {"pimsot's usage (pimsot/src/center_drill.cpp)", pimsot::run_pimsot, {"pimsot"}, {Codes::work_material}},
+    {"pimsot's material help (help_order, toolkit/src/material_resolver.cpp)", pimsot::run_pimsot, {"pimsot", "XX", ".5"}, {Codes::work_material}},
+    {"vorax's usage (vorax/src/countersink.cpp)", vorax::run_vorax, {"vorax"}, {Codes::work_material}},
+    {"vorax's material help (help_order, toolkit/src/material_resolver.cpp)", vorax::run_vorax, {"vorax", "XX", ".5"}, {Codes::work_material}},
+    {"ream's usage (ream/src/reamer.cpp)", ream::run_ream, {"ream"}, {Codes::work_material, Codes::reamer_tool}},
+    {"ream's material help (help_order, toolkit/src/material_resolver.cpp)", ream::run_ream, {"ream", "XX", ".5"}, {Codes::work_material}},
 };
 
 TEST(MaterialLists, EveryRegisteredCodeIsInEachUsageAndHelpText) {

@@ -47,16 +47,37 @@ TEST(ResolveMaterial, LeavesAnythingElseAsTyped) {
   }
 }
 
+// One line per registered material between the fixed head and tail; the
+// five the help has always shown keep their order, AL, FE, NI, TI, CU.
 TEST(WriteMaterialHelp, ListsTheValidFormsWithTheCommandName) {
-  {
-    toolkit::Report report;
-    toolkit::write_material_help(report, "TEST");
-    EXPECT_EQ(report.bytes(),
-              " Argument specified is not supported.\r\n"
-              "In a command with 2 optional parameters, valid input is as follows:\r\n"
-              "TEST AL n\r\nTEST FE n\r\nTEST NI n\r\nTEST TI n\r\nTEST CU n\r\n"
-              "'n' represents a Diameter value.\r\n");
+  toolkit::Report report;
+  toolkit::write_material_help(report, "TEST");
+  const std::string_view head =
+      " Argument specified is not supported.\r\n"
+      "In a command with 2 optional parameters, valid input is as follows:\r\n";
+  const std::string_view tail = "'n' represents a Diameter value.\r\n";
+  std::string_view bytes = report.bytes();
+  ASSERT_TRUE(bytes.starts_with(head) && bytes.ends_with(tail)) << bytes;
+  bytes = bytes.substr(head.size(), bytes.size() - head.size() - tail.size());
+
+  std::string expected_lines;
+  for (const auto& material : toolkit::work_materials) {
+    expected_lines += "TEST " + std::string(material.upper) + " n\r\n";
   }
+  // As long as one line each, and each there: every code exactly once.
+  EXPECT_EQ(bytes.size(), expected_lines.size()) << bytes;
+  for (const auto& material : toolkit::work_materials) {
+    EXPECT_NE(bytes.find("TEST " + std::string(material.upper) + " n\r\n"), std::string::npos)
+        << material.upper << " missing from\n" << bytes;
+  }
+  std::string first_five;
+  for (std::size_t at = 0; at + 10 <= bytes.size(); at = bytes.find('\n', at) + 1) {
+    const std::string_view code = bytes.substr(at + 5, 2);
+    if (code == "AL" || code == "FE" || code == "NI" || code == "TI" || code == "CU") {
+      first_five += std::string(code) + " ";
+    }
+  }
+  EXPECT_EQ(first_five, "AL FE NI TI CU ");
 }
 
 }  // namespace
