@@ -5,6 +5,7 @@
 // object, or every CSV record with the header's field count.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -20,14 +21,17 @@ class CapturedIo final : public cutdata::Io {
  public:
   explicit CapturedIo(std::string batch) : batch_(std::move(batch)) {}
   const char* environment(const char*) override { return nullptr; }
-  bool read_file(std::string_view path, std::string& contents) override {
-    if (path != "-" && path != "jobs") return false;
-    contents = batch_;
-    return true;
+  bool open_input(std::string_view path) override { return path == "-" || path == "jobs"; }
+  // A few bytes at a time, so that lines and CR LF fall across reads.
+  long read_input(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min({size, batch_.size() - at_, std::size_t{7}});
+    std::copy_n(batch_.data() + at_, n, buffer);
+    at_ += n;
+    return static_cast<long>(n);
   }
-  bool write_output(std::string_view bytes) override {
+  std::size_t write_output(std::string_view bytes) override {
     out += bytes;
-    return true;
+    return bytes.size();
   }
   void write_error(std::string_view line) override { err.append(line).append("\n"); }
   std::string out;
@@ -35,6 +39,7 @@ class CapturedIo final : public cutdata::Io {
 
  private:
   std::string batch_;
+  std::size_t at_ = 0;
 };
 
 enum class Records { none, json, csv };

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "screen.hpp"
@@ -242,18 +244,33 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
   EXPECT_EQ(examples, 11);
 }
 
-// Starts `talven .5` with its standard output on `descriptor`; the pid,
-// or -1 when it could not start.
-pid_t start_talven_into(int descriptor) {
-  const std::string path = std::string(PROGRAM_DIR) + "/talven";
-  char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(".5"), nullptr};
+// Starts a program with its standard output on `descriptor` and its
+// standard error on `error_descriptor` (when given); the pid, or -1 when it
+// could not start.
+pid_t start_into(int descriptor, const std::string& program, std::vector<std::string> arguments,
+                 int error_descriptor = -1) {
+  const std::string path = std::string(PROGRAM_DIR) + "/" + program;
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (auto& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, descriptor, 1);
+  if (error_descriptor >= 0) posix_spawn_file_actions_adddup2(&actions, error_descriptor, 2);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : -1;
+}
+
+// Starts `talven .5` with its standard output on `descriptor`.
+pid_t start_talven_into(int descriptor) { return start_into(descriptor, "talven", {".5"}); }
+
+// The exit status of a started program, 128 + the signal if one ended it.
+int status_of(pid_t pid) {
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
 TEST(EndToEnd, AClosedPipeIsAFailureNotASuccess) {
@@ -289,6 +306,8 @@ Outcome run_limited(int resource, rlim_t limit, const std::string& program,
     close(err_pipe[0]);
     const rlimit value{limit, limit};
     setrlimit(resource, &value);
+    const rlimit seconds{20, 20};  // a run that never ends fails, not hangs
+    setrlimit(RLIMIT_CPU, &seconds);
     execve(path.c_str(), argv.data(), environ);
     _exit(127);
   }
@@ -389,6 +408,155 @@ TEST(EndToEnd, CutdataBatchAndStrictReading) {
   EXPECT_EQ(strict.status, 2);
   EXPECT_EQ(strict.out, "");
   EXPECT_NE(strict.err.find("'3/8' would be read as 308"), std::string::npos);
+}
+
+// A file of the given lines, removed when the test ends.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& contents) {
+    const int fd = mkstemp(path_);
+    if (fd >= 0) {
+      for (std::size_t at = 0; at < contents.size();) {
+        const ssize_t n = write(fd, contents.data() + at, contents.size() - at);
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    }
+  }
+  ~TemporaryFile() { std::remove(path_); }
+  const char* path() const { return path_; }
+
+ private:
+  char path_[64] = "/tmp/cutting-data-test-XXXXXX";
+};
+
+// cutdata's help and version are output like any report: a full disk, a
+// closed pipe or a file-size limit gives status 3, and nothing on standard
+// error, as the programs do.
+TEST(EndToEnd, CutdataHelpAndVersionFailOnEveryOutputFault) {
+  for (const char* option : {"--help", "--version"}) {
+    if (access("/dev/full", W_OK) == 0) {
+      const auto full = run_program("cutdata", {option}, "/dev/full");
+      EXPECT_EQ(full.status, 3) << option;
+      EXPECT_EQ(full.err, "") << option;
+    }
+    int sink[2];
+    ASSERT_EQ(pipe(sink), 0);
+    close(sink[0]);
+    const pid_t pid = start_into(sink[1], "cutdata", {option});
+    ASSERT_GT(pid, 0);
+    close(sink[1]);
+    EXPECT_EQ(status_of(pid), 3) << option;
+    TemporaryFile file("");
+    const auto limited = run_limited(RLIMIT_FSIZE, 0, "cutdata", {option}, file.path());
+    EXPECT_EQ(limited.status, 3) << option;
+    EXPECT_EQ(limited.err, "") << option;
+    const auto fine = run_program("cutdata", {option}, "/dev/null");
+    EXPECT_EQ(fine.status, 0) << option;
+  }
+}
+
+// A batch cut by a file-size limit stops there, and says up to which line
+// the records in the file are whole.
+TEST(EndToEnd, CutdataBatchStopsAtAFileSizeLimitAndSaysWhere) {
+  std::string jobs;
+  for (int i = 0; i < 3000; ++i) jobs += "talven AL .5\n";
+  const TemporaryFile input(jobs);
+  const TemporaryFile output("");
+  const auto outcome = run_limited(RLIMIT_FSIZE, 20000, "cutdata",
+                                   {"--format", "json", "--batch", input.path()}, output.path());
+  EXPECT_EQ(outcome.status, 3);
+  std::ifstream written(output.path(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.size(), 20000u);
+  const auto whole = std::count(bytes.begin(), bytes.end(), '\n');
+  EXPECT_EQ(outcome.err, "cutdata: output failed; the last whole record written is line " +
+                             std::to_string(whole) + "'s\n");
+
+  int sink[2];
+  int errors[2];
+  ASSERT_EQ(pipe(sink), 0);
+  ASSERT_EQ(pipe(errors), 0);
+  close(sink[0]);  // a reader that is gone before the first record
+  const pid_t pid = start_into(sink[1], "cutdata", {"--batch", input.path()}, errors[1]);
+  ASSERT_GT(pid, 0);
+  close(sink[1]);
+  close(errors[1]);
+  const std::string said = read_all(errors[0]);
+  EXPECT_EQ(status_of(pid), 3);
+  EXPECT_EQ(said, "cutdata: output failed before the first whole record\n");
+}
+
+// A million jobs from a pipe, answered as they come, in a few megabytes of
+// address space: the batch is never held whole.
+TEST(EndToEnd, CutdataBatchOfAMillionJobsRunsInConstantMemory) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit";
+#endif
+  constexpr int jobs = 1000000;
+  int input[2];
+  int output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  const std::string path = std::string(PROGRAM_DIR) + "/cutdata";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(input[0], 0);
+    dup2(output[1], 1);
+    close(input[1]);
+    close(output[0]);
+    const rlimit space{4 << 20, 4 << 20};
+    setrlimit(RLIMIT_AS, &space);
+    char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("--format"),
+                    const_cast<char*>("json"), const_cast<char*>("--batch"),
+                    const_cast<char*>("-"), nullptr};
+    execve(path.c_str(), argv, environ);
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  close(input[0]);
+  close(output[1]);
+  std::thread writer([&] {
+    const std::string line = "talven AL .5\n";
+    std::string block;
+    for (int i = 0; i < 1000; ++i) block += line;
+    for (int i = 0; i < jobs / 1000; ++i) {
+      for (std::size_t at = 0; at < block.size();) {
+        const ssize_t n = write(input[1], block.data() + at, block.size() - at);
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+      }
+    }
+    close(input[1]);
+  });
+  long records = 0;
+  char buffer[1 << 16];
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
+    records += std::count(buffer, buffer + n, '\n');
+  }
+  close(output[0]);
+  writer.join();
+  EXPECT_EQ(status_of(pid), 0);
+  EXPECT_EQ(records, jobs);
+}
+
+// Input that is no text ends with a message, in bounded memory and time.
+TEST(EndToEnd, CutdataBatchOfDevZeroOrDevUrandomEndsWithAMessage) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  const rlim_t space = RLIM_INFINITY;
+#else
+  const rlim_t space = 4 << 20;
+#endif
+  for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+    if (access(device, R_OK) != 0) continue;
+    const auto outcome =
+        run_limited(RLIMIT_AS, space, "cutdata", {"--format", "json", "--batch", device});
+    EXPECT_EQ(outcome.status, 2) << device;
+    EXPECT_NE(outcome.err.find(std::string("a NUL byte: ") + device + " is not a text file"),
+              std::string::npos)
+        << outcome.err;
+  }
 }
 
 }  // namespace

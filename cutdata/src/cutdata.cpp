@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_reader.hpp"
 #include "formats.hpp"
 #include "jobs.hpp"
 #include "strict.hpp"
@@ -45,7 +46,11 @@ class Session {
   // as typed. `line` numbers a batch line, 0 for the command line.
   void run(const std::vector<std::string_view>& words, int line) {
     const ProgramInfo* program = find_program(words[0]);
-    if (!program) return unknown_program(words, line);
+    if (!program) {
+      return refused_line(words, line, "unknown_program",
+                          "no program named '" + std::string(words[0]) +
+                              "' (hudmel, talven, pimsot, vorax, ream)");
+    }
     std::vector<std::string_view> program_words(words);
     program_words[0] = program->name;
     const toolkit::CommandLine command_line(program_words);
@@ -64,16 +69,54 @@ class Session {
       case Format::json: append_json(out_, outcome_, program_words); break;
       case Format::csv: append_csv(out_, outcome_, program_words); break;
     }
+    record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
+  }
+
+  // A batch line longer than the reader holds: `words` are those of its
+  // start; the record names the program only if the line starts with one.
+  void too_long(const std::vector<std::string_view>& words, int line) {
+    const ProgramInfo* program = words.empty() ? nullptr : find_program(words[0]);
+    refused_line({program ? program->name : std::string_view()}, line, "line_too_long",
+                 "longer than " + std::to_string(BatchReader::longest_line) +
+                     " bytes: not run");
   }
 
   void begin() {
     if (options_.format == Format::csv) append_csv_header(out_);
   }
 
+  // Hands over what is written so far; after a refused write, nothing more.
+  void flush() {
+    if (!out_.empty() && !output_failed_) {
+      const std::size_t taken = io_.write_output(out_);
+      output_failed_ = taken < out_.size();
+      for (const RecordEnd& record : record_ends_) {
+        if (record.end <= taken) last_whole_line_ = record.line;
+      }
+    }
+    out_.clear();
+    record_ends_.clear();
+  }
+
+  bool output_failed() const { return output_failed_; }
+
+  // A batch stopped by its input: the jobs before it stand.
+  void stop(int line, const std::string& why) {
+    error(line, why);
+    status_ = std::max(status_, no_report);
+  }
+
   int finish() {
     flush();
-    return output_failed_ ? output_failed : status_;
+    if (!output_failed_) return status_;
+    if (options_.batch) {
+      tell(io_, last_whole_line_ > 0
+                    ? "cutdata: output failed; the last whole record written is line " +
+                          std::to_string(last_whole_line_) + "'s"
+                    : std::string("cutdata: output failed before the first whole record"));
+    }
+    return toolkit::exit_status::output_failed;
   }
 
   void error(int line, const std::string& text) {
@@ -81,12 +124,16 @@ class Session {
   }
 
  private:
+  struct RecordEnd {
+    std::size_t end;  // in out_
+    int line;
+  };
+
   // A job of its own with status 2, so that a batch goes on and its output
-  // still shows the line.
-  void unknown_program(const std::vector<std::string_view>& words, int line) {
-    const std::string text = (line > 0 ? "line " + std::to_string(line) + ": " : "") +
-                             "no program named '" + std::string(words[0]) +
-                             "' (hudmel, talven, pimsot, vorax, ream)";
+  // still shows the line: in text format a line on standard error.
+  void refused_line(const std::vector<std::string_view>& words, int line, std::string_view code,
+                    const std::string& why) {
+    const std::string text = (line > 0 ? "line " + std::to_string(line) + ": " : "") + why;
     status_ = std::max(status_, no_report);
     if (options_.format == Format::text) {
       tell(io_, "cutdata: " + text);
@@ -98,18 +145,15 @@ class Session {
     outcome.status = no_report;
     outcome.figures[static_cast<int>(FigureKey::rpm)].applies = true;
     outcome.figures[static_cast<int>(FigureKey::ipm)].applies = true;
-    outcome.warnings[0] = {"unknown_program", text};
+    outcome.warnings[0] = {code, text};
     outcome.warning_count = 1;
     if (options_.format == Format::json) {
       append_json(out_, outcome, words);
     } else {
       append_csv(out_, outcome, words);
     }
-  }
-
-  void flush() {
-    if (!out_.empty() && !output_failed_) output_failed_ = !io_.write_output(out_);
-    out_.clear();
+    record_ends_.push_back({out_.size(), line});
+    if (out_.size() >= block_size) flush();
   }
 
   Io& io_;
@@ -117,6 +161,8 @@ class Session {
   float ceiling_;
   JobOutcome outcome_;
   std::string out_;
+  std::vector<RecordEnd> record_ends_;  // of the records in out_
+  int last_whole_line_ = 0;
   int status_ = 0;
   bool output_failed_ = false;
 };
@@ -144,7 +190,10 @@ std::optional<float> positive_number(std::string_view text) {
   return value;
 }
 
-void write_help(Io& io) {
+// Whether every byte of `text` went out.
+bool write_all(Io& io, std::string_view text) { return io.write_output(text) == text.size(); }
+
+bool write_help(Io& io) {
   std::string text(usage_line);
   text += R"(
 
@@ -171,16 +220,16 @@ Exit status: the job's (0 report, 1 report after a warning, 2 no report);
 the highest of a batch; 2 for a usage error; 3 when output failed.
 See cutdata(1).
 )";
-  io.write_output(text);
+  return write_all(io, text);
 }
 
-void write_version(Io& io) {
+bool write_version(Io& io) {
   std::string text = "cutdata 1.0.0\nspindle ceiling of this build: ";
   text += ceiling_text(toolkit::spindle_speed_limit);
   text += " rpm\nclosing notice of this build: ";
   text += toolkit::closing_notice_text;
   text += '\n';
-  io.write_output(text);
+  return write_all(io, text);
 }
 
 int usage_error(Io& io, const std::string& why) {
@@ -203,23 +252,38 @@ void split_words(std::string_view line, std::vector<std::string_view>& words) {
   }
 }
 
+// Reads and answers line by line: the records so far go out whenever the
+// input would wait, so that a slow writer gets each job's record at once.
 int run_batch(Io& io, Session& session, std::string_view path) {
-  std::string contents;
-  if (!io.read_file(path, contents)) {
+  if (!io.open_input(path)) {
     tell(io, "cutdata: cannot read " + std::string(path));
     return no_report;
   }
   session.begin();
+  BatchReader reader(io, [&session] { session.flush(); });
   std::vector<std::string_view> words;
-  std::string_view rest(contents);
-  for (int line = 1; !rest.empty(); ++line) {
-    const std::size_t end = std::min(rest.find('\n'), rest.size());
-    std::string_view text = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    split_words(text, words);
-    if (words.empty() || words[0].front() == '#') continue;
-    session.run(words, line);
+  while (!session.output_failed()) {
+    const BatchReader::Line line = reader.next();
+    switch (line.kind) {
+      case BatchReader::Kind::line:
+        split_words(line.text, words);
+        if (words.empty() || words[0].front() == '#') continue;
+        session.run(words, line.number);
+        break;
+      case BatchReader::Kind::too_long:
+        split_words(line.text, words);
+        if (!words.empty() && words[0].front() == '#') continue;  // a long comment
+        session.too_long(words, line.number);
+        break;
+      case BatchReader::Kind::not_text:
+        session.stop(line.number, "a NUL byte: " + std::string(path) +
+                                      " is not a text file; the batch stops here");
+        return session.finish();
+      case BatchReader::Kind::read_failed:
+        session.stop(line.number, "cannot read " + std::string(path) + " further");
+        return session.finish();
+      case BatchReader::Kind::end: return session.finish();
+    }
   }
   return session.finish();
 }
@@ -247,14 +311,8 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
       if (at + 1 < count) return command_line.word(++at);
       return std::nullopt;
     };
-    if (word == "--help" || word == "-h") {
-      write_help(io);
-      return 0;
-    }
-    if (word == "--version") {
-      write_version(io);
-      return 0;
-    }
+    if (word == "--help" || word == "-h") return write_help(io) ? 0 : output_failed;
+    if (word == "--version") return write_version(io) ? 0 : output_failed;
     if (word == "--strict") {
       options.strict = true;
     } else if (word == "--format") {

@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "cutdata/cutdata.hpp"
 #include "toolkit/console_output.hpp"
@@ -7,41 +9,90 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #endif
 
 namespace cutdata {
 namespace {
 
+// Standard output, counting the bytes it takes so that a batch can say
+// which record was the last one written whole.
+class CountingOutput final : public toolkit::OutputSink {
+ public:
+  long write_some(const char* data, std::size_t size) override {
+    const long written = toolkit::standard_output().write_some(data, size);
+    if (written > 0) taken += static_cast<std::size_t>(written);
+    return written;
+  }
+  bool wait_until_writable() override { return toolkit::standard_output().wait_until_writable(); }
+  std::size_t taken = 0;
+};
+
 class ProcessIo final : public Io {
  public:
   const char* environment(const char* name) override { return std::getenv(name); }
 
-  bool read_file(std::string_view path, std::string& contents) override {
-    std::FILE* file = nullptr;
+  bool open_input(std::string_view path) override {
     if (path == "-") {
 #ifdef _WIN32
       _setmode(0, _O_BINARY);
 #endif
-      file = stdin;
-    } else {
-      file = std::fopen(std::string(path).c_str(), "rb");
+      input_ = 0;
+      return true;
     }
-    if (!file) return false;
-    char block[65536];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) contents.append(block, n);
-    const bool read_whole = !std::ferror(file);
-    if (file != stdin) std::fclose(file);
-    return read_whole;
+#ifdef _WIN32
+    input_ = _open(std::string(path).c_str(), _O_RDONLY | _O_BINARY);
+#else
+    input_ = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+    return input_ >= 0;
   }
 
-  bool write_output(std::string_view bytes) override {
-    return toolkit::emit(bytes, 0, toolkit::standard_output()) == 0;
+  long read_input(char* buffer, std::size_t size) override {
+    for (;;) {
+#ifdef _WIN32
+      const long got = _read(input_, buffer, static_cast<unsigned>(size));
+#else
+      const long got = ::read(input_, buffer, size);
+#endif
+      if (got >= 0) return got;
+      if (errno == EINTR) continue;
+#ifndef _WIN32
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {  // a non-blocking input: wait for it
+        pollfd input{input_, POLLIN, 0};
+        if (::poll(&input, 1, -1) >= 0 || errno == EINTR) continue;
+      }
+#endif
+      return -1;
+    }
+  }
+
+  // A file always has its next bytes; a pipe or a terminal may not yet.
+  bool input_would_wait() override {
+#ifdef _WIN32
+    return true;  // no poll for pipes: hand over the records before every read
+#else
+    pollfd input{input_, POLLIN, 0};
+    return ::poll(&input, 1, 0) == 0;
+#endif
+  }
+
+  std::size_t write_output(std::string_view bytes) override {
+    CountingOutput output;
+    toolkit::emit(bytes, 0, output);
+    return output.taken;
   }
 
   void write_error(std::string_view line) override {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }
+
+ private:
+  int input_ = -1;
 };
 
 }  // namespace

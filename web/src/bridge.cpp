@@ -5,6 +5,7 @@
 // hands it to the process's descriptors, its environment and its files.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,16 +43,26 @@ class HostIo final : public cutdata::Io {
     return value_.c_str();
   }
 
-  bool read_file(std::string_view path, std::string& contents) override {
+  // The host hands over a batch file whole; cutdata reads it from here.
+  bool open_input(std::string_view path) override {
     const int length = host_read_file(path.data(), size_of(path));
     if (length < 0) return false;
-    contents.assign(static_cast<std::size_t>(length), '\0');
-    host_take(contents.data());
+    input_.assign(static_cast<std::size_t>(length), '\0');
+    host_take(input_.data());
+    read_ = 0;
     return true;
   }
 
-  bool write_output(std::string_view bytes) override {
-    return host_write_output(bytes.data(), size_of(bytes)) != 0;
+  long read_input(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min(size, input_.size() - read_);
+    std::copy_n(input_.data() + read_, n, buffer);
+    read_ += n;
+    return static_cast<long>(n);
+  }
+
+  // The host takes all of the bytes or none of them.
+  std::size_t write_output(std::string_view bytes) override {
+    return host_write_output(bytes.data(), size_of(bytes)) != 0 ? bytes.size() : 0;
   }
 
   void write_error(std::string_view line) override {
@@ -62,6 +73,8 @@ class HostIo final : public cutdata::Io {
 
  private:
   std::string value_;
+  std::string input_;
+  std::size_t read_ = 0;
 };
 
 }  // namespace

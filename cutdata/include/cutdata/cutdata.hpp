@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 #include "toolkit/command_line.hpp"
@@ -14,10 +14,18 @@ class Io {
   virtual ~Io() = default;
   // The value of an environment variable, or nullptr.
   virtual const char* environment(const char* name) = 0;
-  // The whole of a file, "-" being standard input; false when unreadable.
-  virtual bool read_file(std::string_view path, std::string& contents) = 0;
-  // Bytes for standard output, in large blocks; false when refused.
-  virtual bool write_output(std::string_view bytes) = 0;
+  // Opens a batch file for reading, "-" being standard input; false when
+  // it cannot be opened.
+  virtual bool open_input(std::string_view path) = 0;
+  // Some bytes of the open input into `buffer`, waiting for them if none
+  // has come yet: how many, 0 at the end, -1 when reading failed.
+  virtual long read_input(char* buffer, std::size_t size) = 0;
+  // Whether the next read would wait (a writer that has not written the
+  // next job yet), so that the records so far go out first.
+  virtual bool input_would_wait() { return false; }
+  // Bytes for standard output, in large blocks: how many it took, all of
+  // them unless the output refused the rest.
+  virtual std::size_t write_output(std::string_view bytes) = 0;
   // One line for standard error, without its line end.
   virtual void write_error(std::string_view line) = 0;
 };

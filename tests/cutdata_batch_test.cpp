@@ -1,0 +1,196 @@
+// cutdata --batch as a stream: each line read and answered in turn, the
+// records handed over whenever the input would wait, any line end, lines
+// too long or not text named, and a refused write ending the batch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cutdata/cutdata.hpp"
+#include "fake_io.hpp"
+
+namespace {
+
+using testing_support::FakeIo;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+  int writes;
+};
+
+Result run(std::vector<std::string> words, FakeIo& io) {
+  words.insert(words.begin(), "cutdata");
+  const std::vector<std::string_view> views(words.begin(), words.end());
+  const int status = cutdata::run_cutdata(views, io);
+  return {status, io.out, io.err, io.writes};
+}
+
+Result run(std::vector<std::string> words) {
+  FakeIo io;
+  return run(std::move(words), io);
+}
+
+std::string json_of(std::vector<std::string> job) {
+  job.insert(job.begin(), {"--format", "json"});
+  return run(job).out;
+}
+
+// A writer that pauses after each line gets that line's record before it
+// writes the next one.
+TEST(CutdataBatch, EachRecordGoesOutBeforeTheNextLineIsWaitedFor) {
+  FakeIo io;
+  const std::string first = "talven AL .5\n";
+  const std::string second = "ream FE .5\n";
+  io.files["-"] = first + second + "pimsot .01\n";
+  io.pauses = {first.size(), first.size() + second.size()};
+  const Result result = run({"--format", "json", "--batch", "-"}, io);
+  EXPECT_EQ(result.status, 1);
+  ASSERT_EQ(io.output_at_pause.size(), 2u);
+  EXPECT_EQ(io.output_at_pause[0], json_of({"talven", "AL", ".5"}));
+  EXPECT_EQ(io.output_at_pause[1], json_of({"talven", "AL", ".5"}) + json_of({"ream", "FE", ".5"}));
+  EXPECT_EQ(result.out, io.output_at_pause[1] + json_of({"pimsot", ".01"}));
+}
+
+// LF, CR LF and a lone CR (an old Mac editor) all end a line, a UTF-8
+// byte-order mark before the first line is dropped, and every line counts,
+// however the input falls into reads.
+TEST(CutdataBatch, AnyLineEndAByteOrderMarkAndAnyReadSize) {
+  const std::vector<std::string> lines = {"talven AL .5", "# a comment", "", "drill .5",
+                                          "ream FE .5 COB", "pimsot .01"};
+  const auto joined = [&](std::string_view start, std::string_view end, bool last_end) {
+    std::string text(start);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      text += lines[i];
+      if (i + 1 < lines.size() || last_end) text += end;
+    }
+    return text;
+  };
+  FakeIo plain;
+  plain.files["jobs"] = joined("", "\n", true);
+  const Result expected = run({"--format", "json", "--batch", "jobs"}, plain);
+  ASSERT_NE(expected.out.find("\"text\":\"line 4: no program named 'drill'"), std::string::npos)
+      << expected.out;
+  ASSERT_EQ(std::count(expected.out.begin(), expected.out.end(), '\n'), 4);
+  const std::string variants[] = {
+      joined("", "\r\n", true), joined("", "\r", true), joined("", "\r", false),
+      joined("\xef\xbb\xbf", "\n", true), joined("\xef\xbb\xbf", "\r", false),
+      joined("", "\n", false),
+  };
+  for (const std::string& input : variants) {
+    for (const std::size_t read_size : {1, 2, 3, 5, 64, 65536}) {
+      FakeIo io;
+      io.files["jobs"] = input;
+      io.read_size = read_size;
+      const Result result = run({"--format", "json", "--batch", "jobs"}, io);
+      EXPECT_EQ(result.out, expected.out) << testing::PrintToString(input) << " by " << read_size;
+      EXPECT_EQ(result.status, expected.status);
+    }
+  }
+  // A mark anywhere else is part of its line.
+  FakeIo later;
+  later.files["jobs"] = "talven .5\n\xef\xbb\xbftalven .5\n";
+  EXPECT_NE(run({"--batch", "jobs"}, later).err.find("line 2: no program named '\\xef\\xbb\\xbftalven'"),
+            std::string::npos);
+}
+
+TEST(CutdataBatch, ALineTooLongIsOneRefusedJobAndTheBatchGoesOn) {
+  const std::string longest = "talven .5" + std::string(4096 - 9, ' ');
+  const std::string too_long = "talven .5" + std::string(4096 - 9, ' ') + "x";
+  const std::string comment = "# " + std::string(100000, 'c');
+  FakeIo io;
+  io.files["jobs"] = longest + "\n" + too_long + "\n" + comment + "\nream .5\n" +
+                     std::string(1 << 20, 'y') + "\r\n" + "pimsot .5";
+  for (const std::size_t read_size : {7, 65536}) {
+    io.read_size = read_size;
+    io.out.clear();
+    io.err.clear();
+    const Result json = run({"--format", "json", "--batch", "jobs"}, io);
+    EXPECT_EQ(json.status, 2);
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at < json.out.size(); at = json.out.find('\n', at) + 1) {
+      records.push_back(json.out.substr(at, json.out.find('\n', at) - at));
+    }
+    ASSERT_EQ(records.size(), 5u) << json.out.substr(0, 2000);
+    EXPECT_EQ(records[0] + '\n', json_of({"talven", ".5"}));
+    EXPECT_NE(records[1].find("{\"program\":\"talven\",\"words\":[],\"status\":2,"),
+              std::string::npos) << records[1];
+    EXPECT_NE(records[1].find("{\"code\":\"line_too_long\",\"text\":\"line 2: longer than 4096 "
+                              "bytes: not run\"}"),
+              std::string::npos) << records[1];
+    EXPECT_EQ(records[2] + '\n', json_of({"ream", ".5"}));
+    EXPECT_NE(records[3].find("{\"program\":\"\",\"words\":[],"), std::string::npos);
+    EXPECT_NE(records[3].find("\"text\":\"line 5: longer than 4096"), std::string::npos);
+    EXPECT_EQ(records[4] + '\n', json_of({"pimsot", ".5"}));
+  }
+  io.out.clear();
+  io.err.clear();
+  const Result text = run({"--batch", "jobs"}, io);
+  EXPECT_EQ(text.err,
+            "cutdata: line 2: longer than 4096 bytes: not run\n"
+            "cutdata: line 5: longer than 4096 bytes: not run\n");
+}
+
+// /dev/zero, /dev/urandom, a binary file: no text, so no jobs to guess at.
+TEST(CutdataBatch, ANulByteEndsTheBatchWithAMessage) {
+  FakeIo io;
+  io.files["jobs"] = "talven .5\r\nab" + std::string(1, '\0') + "cd\ntalven .5\n";
+  const Result result = run({"--format", "csv", "--batch", "jobs"}, io);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, run({"--format", "csv", "talven", ".5"}).out);
+  EXPECT_EQ(result.err, "cutdata: line 2: a NUL byte: jobs is not a text file; the batch stops here\n");
+  FakeIo zeros;
+  zeros.files["jobs"] = std::string(100000, '\0');
+  EXPECT_EQ(run({"--batch", "jobs"}, zeros).err,
+            "cutdata: line 1: a NUL byte: jobs is not a text file; the batch stops here\n");
+}
+
+// The first refused write ends the batch: no later job is run, and
+// standard error says up to which line the records arrived whole.
+TEST(CutdataBatch, ARefusedWriteStopsTheBatchAndNamesTheLastWholeRecord) {
+  std::string jobs = "# jobs\n";
+  for (int i = 0; i < 3000; ++i) jobs += "talven AL .5\n\n";
+  jobs += "drill .5\n";  // would say so on standard error if it were reached
+  const std::string record = run({"talven", "AL", ".5"}).out;
+  const struct {
+    std::size_t room;
+    const char* said;
+  } cases[] = {
+      {3 * record.size() + 10, "cutdata: output failed; the last whole record written is line 6's\n"},
+      {3 * record.size(), "cutdata: output failed; the last whole record written is line 6's\n"},
+      {10, "cutdata: output failed before the first whole record\n"},
+      {0, "cutdata: output failed before the first whole record\n"},
+  };
+  for (const auto& c : cases) {
+    FakeIo io;
+    io.files["jobs"] = jobs;
+    io.output_room = c.room;
+    const Result result = run({"--batch", "jobs"}, io);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, c.said);
+    EXPECT_EQ(result.writes, 1);
+    EXPECT_EQ(result.out.size(), c.room);
+  }
+  // A single job's refused output is its status alone, as the programs do.
+  FakeIo io;
+  io.output_room = 5;
+  const Result single = run({"talven", ".5"}, io);
+  EXPECT_EQ(single.status, 3);
+  EXPECT_EQ(single.err, "");
+}
+
+TEST(CutdataBatch, HelpAndVersionFailWhenTheirOutputIsRefused) {
+  for (const char* option : {"--help", "-h", "--version"}) {
+    for (const std::size_t room : {0, 20}) {
+      FakeIo io;
+      io.output_room = room;
+      const Result result = run({option}, io);
+      EXPECT_EQ(result.status, 3) << option;
+      EXPECT_EQ(result.err, "") << option;
+    }
+    EXPECT_EQ(run({option}).status, 0);
+  }
+}
+
+}  // namespace
