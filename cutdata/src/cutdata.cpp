@@ -280,7 +280,12 @@ int run_batch(Io& io, Session& session, std::string_view path) {
                                       " is not a text file; the batch stops here");
         return session.finish();
       case BatchReader::Kind::read_failed:
-        session.stop(line.number, "cannot read " + std::string(path) + " further");
+        // (A directory opens, then fails at its first read.)
+        if (line.number == 1) {
+          session.stop(0, "cannot read " + std::string(path));
+        } else {
+          session.stop(line.number, "cannot read " + std::string(path) + " further");
+        }
         return session.finish();
       case BatchReader::Kind::end: return session.finish();
     }
