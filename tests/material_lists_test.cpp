@@ -111,28 +111,39 @@ std::string read_file(const std::string& path) {
 struct ProgramCodes {
   const char* program;
   std::vector<Codes> lists;
-  // The speeds its page gives each work material, where the program
-  // publishes them.
-  const toolkit::MaterialSettings* speeds = nullptr;
+  // Where its page gives each work material's surface speed: the program,
+  // whose report of "<program> <code> .5" shows the speed it uses.
+  Run speeds_from = nullptr;
 };
 
 const ProgramCodes programs_with_codes[] = {
     {"talven", {Codes::work_material, Codes::cutter_material}},
-    {"pimsot", {Codes::work_material}},
-    {"vorax", {Codes::work_material}, &vorax::material_settings},
-    {"ream", {Codes::work_material, Codes::reamer_tool}, &ream::material_settings},
+    {"pimsot", {Codes::work_material}, pimsot::run_pimsot},
+    {"vorax", {Codes::work_material}, vorax::run_vorax},
+    {"ream", {Codes::work_material, Codes::reamer_tool}, ream::run_ream},
 };
 
-// 160 as "160", 45.5 as "45.5".
-std::string plain(float value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
+// The number that ends right before `at`, or -1 when there is none.
+float number_before(std::string_view text, std::size_t at) {
+  std::size_t start = at;
+  while (start > 0 && std::string_view("0123456789.").find(text[start - 1]) != std::string::npos) {
+    --start;
+  }
+  return start == at ? -1.0f : std::stof(std::string(text.substr(start, at - start)));
+}
+
+// The number at the start of `text`, or -1 when there is none.
+float number_after(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && std::string_view("0123456789.").find(text[end]) != std::string::npos) {
+    ++end;
+  }
+  return end == 0 ? -1.0f : std::stof(std::string(text.substr(0, end)));
 }
 
 // Each list of the ARGUMENTS section gives a code in bold and its name on
 // the next line: ".B FE" then "iron and steel, ...", and where the page
-// gives speeds, the material's: ".B FE" then "iron and steel, 48".
+// gives speeds, the one the program uses: ".B FE" then "iron and steel, 48".
 TEST(MaterialLists, EveryRegisteredCodeIsInEachManualPageList) {
   for (const ProgramCodes& page : programs_with_codes) {
     const std::string path = std::string(MANUAL_DIR) + "/" + page.program + ".1";
@@ -146,17 +157,20 @@ TEST(MaterialLists, EveryRegisteredCodeIsInEachManualPageList) {
             << " " << code.upper << " as\n.B " << code.upper << "\n" << code.name << "...";
       }
     }
-    if (!page.speeds) continue;
+    if (!page.speeds_from) continue;
     for (const auto& material : toolkit::work_materials) {
-      const std::string entry = "\n.B " + std::string(material.upper) + "\n" +
-                                std::string(material.name) + ", " +
-                                plain(page.speeds->surface_speeds[material.material]);
+      const std::vector<std::string_view> words{page.program, material.upper, ".5"};
+      const std::string report(page.speeds_from(words).bytes());
+      const float used = number_before(report, report.find("SFM"));
+      const std::string entry =
+          "\n.B " + std::string(material.upper) + "\n" + std::string(material.name) + ", ";
       const auto at = text.find(entry);
-      const bool whole = at != std::string::npos && at + entry.size() < text.size() &&
-                         std::string_view(" ;.").find(text[at + entry.size()]) != std::string::npos;
-      EXPECT_TRUE(whole)
-          << page.program << "/" << page.program << ".1.in does not give " << material.upper
-          << " the program's speed:" << entry;
+      const float shown = at == std::string::npos
+                              ? -1.0f
+                              : number_after(std::string_view(text).substr(at + entry.size()));
+      EXPECT_EQ(shown, used) << page.program << "/" << page.program << ".1.in gives "
+                             << material.upper << " " << shown << " SFM; the program uses "
+                             << used << "\n" << report;
     }
   }
 }
