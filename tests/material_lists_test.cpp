@@ -175,6 +175,34 @@ TEST(MaterialLists, EveryRegisteredCodeIsInEachManualPageList) {
   }
 }
 
+// The README's paragraph of codes: "`FE` iron and steel", each cutter the
+// same way, and the reamer's own codes where they differ ("`MCB` in").
+std::string quoted(std::string_view code) {
+  std::string text(1, '`');
+  text.append(code);
+  text.push_back('`');
+  return text;
+}
+
+TEST(MaterialLists, EveryRegisteredCodeIsInTheReadme) {
+  std::string text = read_file(README_PATH);
+  ASSERT_FALSE(text.empty()) << README_PATH;
+  for (char& c : text) c = c == '\n' ? ' ' : c;  // a name may wrap
+  for (Codes kind : {Codes::work_material, Codes::cutter_material}) {
+    for (const Code& code : registered(kind)) {
+      const std::string entry = quoted(code.upper) + " " + std::string(code.name);
+      EXPECT_NE(text.find(entry), std::string::npos)
+          << "README.md does not list the " << describe(kind) << " " << entry;
+    }
+  }
+  for (const auto& cutter : toolkit::cutter_materials) {
+    if (cutter.reamer_upper == cutter.upper) continue;
+    const std::string entry = quoted(cutter.reamer_upper) + " in `ream`";
+    EXPECT_NE(text.find(entry), std::string::npos)
+        << "README.md does not give the reamer's code for " << cutter.upper << ": " << entry;
+  }
+}
+
 // A code that no recorded case runs is a table row no test reads: every
 // code must be typed in, or assumed by, a run that succeeded.
 bool runs_code(const golden::GoldenCase& golden_case, std::string_view code) {
