@@ -1,11 +1,13 @@
 #include "cutdata/cutdata.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "batch_reader.hpp"
+#include "describe.hpp"
 #include "formats.hpp"
 #include "jobs.hpp"
 #include "strict.hpp"
@@ -20,7 +22,8 @@ using toolkit::exit_status::output_failed;
 
 constexpr std::string_view usage_line =
     "usage: cutdata [--format text|json|csv] [--max-rpm N] [--strict] PROGRAM WORD...\n"
-    "       cutdata [OPTIONS] --batch FILE";
+    "       cutdata [OPTIONS] --batch FILE\n"
+    "       cutdata --describe";
 
 // Output goes out in blocks of about this size, never a write per field.
 constexpr std::size_t block_size = 1 << 16;
@@ -28,6 +31,10 @@ constexpr std::size_t block_size = 1 << 16;
 // Every line for standard error goes out here: the words in it come from
 // the user and may hold control bytes.
 void tell(Io& io, std::string_view line) { io.write_error(shown_on_terminal(line)); }
+
+std::string no_such_program(std::string_view name) {
+  return "no program named '" + std::string(name) + "' (" + program_names() + ")";
+}
 
 struct Options {
   Format format = Format::text;
@@ -45,20 +52,18 @@ class Session {
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
   void run(const std::vector<std::string_view>& words, int line) {
-    const ProgramInfo* program = find_program(words[0]);
+    const RegisteredProgram* program = find_program(words[0]);
     if (!program) {
-      return refused_line(words, line, "unknown_program",
-                          "no program named '" + std::string(words[0]) +
-                              "' (hudmel, talven, pimsot, vorax, ream)");
+      return refused_line(words, line, "unknown_program", no_such_program(words[0]));
     }
     std::vector<std::string_view> program_words(words);
-    program_words[0] = program->name;
+    program_words[0] = program->description->name;
     const toolkit::CommandLine command_line(program_words);
     run_job(*program, command_line, ceiling_, outcome_);
     if (options_.strict) {
       const std::string refusal = strict_refusal(outcome_, command_line);
       if (!refusal.empty()) {
-        error(line, std::string(program->name) + ": " + refusal);
+        error(line, std::string(program->description->name) + ": " + refusal);
         status_ = std::max(status_, no_report);
         return;
       }
@@ -76,8 +81,9 @@ class Session {
   // A batch line longer than the reader holds: `words` are those of its
   // start; the record names the program only if the line starts with one.
   void too_long(const std::vector<std::string_view>& words, int line) {
-    const ProgramInfo* program = words.empty() ? nullptr : find_program(words[0]);
-    refused_line({program ? program->name : std::string_view()}, line, "line_too_long",
+    const RegisteredProgram* program = words.empty() ? nullptr : find_program(words[0]);
+    refused_line({program ? program->description->name : std::string_view()}, line,
+                 "line_too_long",
                  "longer than " + std::to_string(BatchReader::longest_line) +
                      " bytes: not run");
   }
@@ -139,12 +145,15 @@ class Session {
       tell(io_, "cutdata: " + text);
       return;
     }
-    const ProgramInfo unknown{words[0], false};
+    // The speed and feed every program gives, neither shown.
+    static constexpr std::array<toolkit::FigureDescription, 2> speed_and_feed{{
+        {"rpm", "Spindle speed", "rpm", {0, 0}, false, toolkit::FigureRole::speed},
+        {"ipm", "Feed", "ipm", {0, 0}, false, toolkit::FigureRole::feed},
+    }};
+    const ProgramDescription unknown{words[0], "", false, {}, {}, speed_and_feed};
     JobOutcome outcome;
     outcome.program = &unknown;
     outcome.status = no_report;
-    outcome.figures[static_cast<int>(FigureKey::rpm)].applies = true;
-    outcome.figures[static_cast<int>(FigureKey::ipm)].applies = true;
     outcome.warnings[0] = {code, text};
     outcome.warning_count = 1;
     if (options_.format == Format::json) {
@@ -193,20 +202,35 @@ std::optional<float> positive_number(std::string_view text) {
 // Whether every byte of `text` went out.
 bool write_all(Io& io, std::string_view text) { return io.write_output(text) == text.size(); }
 
+// A paragraph broken into lines of at most 75 characters, at blanks.
+void append_wrapped(std::string& out, std::string_view paragraph) {
+  constexpr std::size_t width = 75;
+  while (paragraph.size() > width) {
+    std::size_t cut = paragraph.rfind(' ', width);
+    if (cut == std::string_view::npos || cut == 0) cut = paragraph.find(' ');
+    if (cut == std::string_view::npos) break;
+    out += paragraph.substr(0, cut);
+    out += '\n';
+    paragraph.remove_prefix(cut + 1);
+  }
+  out += paragraph;
+  out += '\n';
+}
+
 bool write_help(Io& io) {
   std::string text(usage_line);
+  text += "\n\n";
+  append_wrapped(text, "The cutting data of the programs for scripts and CAM: PROGRAM is " +
+                           program_names(" or ") +
+                           " (any case), and the WORDs are exactly what that program takes, "
+                           "even those that start with '-'.");
   text += R"(
-
-The cutting data of the five programs for scripts and CAM: PROGRAM is
-hudmel, talven, pimsot, vorax or ream (any case), and the WORDs are exactly
-what that program takes, even those that start with '-'.
-
 Options (before PROGRAM):
   --format text|json|csv  text: the program's own bytes (the default);
                           json: one JSON object per job, one per line;
                           csv: a header row and a row per job (RFC 4180)
-  --max-rpm N             the spindle ceiling in rpm for talven, pimsot,
-                          vorax and ream (default: $CUTDATA_MAX_RPM, else )";
+  --max-rpm N             the spindle ceiling in rpm of the programs that
+                          hold one (default: $CUTDATA_MAX_RPM, else )";
   text += ceiling_text(toolkit::spindle_speed_limit);
   text += R"()
   --strict                refuse a job whose words the program would read as
@@ -214,6 +238,8 @@ Options (before PROGRAM):
                           60(ANG), NICKEL), with status 2 and a message
   --batch FILE            one job per line of FILE ("-": standard input):
                           PROGRAM WORD..., blank lines and # comments skipped
+  --describe              the programs (arguments, figures and their layouts)
+                          and the material and tool codes, as JSON
   --help, --version
 
 Exit status: the job's (0 report, 1 report after a warning, 2 no report);
@@ -318,6 +344,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     };
     if (word == "--help" || word == "-h") return write_help(io) ? 0 : output_failed;
     if (word == "--version") return write_version(io) ? 0 : output_failed;
+    if (word == "--describe") return write_all(io, describe_json()) ? 0 : output_failed;
     if (word == "--strict") {
       options.strict = true;
     } else if (word == "--format") {
@@ -367,10 +394,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
   }
   if (at >= count) return usage_error(io, "no PROGRAM given");
   const std::string_view name = command_line.word(at);
-  if (!find_program(name)) {
-    return usage_error(io, "no program named '" + std::string(name) +
-                               "' (hudmel, talven, pimsot, vorax, ream)");
-  }
+  if (!find_program(name)) return usage_error(io, no_such_program(name));
   std::vector<std::string_view> words;
   for (int i = at; i < count; ++i) words.push_back(command_line.word(i));
   session.begin();

@@ -1,5 +1,6 @@
 #include "formats.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -28,14 +29,43 @@ void append_words(std::string& out, const std::vector<std::string_view>& words) 
   out += ']';
 }
 
-void append_figure(std::string& out, const FigureValue& figure) {
+void append_figure(std::string& out, const FigureValue& figure,
+                   const toolkit::FigureDescription& described) {
   if (!figure.shown) {
     out += "null";
-  } else if (figure.is_text) {
+  } else if (described.is_text) {
     append_json_string(out, figure.view());
   } else {
     out += figure.view();
   }
+}
+
+// The chip load is per tooth or per revolution, as the program has it: its
+// unit goes beside it.
+bool carries_its_unit(const toolkit::FigureDescription& figure) {
+  return figure.name == "chip_load";
+}
+
+void append_lower_case(std::string& out, std::string_view text) {
+  for (char c : text) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Every figure any registered program describes, in the order they first
+// appear: the CSV columns.
+const std::vector<const toolkit::FigureDescription*>& csv_figures() {
+  static const std::vector<const toolkit::FigureDescription*> columns = [] {
+    std::vector<const toolkit::FigureDescription*> found;
+    for (const RegisteredProgram& program : registered_programs()) {
+      for (const toolkit::FigureDescription& figure : program.description->figures) {
+        const bool known = std::any_of(found.begin(), found.end(), [&](const auto* column) {
+          return column->name == figure.name;
+        });
+        if (!known) found.push_back(&figure);
+      }
+    }
+    return found;
+  }();
+  return columns;
 }
 
 std::string joined_words(const std::vector<std::string_view>& words) {
@@ -152,16 +182,15 @@ void append_json(std::string& out, const JobOutcome& outcome,
   out += static_cast<char>('0' + outcome.status);
   out += ",\"report\":";
   append_json_string(out, outcome.report.bytes());
-  for (int i = 0; i < figure_count; ++i) {
-    const FigureValue& figure = outcome.figures[i];
-    if (!figure.applies) continue;
+  const auto described = outcome.program->figures;
+  for (std::size_t i = 0; i < described.size(); ++i) {
     out += ",\"";
-    out += figure_names[i];
+    out += described[i].name;
     out += "\":";
-    append_figure(out, figure);
-    if (static_cast<FigureKey>(i) == FigureKey::chip_load) {
+    append_figure(out, outcome.figures[i], described[i]);
+    if (carries_its_unit(described[i])) {
       out += ",\"chip_load_unit\":\"";
-      out += outcome.chip_load_unit;
+      append_lower_case(out, described[i].unit);
       out += '"';
     }
   }
@@ -195,10 +224,10 @@ void append_json(std::string& out, const JobOutcome& outcome,
 
 void append_csv_header(std::string& out) {
   out += "program,words,status,report";
-  for (int i = 0; i < figure_count; ++i) {
+  for (const toolkit::FigureDescription* column : csv_figures()) {
     out += ',';
-    out += figure_names[i];
-    if (static_cast<FigureKey>(i) == FigureKey::chip_load) out += ",chip_load_unit";
+    out += column->name;
+    if (carries_its_unit(*column)) out += ",chip_load_unit";
   }
   out += ",held_to_ceiling,max_rpm,assumed,warnings\r\n";
 }
@@ -214,13 +243,18 @@ void append_csv(std::string& out, const JobOutcome& outcome,
   out += static_cast<char>('0' + outcome.status);
   out += ',';
   append_csv_field(out, outcome.report.bytes());
-  for (int i = 0; i < figure_count; ++i) {
-    const FigureValue& figure = outcome.figures[i];
+  const auto described = outcome.program->figures;
+  for (const toolkit::FigureDescription* column : csv_figures()) {
     out += ',';
-    if (figure.shown) append_csv_field(out, figure.view());
-    if (static_cast<FigureKey>(i) == FigureKey::chip_load) {
+    std::size_t at = 0;
+    while (at < described.size() && described[at].name != column->name) ++at;
+    const bool described_here = at < described.size();
+    if (described_here && outcome.figures[at].shown) {
+      append_csv_field(out, outcome.figures[at].view());
+    }
+    if (carries_its_unit(*column)) {
       out += ',';
-      out += outcome.chip_load_unit;
+      if (described_here) append_lower_case(out, described[at].unit);
     }
   }
   out += ',';

@@ -1,41 +1,30 @@
 #pragma once
 
-// One job of any of the five programs, run through its own three steps,
-// with the figures, assumptions and warnings a script wants beside the
-// report's bytes.
+// One job of any registered program, run through its own three steps, with
+// the figures, assumptions and warnings a script wants beside the report's
+// bytes.
 
 #include <array>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "toolkit/command_line.hpp"
+#include "toolkit/program_description.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/word_readings.hpp"
 
 namespace cutdata {
 
-struct ProgramInfo {
-  std::string_view name;  // lower case, as installed
-  bool has_ceiling;
-};
+using toolkit::ProgramDescription;
 
-// The program named, in any case; nullptr for none.
-const ProgramInfo* find_program(std::string_view typed);
-
-// The figures a report can show, in the order JSON and CSV give them.
-enum class FigureKey {
-  rpm, ipm, sfm, chip_load, diameter, flutes, center_drill, depth, feed_depth,
-  included_angle, tip_radius,
-};
-inline constexpr int figure_count = 11;
-inline constexpr std::array<std::string_view, figure_count> figure_names{
-    "rpm", "ipm", "sfm", "chip_load", "diameter", "flutes", "center_drill", "depth",
-    "feed_depth", "included_angle", "tip_radius"};
+// The most figures a program may describe; the registry refuses to build
+// with a program that has more.
+inline constexpr std::size_t max_figures = 12;
 
 struct FigureValue {
-  bool applies = false;    // the program has this figure
-  bool shown = false;      // the report shows it (not asterisks, not missing)
-  bool is_text = false;    // a name (the center drill), not a number
-  char text[24] = {};      // the report's own digits, as a JSON number
+  bool shown = false;    // the report shows it (not asterisks, not missing)
+  char text[24] = {};    // the report's own digits, as a JSON number, or a name
   int length = 0;
 
   std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
@@ -56,11 +45,11 @@ struct Warning {
 };
 
 struct JobOutcome {
-  const ProgramInfo* program = nullptr;
+  const ProgramDescription* program = nullptr;
   toolkit::Report report;  // the program's bytes
   int status = 0;           // the program's exit status
-  std::array<FigureValue, figure_count> figures{};
-  std::string_view chip_load_unit;  // "ipt" or "ipr"
+  // In the order of the program's described figures.
+  std::array<FigureValue, max_figures> figures{};
   bool held_to_ceiling = false;
   float max_rpm = 0.0f;  // the ceiling used, for the programs that have one
   std::array<Assumption, 5> assumed{};
@@ -70,9 +59,26 @@ struct JobOutcome {
   toolkit::WordReadings readings;
 };
 
+// A program cutdata can run: its description and the way to run a job.
+struct RegisteredProgram {
+  const ProgramDescription* description;
+  void (*run)(const toolkit::CommandLine& words, float ceiling, JobOutcome& outcome);
+};
+
+// Every program of the build, in the build's order (generated from its
+// list of programs).
+std::span<const RegisteredProgram> registered_programs();
+
+// The program named, in any case; nullptr for none.
+const RegisteredProgram* find_program(std::string_view typed);
+
+// The names of the registered programs, "hudmel, talven, ..., ream", and
+// with `last` before the last one.
+std::string program_names(std::string_view last = ", ");
+
 // Runs `words` (the program's name first) through the program with the
 // given ceiling. The bytes are exactly the program's.
-void run_job(const ProgramInfo& program, const toolkit::CommandLine& words, float ceiling,
+void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words, float ceiling,
              JobOutcome& outcome);
 
 }  // namespace cutdata

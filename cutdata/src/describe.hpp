@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace cutdata {
+
+// cutdata --describe: every registered program (its arguments, command
+// lines and figures with their layouts) and the material and tool codes,
+// as one JSON object. One program to a line, and one kind of code to a
+// line, so that a shell script can take it apart with grep.
+std::string describe_json();
+
+}  // namespace cutdata

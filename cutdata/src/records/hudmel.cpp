@@ -1,0 +1,33 @@
+// hudmel's jobs as records: what each form of the job means, and its figures.
+#include "hudmel/program.hpp"
+#include "records.hpp"
+
+namespace cutdata {
+namespace {
+using hudmel::Program;
+consteval std::size_t figure(std::string_view name) {
+  return toolkit::figure_position(Program::description.figures, name);
+}
+}  // namespace
+
+template <>
+void fill_record<Program>(const Program::Job& job, const std::optional<Program::Figures>& data,
+                          RecordBuilder& out) {
+  using Form = Program::Job::Form;
+  switch (job.form) {
+    case Form::requires_parameters: return warn(out, warnings::no_arguments);
+    case Form::insufficient: return out.warn("insufficient_arguments", "fewer than seven words");
+    case Form::invalid: return out.warn("invalid_arguments", "TEETH, SFM or IPT has no keyword");
+    case Form::speed_feed: break;
+  }
+  if (!job.diameter_keyword_given) out.assume("diameter", "first word");
+  if (!data) return warn(out, warnings::zero_diameter);
+  out.number(figure("rpm"), data->rpm);
+  out.number(figure("ipm"), data->ipm);
+  out.number(figure("sfm"), job.surface_speed);
+  out.number(figure("chip_load"), job.chip_load);
+  out.number(figure("diameter"), job.diameter);
+  out.number(figure("flutes"), job.teeth);
+}
+
+}  // namespace cutdata

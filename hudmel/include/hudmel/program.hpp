@@ -1,0 +1,58 @@
+#pragma once
+
+// HUDMEL under the names every program shares, and its description for the
+// front ends.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "hudmel/hudmel.hpp"
+#include "toolkit/program_description.hpp"
+
+namespace hudmel {
+
+namespace described {
+using toolkit::FigureRole;
+using toolkit::WordUse;
+inline constexpr std::array<toolkit::ArgumentDescription, 4> arguments{{
+    {"diameter", WordUse::number, "Cutter diameter", "inches", false, "", 0.01, 6.0, "DIA", "", ""},
+    {"teeth", WordUse::number, "Teeth", "flutes", false, "", 1.0, 12.0, "TEETH", "", ""},
+    {"sfm", WordUse::number, "Surface speed", "SFM", false, "", 10.0, 2000.0, "SFM", "", ""},
+    {"ipt", WordUse::number, "Chip load", "IPT", false, "", 0.0001, 0.05, "IPT",
+     "inches per tooth", ""},
+}};
+// The couplets go in any order; this is the one a front end writes.
+inline constexpr std::array<std::string_view, 1> forms{"diameter teeth sfm ipt"};
+inline constexpr std::array<toolkit::FigureDescription, 6> figures{{
+    {"rpm", "Spindle speed", "rpm", fields::rpm, false, FigureRole::speed},
+    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed},
+    {"sfm", "Surface speed", "SFM", fields::surface_speed, false, FigureRole::cutting_data},
+    {"chip_load", "Chip load", "IPT", fields::chip_load, false, FigureRole::cutting_data},
+    {"diameter", "Diameter", "in", fields::diameter, false, FigureRole::echo},
+    {"flutes", "Teeth", "", fields::teeth, false, FigureRole::echo},
+}};
+}  // namespace described
+
+struct Program {
+  using Job = SpeedFeedJob;
+  using Figures = SpeedFeedData;
+  static constexpr toolkit::ProgramDescription description{
+      "hudmel", "General milling", false, described::arguments, described::forms,
+      described::figures};
+
+  static Job read_job(const toolkit::CommandLine& words) { return read_speed_feed_job(words); }
+  // No ceiling: the figures follow from the four values alone.
+  static std::optional<Figures> calculate(const Job& job, float) {
+    return compute_speed_and_feed(job);
+  }
+  static void write_report(const Job& job, const std::optional<Figures>& figures,
+                           toolkit::Report& report) {
+    write_speed_feed_report(job, figures, report);
+  }
+  static int exit_status(const Job& job, const std::optional<Figures>& figures) {
+    return exit_status_of(job, figures);
+  }
+};
+
+}  // namespace hudmel

@@ -1,0 +1,56 @@
+#pragma once
+
+// PIMSOT under the names every program shares, and its description for the
+// front ends.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "pimsot/pimsot.hpp"
+#include "toolkit/program_description.hpp"
+
+namespace pimsot {
+
+namespace described {
+using toolkit::FigureRole;
+using toolkit::WordUse;
+inline constexpr std::array<toolkit::ArgumentDescription, 2> arguments{{
+    {"material", WordUse::work_material, "Work material", "", true, "AL", 0, 0, "", "",
+     "Aluminium (assumed)"},
+    {"diameter", WordUse::number, "Tool diameter", "inches", false, "", 0.03, 1.5, "",
+     "the hole's drill", ""},
+}};
+inline constexpr std::array<std::string_view, 2> forms{"diameter", "material diameter"};
+inline constexpr std::array<toolkit::FigureDescription, 7> figures{{
+    {"rpm", "Spindle speed", "rpm", fields::rpm, false, FigureRole::speed},
+    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed},
+    {"sfm", "Surface speed", "SFM", fields::surface_speed, false, FigureRole::cutting_data},
+    {"chip_load", "Chip load", "IPR", fields::chip_load, false, FigureRole::cutting_data},
+    {"diameter", "Diameter", "in", fields::diameter, false, FigureRole::echo},
+    {"center_drill", "Center drill", "", {0, 0}, true, FigureRole::result},
+    {"depth", "Depth", "in", fields::depth, false, FigureRole::result},
+}};
+}  // namespace described
+
+struct Program {
+  using Job = CenterDrillJob;
+  using Figures = CenterDrillData;
+  static constexpr toolkit::ProgramDescription description{
+      "pimsot", "Center drill", true, described::arguments, described::forms,
+      described::figures};
+
+  static Job read_job(const toolkit::CommandLine& words) { return read_center_drill_job(words); }
+  static std::optional<Figures> calculate(const Job& job, float ceiling) {
+    return compute_center_drill(job, ceiling);
+  }
+  static void write_report(const Job& job, const std::optional<Figures>& figures,
+                           toolkit::Report& report) {
+    write_center_drill_report(job, figures, report);
+  }
+  static int exit_status(const Job& job, const std::optional<Figures>& figures) {
+    return exit_status_of(job, figures);
+  }
+};
+
+}  // namespace pimsot

@@ -1,0 +1,56 @@
+#pragma once
+
+// REAM under the names every program shares, and its description for the
+// front ends.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "ream/ream.hpp"
+#include "toolkit/program_description.hpp"
+
+namespace ream {
+
+namespace described {
+using toolkit::FigureRole;
+using toolkit::WordUse;
+inline constexpr std::array<toolkit::ArgumentDescription, 3> arguments{{
+    {"material", WordUse::work_material, "Work material", "", true, "AL", 0, 0, "", "",
+     "Aluminium (assumed)"},
+    {"diameter", WordUse::number, "Reamer diameter", "inches", false, "", 0.03, 2.0, "", "", ""},
+    {"tool", WordUse::reamer_tool, "Tool material", "", true, "", 0, 0, "", "",
+     "HSS (assumed)"},
+}};
+inline constexpr std::array<std::string_view, 3> forms{"diameter", "material diameter",
+                                                       "material diameter tool"};
+inline constexpr std::array<toolkit::FigureDescription, 5> figures{{
+    {"rpm", "Spindle speed", "rpm", fields::rpm, false, FigureRole::speed},
+    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed},
+    {"sfm", "Surface speed", "SFM", fields::surface_speed, false, FigureRole::cutting_data},
+    {"chip_load", "Chip load", "IPR", fields::feed_per_revolution, false,
+     FigureRole::cutting_data},
+    {"diameter", "Diameter", "in", fields::diameter, false, FigureRole::echo},
+}};
+}  // namespace described
+
+struct Program {
+  using Job = ReamerJob;
+  using Figures = ReamerData;
+  static constexpr toolkit::ProgramDescription description{
+      "ream", "Reamer", true, described::arguments, described::forms, described::figures};
+
+  static Job read_job(const toolkit::CommandLine& words) { return read_reamer_job(words); }
+  static std::optional<Figures> calculate(const Job& job, float ceiling) {
+    return reamer_speed_and_feed(job, ceiling);
+  }
+  static void write_report(const Job& job, const std::optional<Figures>& figures,
+                           toolkit::Report& report) {
+    write_reamer_report(job, figures, report);
+  }
+  static int exit_status(const Job& job, const std::optional<Figures>& figures) {
+    return exit_status_of(job, figures);
+  }
+};
+
+}  // namespace ream

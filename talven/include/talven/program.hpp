@@ -1,0 +1,58 @@
+#pragma once
+
+// TALVEN under the names every program shares, and its description for the
+// front ends.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "talven/talven.hpp"
+#include "toolkit/program_description.hpp"
+
+namespace talven {
+
+namespace described {
+using toolkit::FigureRole;
+using toolkit::WordUse;
+inline constexpr std::array<toolkit::ArgumentDescription, 4> arguments{{
+    {"material", WordUse::work_material, "Work material", "", true, "AL", 0, 0, "", "",
+     "Aluminium (assumed)"},
+    {"diameter", WordUse::number, "Diameter", "inches", false, "", 0.06, 2.0, "", "", ""},
+    {"cutter", WordUse::cutter_material, "Cutter material", "", true, "", 0, 0, "", "",
+     "Usual for the material"},
+    {"flutes", WordUse::flute_digit, "Flutes", "flutes", true, "2", 1.0, 9.0, "",
+     "with a cutter material; 2 when left empty", ""},
+}};
+inline constexpr std::array<std::string_view, 3> forms{
+    "diameter", "material diameter", "material diameter flutes cutter"};
+inline constexpr std::array<toolkit::FigureDescription, 6> figures{{
+    {"rpm", "Spindle speed", "rpm", fields::rpm, false, FigureRole::speed},
+    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed},
+    {"sfm", "Surface speed", "SFM", fields::surface_speed, false, FigureRole::cutting_data},
+    {"chip_load", "Chip load", "IPT", fields::chip_load, false, FigureRole::cutting_data},
+    {"diameter", "Diameter", "in", fields::diameter, false, FigureRole::echo},
+    {"flutes", "Flutes", "", fields::flutes, false, FigureRole::echo},
+}};
+}  // namespace described
+
+struct Program {
+  using Job = CounterboreJob;
+  using Figures = CounterboreData;
+  static constexpr toolkit::ProgramDescription description{
+      "talven", "Counterbore", true, described::arguments, described::forms, described::figures};
+
+  static Job read_job(const toolkit::CommandLine& words) { return read_counterbore_job(words); }
+  static std::optional<Figures> calculate(const Job& job, float ceiling) {
+    return compute_cutting_data(job, ceiling);
+  }
+  static void write_report(const Job& job, const std::optional<Figures>& figures,
+                           toolkit::Report& report) {
+    write_cutting_report(job, figures, report);
+  }
+  static int exit_status(const Job& job, const std::optional<Figures>& figures) {
+    return exit_status_of(job, figures);
+  }
+};
+
+}  // namespace talven

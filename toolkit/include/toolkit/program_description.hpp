@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "toolkit/report_writer.hpp"
+#include "toolkit/word_readings.hpp"
+
+namespace toolkit {
+
+// What a program tells the front ends about itself: the arguments it takes
+// and how they make its command lines, and the figures its report shows.
+// Each program describes itself beside its code (<name>/program.hpp);
+// cutdata, the page and the completion read this, never a list of their own.
+
+struct ArgumentDescription {
+  std::string_view name;   // as the front ends name it: "diameter"
+  WordUse kind;            // how the program reads the word
+  std::string_view label;  // for a form: "Reamer diameter"
+  std::string_view unit;   // "inches", "SFM"; empty for a code
+  bool optional;           // some command line leaves it out
+  // The word a front end gives when the user left it empty but a later
+  // word needs it in its place; empty when the user must type it then.
+  std::string_view default_word;
+  double low, high;           // a plausible range for a number (0, 0 for a code)
+  std::string_view keyword;   // written after the value ("DIA"), or empty
+  std::string_view hint;      // a short help beside the field, or empty
+  std::string_view left_out;  // what leaving a code out means, for a choice
+};
+
+// Where a figure stands among the others when a front end shows them.
+enum class FigureRole {
+  speed,         // the spindle speed
+  feed,          // the table feed
+  result,        // an answer of the program's own (a drill size, a depth)
+  cutting_data,  // what the speed and feed came from
+  echo,          // a value of the job, given back
+};
+
+struct FigureDescription {
+  std::string_view name;   // the record's key: "rpm"
+  std::string_view label;  // "Spindle speed"
+  std::string_view unit;   // as shown: "rpm", "SFM", "IPT", "in"; empty for a name
+  NumberField layout;      // the report's field; {0, 0} for a name
+  bool is_text;            // a name (the center drill), not a number
+  FigureRole role;
+};
+
+struct ProgramDescription {
+  std::string_view name;   // lower case, as installed
+  std::string_view title;  // the job it does: "Counterbore"
+  bool has_ceiling;        // holds the spindle speed to a ceiling
+  std::span<const ArgumentDescription> arguments;
+  // Its command lines: argument names in the order typed, blank-separated,
+  // shortest first.
+  std::span<const std::string_view> forms;
+  std::span<const FigureDescription> figures;  // in the record's order
+};
+
+// The position of a figure in a description; a name it does not describe
+// does not compile.
+consteval std::size_t figure_position(std::span<const FigureDescription> figures,
+                                      std::string_view name) {
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (figures[i].name == name) return i;
+  }
+  throw "the program's description has no figure of this name";
+}
+
+}  // namespace toolkit
