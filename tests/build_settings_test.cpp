@@ -26,18 +26,19 @@ TEST(BuildSettings, SpindleSpeedLimitReachesThePrograms) {
 
   // Diameters so small that every program's raw speed is far above any
   // machine's ceiling, so each reports the ceiling itself.
-  char field[toolkit::max_field_width];
-  toolkit::render_fixed(limit, 9, 3, field);
-  const std::string three_decimals = "rpm=" + std::string(field, 9);
-  toolkit::render_fixed(limit, 8, 2, field);
-  const std::string two_decimals = "rpm=" + std::string(field, 8);
-  EXPECT_NE(talven::run_talven(Words{"talven", ".001"}).bytes().find(three_decimals),
+  const auto speed_line = [limit](toolkit::NumberField layout) {
+    char field[toolkit::max_field_width];
+    toolkit::render_fixed(limit, layout.width, layout.decimals, field);
+    return "rpm=" + std::string(field, static_cast<std::size_t>(layout.width));
+  };
+  EXPECT_NE(talven::run_talven(Words{"talven", ".001"}).bytes().find(speed_line(talven::fields::rpm)),
             std::string::npos);
-  EXPECT_NE(pimsot::run_pimsot(Words{"pimsot", ".01"}).bytes().find(three_decimals),
+  EXPECT_NE(pimsot::run_pimsot(Words{"pimsot", ".01"}).bytes().find(speed_line(pimsot::fields::rpm)),
             std::string::npos);
-  EXPECT_NE(vorax::run_vorax(Words{"vorax", ".001"}).bytes().find(two_decimals),
+  EXPECT_NE(vorax::run_vorax(Words{"vorax", ".001"}).bytes().find(speed_line(vorax::fields::rpm)),
             std::string::npos);
-  EXPECT_NE(ream::run_ream(Words{"ream", ".001"}).bytes().find(two_decimals), std::string::npos);
+  EXPECT_NE(ream::run_ream(Words{"ream", ".001"}).bytes().find(speed_line(ream::fields::rpm)),
+            std::string::npos);
 }
 
 }  // namespace

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fake_io.hpp"
 #include "golden_cases.hpp"
+#include "programs.hpp"
 #include "toolkit/build_settings.hpp"
+#include "toolkit/materials.hpp"
 
 namespace {
 
@@ -36,10 +43,57 @@ std::string json_field(const std::string& json, const std::string& name) {
   return json.substr(start, json.find_first_of(",}", start) - start);
 }
 
-// The report's own figure after a label: its digits, with a 0 before a
-// bare point, as JSON writes them; "null" for asterisks.
+// The keys of a JSON object's own members, in order (not those of the
+// objects and arrays inside it).
+std::vector<std::string> top_level_keys(std::string_view json) {
+  std::vector<std::string> keys;
+  int depth = 0;
+  bool expecting_key = false;
+  for (std::size_t at = 0; at < json.size(); ++at) {
+    const char c = json[at];
+    if (c == '"') {
+      const std::size_t start = at + 1;
+      for (++at; json[at] != '"'; ++at) {
+        if (json[at] == '\\') ++at;
+      }
+      if (depth == 1 && expecting_key) keys.emplace_back(json.substr(start, at - start));
+      expecting_key = false;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+      expecting_key = depth == 1;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == ',' && depth == 1) {
+      expecting_key = true;
+    }
+  }
+  return keys;
+}
+
+const toolkit::ProgramDescription& description_of(std::string_view name) {
+  for (const auto& program : testing_support::programs) {
+    if (program.name == name) return *program.description;
+  }
+  throw std::runtime_error("no program " + std::string(name));
+}
+
+toolkit::NumberField layout_of(std::string_view program, std::string_view figure) {
+  for (const auto& described : description_of(program).figures) {
+    if (described.name == figure) return described.layout;
+  }
+  throw std::runtime_error(std::string(program) + " describes no " + std::string(figure));
+}
+
+// The report's own figure after a label (in either case, as the programs
+// differ): its digits, with a 0 before a bare point, as JSON writes them;
+// "null" for asterisks.
 std::string figure_after(const std::string& report, const std::string& label, int width) {
-  const auto at = report.find(label);
+  auto at = report.find(label);
+  if (at == std::string::npos) {
+    std::string upper = label;
+    for (char& c : upper) c = toolkit::upper_case(c);
+    at = report.find(upper);
+  }
   if (at == std::string::npos) return "(absent)";
   std::string field = report.substr(at + label.size(), width);
   field.erase(0, field.find_first_not_of(' '));
@@ -51,8 +105,8 @@ std::string figure_after(const std::string& report, const std::string& label, in
 
 std::vector<golden::GoldenCase> all_golden_cases() {
   std::vector<golden::GoldenCase> cases;
-  for (const char* name : {"hudmel", "talven", "pimsot", "vorax", "ream"}) {
-    auto file = golden::read_golden_file(std::string(GOLDEN_DIR) + "/" + name + ".txt");
+  for (const auto& program : testing_support::programs) {
+    auto file = golden::read_golden_file(std::string(GOLDEN_DIR) + "/" + program.name + ".txt");
     cases.insert(cases.end(), file.begin(), file.end());
   }
   return cases;
@@ -69,9 +123,10 @@ TEST(Cutdata, TextIsTheProgramsOwnBytesForEveryGoldenCase) {
 }
 
 // Every report with a speed line: the JSON speed and feed are the report's
-// own digits, and the report inside the JSON is the program's.
+// own digits, in the layout the program describes, and the report inside
+// the JSON is the program's.
 TEST(Cutdata, JsonFiguresAreTheReportsFigures) {
-  int checked = 0;
+  std::set<std::string> programs_checked;
   for (const auto& golden_case : all_golden_cases()) {
     if (!golden::runs_with_ceiling(golden_case, toolkit::spindle_speed_limit)) continue;
     std::vector<std::string> words{"--format", "json"};
@@ -81,20 +136,23 @@ TEST(Cutdata, JsonFiguresAreTheReportsFigures) {
     ASSERT_EQ(result.out.find('\n'), result.out.size() - 1) << "one line per job";
     EXPECT_EQ(json_field(result.out, "status"), std::to_string(golden_case.status));
     const std::string report = golden::expected_report(golden_case, toolkit::closing_notice_text);
-    const bool hudmel = golden_case.words[0] == "hudmel";
-    const std::string rpm_label = hudmel ? "RPM=" : "rpm=";
-    if (golden_case.status == 2 || report.find(rpm_label) == std::string::npos) {
+    const std::string& program = golden_case.words[0];
+    const toolkit::NumberField rpm = layout_of(program, "rpm");
+    const toolkit::NumberField ipm = layout_of(program, "ipm");
+    if (golden_case.status == 2 || figure_after(report, "rpm=", rpm.width) == "(absent)") {
       EXPECT_EQ(json_field(result.out, "rpm"), "null") << golden_case.where;
       continue;
     }
-    const bool two_decimals = golden_case.words[0] == "vorax" || golden_case.words[0] == "ream";
-    EXPECT_EQ(json_field(result.out, "rpm"), figure_after(report, rpm_label, two_decimals ? 8 : 9))
+    EXPECT_EQ(json_field(result.out, "rpm"), figure_after(report, "rpm=", rpm.width))
         << golden_case.where;
-    EXPECT_EQ(json_field(result.out, "ipm"), figure_after(report, hudmel ? "IPM=" : "ipm=", 6))
+    EXPECT_EQ(json_field(result.out, "ipm"), figure_after(report, "ipm=", ipm.width))
         << golden_case.where;
-    ++checked;
+    programs_checked.insert(program);
   }
-  EXPECT_GT(checked, 60);
+  for (const auto& program : testing_support::programs) {
+    EXPECT_TRUE(programs_checked.count(program.name))
+        << program.name << " has no golden case with a speed line";
+  }
 }
 
 TEST(Cutdata, JsonOfACenterDrillJob) {
@@ -307,10 +365,139 @@ TEST(Cutdata, UsageErrorsGoToStandardErrorWithStatus2) {
 
 TEST(Cutdata, WordsAfterTheProgramAreThePrograms) {
   // vorax reads -h as a zero diameter; cutdata must pass it on, not take it.
-  EXPECT_EQ(run({"vorax", "-h"}).out, run({"vorax", "-h"}).out);
-  EXPECT_EQ(run({"vorax", "-h"}).status, 2);
-  EXPECT_NE(run({"vorax", "-h"}).out.find("Diameter must be greater than zero"), std::string::npos);
+  const std::vector<std::string_view> vorax_words{"vorax", "-h"};
+  const toolkit::RunResult vorax_itself = vorax::run_vorax(vorax_words);
+  const Outcome through_cutdata = run({"vorax", "-h"});
+  EXPECT_EQ(through_cutdata.out, vorax_itself.bytes());
+  EXPECT_EQ(through_cutdata.status, vorax_itself.status);
+  EXPECT_EQ(through_cutdata.err, "");
+  EXPECT_NE(through_cutdata.out.find("Diameter must be greater than zero"), std::string::npos);
   EXPECT_EQ(run({"--", "talven", ".5"}).status, 0);
+}
+
+// A name that is not registered is refused with the registered names, never
+// run as another program (as an if-chain that ends in one would).
+TEST(Cutdata, AnUnknownProgramIsRefusedWithTheRegisteredNames) {
+  std::string names;
+  for (const auto& program : testing_support::programs) {
+    names += (names.empty() ? "" : ", ") + std::string(program.name);
+  }
+  for (const char* name : {"tapdrill", "drill", "reamer", ""}) {
+    const Outcome text = run({name, ".5", "13"});
+    EXPECT_EQ(text.status, 2) << name;
+    EXPECT_EQ(text.out, "") << name;
+    EXPECT_NE(text.err.find("no program named '" + std::string(name) + "' (" + names + ")"),
+              std::string::npos)
+        << text.err;
+  }
+  FakeIo io;
+  io.files["jobs"] = "tapdrill .5 13\n";
+  const Outcome json = run({"--format", "json", "--batch", "jobs"}, io);
+  EXPECT_EQ(json_field(json.out, "program"), "\"tapdrill\"");
+  EXPECT_EQ(json_field(json.out, "report"), "\"\"");
+  EXPECT_EQ(json_field(json.out, "status"), "2");
+}
+
+// Every registered program, through cutdata: its text is the program's own
+// bytes for each of its golden cases, and its JSON has exactly the figures
+// its description names, in that order.
+class EveryProgram : public testing::TestWithParam<testing_support::ProgramEntry> {};
+
+TEST_P(EveryProgram, RunsThroughCutdataWithItsOwnBytesAndDescribedFigures) {
+  const testing_support::ProgramEntry& program = GetParam();
+  const std::string path = std::string(GOLDEN_DIR) + "/" + program.name + ".txt";
+  const auto cases = golden::read_golden_file(path);
+  ASSERT_FALSE(cases.empty()) << program.name << " needs its golden cases in " << path;
+  std::vector<std::string> described;
+  for (const auto& figure : program.description->figures) {
+    described.emplace_back(figure.name);
+    if (figure.name == "chip_load") described.emplace_back("chip_load_unit");
+  }
+  for (const auto& golden_case : cases) {
+    const std::vector<std::string_view> words(golden_case.words.begin(), golden_case.words.end());
+    const toolkit::RunResult own = program.run(words);
+    const Outcome text = run(golden_case.words);
+    EXPECT_EQ(text.out, own.bytes()) << golden_case.where;
+    EXPECT_EQ(text.status, own.status) << golden_case.where;
+
+    std::vector<std::string> json_words{"--format", "json"};
+    json_words.insert(json_words.end(), golden_case.words.begin(), golden_case.words.end());
+    const Outcome json = run(json_words);
+    const std::vector<std::string> keys = top_level_keys(json.out);
+    const auto report = std::find(keys.begin(), keys.end(), "report");
+    const auto held = std::find(keys.begin(), keys.end(), "held_to_ceiling");
+    ASSERT_TRUE(report != keys.end() && held != keys.end()) << json.out;
+    EXPECT_EQ(std::vector<std::string>(report + 1, held), described) << golden_case.where;
+  }
+}
+
+// What the front ends build their forms from must hold together: command
+// lines of described arguments only, a required argument in every one of
+// them, an optional one left out of some, and a speed and a feed.
+TEST_P(EveryProgram, DescriptionHoldsTogether) {
+  const toolkit::ProgramDescription& description = *GetParam().description;
+  EXPECT_EQ(description.name, GetParam().name);
+  EXPECT_FALSE(description.title.empty());
+  ASSERT_FALSE(description.forms.empty());
+  std::map<std::string, int> forms_with;
+  for (std::string_view form : description.forms) {
+    for (const std::string& name : golden::split_command(std::string(form))) {
+      const bool known = std::any_of(description.arguments.begin(), description.arguments.end(),
+                                     [&](const auto& argument) { return argument.name == name; });
+      EXPECT_TRUE(known) << "form '" << form << "' names no argument " << name;
+      ++forms_with[name];
+    }
+  }
+  for (const auto& argument : description.arguments) {
+    const int forms = forms_with[std::string(argument.name)];
+    EXPECT_GT(forms, 0) << argument.name << " is in no form";
+    if (argument.optional) {
+      EXPECT_LT(forms, static_cast<int>(description.forms.size())) << argument.name;
+    } else {
+      EXPECT_EQ(forms, static_cast<int>(description.forms.size())) << argument.name;
+    }
+  }
+  std::set<std::string_view> names;
+  for (const auto& figure : description.figures) {
+    EXPECT_TRUE(names.insert(figure.name).second) << figure.name << " twice";
+    if (!figure.is_text) {
+      EXPECT_GT(figure.layout.width, figure.layout.decimals) << figure.name;
+    }
+  }
+  EXPECT_TRUE(names.count("rpm") && names.count("ipm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, EveryProgram, testing::ValuesIn(testing_support::programs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --describe: one line a registered program, in the build's order, then
+// the codes of the materials registry.
+TEST(Cutdata, DescribeGivesEveryProgramAndCode) {
+  const Outcome described = run({"--describe"});
+  EXPECT_EQ(described.status, 0);
+  std::vector<std::string> programs;
+  for (std::size_t at = 0; at < described.out.size();) {
+    const std::size_t end = described.out.find('\n', at);
+    const std::string line = described.out.substr(at, end - at);
+    if (line.rfind("{\"name\":", 0) == 0) programs.push_back(json_field(line, "name"));
+    at = end + 1;
+  }
+  std::vector<std::string> registered;
+  for (const auto& program : testing_support::programs) {
+    registered.push_back("\"" + std::string(program.name) + "\"");
+  }
+  EXPECT_EQ(programs, registered);
+  for (const auto& material : toolkit::work_materials) {
+    EXPECT_NE(described.out.find("{\"code\":\"" + std::string(material.upper) + "\""),
+              std::string::npos);
+  }
+  for (const auto& cutter : toolkit::cutter_materials) {
+    EXPECT_NE(described.out.find("{\"code\":\"" + std::string(cutter.reamer_upper) + "\""),
+              std::string::npos);
+  }
+  EXPECT_NE(described.out.find("\"rpm\",\"label\":\"Spindle speed\",\"unit\":\"rpm\",\"text\":false,"
+                               "\"width\":" + std::to_string(layout_of("talven", "rpm").width)),
+            std::string::npos);
 }
 
 TEST(Cutdata, HelpAndVersion) {
