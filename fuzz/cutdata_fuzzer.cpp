@@ -108,18 +108,40 @@ void check_csv_records(const std::string& out) {
   }
 }
 
+// The registered programs' names, as cutdata --describe gives them (one
+// program to a line).
+std::vector<std::string> registered_names() {
+  CapturedIo io("");
+  cutdata::run_cutdata(std::vector<std::string_view>{"cutdata", "--describe"}, io);
+  std::vector<std::string> names;
+  const std::string start = "{\"name\":\"";
+  for (std::size_t at = io.out.find("\n" + start); at != std::string::npos;
+       at = io.out.find("\n" + start, at + 1)) {
+    const std::size_t name = at + 1 + start.size();
+    names.push_back(io.out.substr(name, io.out.find('"', name) - name));
+  }
+  if (names.empty()) std::abort();
+  return names;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   std::vector<std::string> words{"cutdata"};
-  // Options a script would give, then any words.
+  // Options a script would give, then any words. An empty entry stands for
+  // the name of one of the registered programs (the seeds keep their
+  // meaning however many there are).
+  static const std::vector<std::string> names = registered_names();
   const char* options[] = {"--format", "json", "csv", "text", "--strict", "--max-rpm",
-                           "--batch", "jobs", "-", "--", "talven", "vorax", "6000"};
+                           "--batch", "jobs", "-", "--", "", "", "6000"};
   const int count = provider.ConsumeIntegralInRange(0, 10);
   for (int i = 0; i < count; ++i) {
     if (provider.ConsumeBool()) {
-      words.emplace_back(options[provider.ConsumeIntegralInRange<std::size_t>(0, 12)]);
+      const std::string_view option = options[provider.ConsumeIntegralInRange<std::size_t>(0, 12)];
+      words.emplace_back(option.empty()
+                             ? names[provider.ConsumeIntegralInRange<std::size_t>(0, names.size() - 1)]
+                             : option);
     } else {
       words.push_back(provider.ConsumeRandomLengthString(16));
     }

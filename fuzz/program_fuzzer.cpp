@@ -14,6 +14,7 @@
 
 #include "toolkit/build_settings.hpp"
 #include PROGRAM_HEADER
+#include "toolkit/program_description.hpp"
 
 namespace {
 
@@ -32,11 +33,15 @@ bool has_line_starting(std::string_view out, std::string_view start) {
   return false;
 }
 
-// The speed figure after "rpm=": blanks, then digits and a point, or
-// asterisks when it did not fit.
+constexpr const toolkit::ProgramDescription& description = PROGRAM::description;
+constexpr bool has_ceiling = description.has_ceiling;
+
+// The speed figure after "rpm=", in its described field: blanks, then
+// digits and a point, or asterisks when it did not fit.
 double speed_shown(std::string_view out, std::string_view label) {
   const std::size_t at = out.find(label);
-  std::string figure(out.substr(at + label.size(), 9));
+  const auto rpm = description.figures[toolkit::figure_position(description.figures, "rpm")];
+  std::string figure(out.substr(at + label.size(), static_cast<std::size_t>(rpm.layout.width)));
   if (figure.find('*') != std::string::npos) return 1e30;
   return std::strtod(figure.c_str(), nullptr);
 }
@@ -69,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const std::string_view speed_label = HAS_CEILING ? "rpm=" : "RPM=";
+  const std::string_view speed_label = has_ceiling ? "rpm=" : "RPM=";
   const bool speed_line = has_line_starting(out, std::string(" ") + std::string(speed_label));
   const bool flagged = out.find("Specified diameter is smaller") != std::string_view::npos ||
                        out.find("Argument specified is not supported.") != std::string_view::npos;
@@ -87,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
       fail("a status other than 0, 1 or 2", out);
   }
-  if (HAS_CEILING && speed_line &&
+  if (has_ceiling && speed_line &&
       speed_shown(out, speed_label) > static_cast<double>(toolkit::spindle_speed_limit)) {
     fail("a speed above the ceiling", out);
   }

@@ -69,9 +69,11 @@ function findChromium() {
   throw new Error("no chromium on PATH (Debian: apt-get install chromium), or set CHROMIUM");
 }
 
-// The report field after a label, as JSON and the page write it.
+// The report field after a label (in either case, as the programs differ),
+// as JSON and the page write it.
 function figureAfter(report, label, width) {
-  const at = report.indexOf(label);
+  let at = report.indexOf(label);
+  if (at < 0) at = report.indexOf(label.toUpperCase());
   if (at < 0) return null;
   let field = report.substr(at + label.length, width).trim();
   if (field.includes("*")) return "—";
@@ -141,6 +143,9 @@ function resultOf(page) {
   }));
 }
 
+// The figures' layouts, as the native build describes them.
+const described = JSON.parse(spawnSync(join(nativeDir, "cutdata"), ["--describe"]).stdout.toString());
+
 const server = await serve(pageDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const asRoot = process.getuid?.() === 0;
@@ -186,13 +191,13 @@ try {
     const expected = native.stdout.toString("latin1");
     const what = job.native.join(" ");
     check(shown === expected, `report of ${what}`, JSON.stringify(shown) + "\n  " + JSON.stringify(expected));
-    const hudmel = job.native[0] === "hudmel";
-    const twoDecimals = job.native[0] === "vorax" || job.native[0] === "ream";
+    const width = (figure) => described.programs.find((p) => p.name === job.native[0])
+      .figures.find((f) => f.name === figure).width;
     const figures = await page.$$eval("#figures .figure", (boxes) =>
       Object.fromEntries(boxes.map((b) => [b.dataset.figure, b.querySelector(".value").textContent])));
-    check(figures.rpm === figureAfter(expected, hudmel ? "RPM=" : "rpm=", twoDecimals ? 8 : 9),
+    check(figures.rpm === figureAfter(expected, "rpm=", width("rpm")),
           `large rpm of ${what}`, JSON.stringify(figures));
-    check(figures.ipm === figureAfter(expected, hudmel ? "IPM=" : "ipm=", 6), `large ipm of ${what}`,
+    check(figures.ipm === figureAfter(expected, "ipm=", width("ipm")), `large ipm of ${what}`,
           JSON.stringify(figures));
     const command = await page.$eval("#command", (element) => element.value);
     check(command === job.native.join(" "), `command line of ${what}`, command);

@@ -7,90 +7,59 @@
   const buildCeiling = "@PAGE_DEFAULT_CEILING@";
   const ceilingKey = "cutting-data.max-rpm";
 
-  const workMaterials = [
-    ["", "Aluminium (assumed)"], ["AL", "AL aluminium"], ["FE", "FE iron and steel"],
-    ["NI", "NI nickel alloys"], ["CU", "CU copper alloys"], ["TI", "TI titanium"],
-  ];
-  const cutters = [
-    ["", "Usual for the material"], ["HSS", "HSS high-speed steel"],
-    ["COB", "COB cobalt high-speed steel"], ["CRB", "CRB carbide"], ["MCR", "MCR micrograin carbide"],
-  ];
-  const reamerTools = [
-    ["", "HSS (assumed)"], ["HSS", "HSS high-speed steel"], ["COB", "COB cobalt high-speed steel"],
-    ["CRB", "CRB carbide"], ["MCB", "MCB micrograin carbide"],
-  ];
+  // The jobs and the codes come from the calculations themselves (cutdata
+  // --describe): each program's arguments, command lines and figures, and
+  // the material and tool codes. The page keeps no list of its own.
+  let jobs = [];
+  let codes = {};
 
-  const number = (name, label, unit, hint, required) => ({ kind: "number", name, label, unit, hint, required });
-  const choice = (name, label, options) => ({ kind: "choice", name, label, options });
+  // The figures shown large come first, then the program's own answers,
+  // then what they came from; the values of the job are not repeated.
+  const figureOrder = ["speed", "feed", "result", "cutting_data"];
+  const isMain = (figure) => figure.role === "speed" || figure.role === "feed";
 
-  // Each job: its program, its fields, and the words its program takes.
-  const jobs = [
-    {
-      program: "hudmel", title: "General milling",
-      fields: [
-        number("diameter", "Cutter diameter", "inches", "", true),
-        number("teeth", "Teeth", "flutes", "", true),
-        number("sfm", "Surface speed", "SFM", "", true),
-        number("ipt", "Chip load", "IPT", "inches per tooth", true),
-      ],
-      words: (v) => [v.diameter, "DIA", v.teeth, "TEETH", v.sfm, "SFM", v.ipt, "IPT"],
-    },
-    {
-      program: "talven", title: "Counterbore",
-      fields: [
-        choice("material", "Work material", workMaterials),
-        number("diameter", "Diameter", "inches", "", true),
-        choice("cutter", "Cutter material", cutters),
-        number("flutes", "Flutes", "flutes", "with a cutter material; 2 when left empty", false),
-      ],
-      words: (v) => v.cutter ? [v.material || "AL", v.diameter, v.flutes || "2", v.cutter]
-                   : v.material ? [v.material, v.diameter] : [v.diameter],
-    },
-    {
-      program: "pimsot", title: "Center drill",
-      fields: [
-        choice("material", "Work material", workMaterials),
-        number("diameter", "Tool diameter", "inches", "the hole's drill", true),
-      ],
-      words: (v) => v.material ? [v.material, v.diameter] : [v.diameter],
-    },
-    {
-      program: "vorax", title: "Countersink",
-      fields: [
-        choice("material", "Work material", workMaterials),
-        number("diameter", "Diameter at the surface", "inches", "", true),
-        number("angle", "Included angle", "degrees", "60 when left empty", false),
-        number("tip", "Tip radius", "inches", "0, a sharp point, when left empty", false),
-      ],
-      words: (v) => {
-        const words = v.material ? [v.material, v.diameter] : [v.diameter];
-        if (v.angle || v.tip) words.push(v.angle || "60");
-        if (v.tip) words.push(v.tip);
-        return words;
-      },
-    },
-    {
-      program: "ream", title: "Reamer",
-      fields: [
-        choice("material", "Work material", workMaterials),
-        number("diameter", "Reamer diameter", "inches", "", true),
-        choice("tool", "Tool material", reamerTools),
-      ],
-      words: (v) => v.tool ? [v.material || "AL", v.diameter, v.tool]
-                   : v.material ? [v.material, v.diameter] : [v.diameter],
-    },
-  ];
+  // The program's words for the values given: of its command lines, the
+  // shortest that takes the most values given and has a stand-in word for
+  // each argument left empty.
+  function wordsOf(program, given) {
+    const argument = Object.fromEntries(program.arguments.map((a) => [a.name, a]));
+    let best = [];
+    let most = -1;
+    for (const form of program.forms) {
+      if (!form.every((name) => given[name] !== "" || argument[name].default !== null)) continue;
+      const count = form.filter((name) => given[name] !== "").length;
+      if (count > most) {
+        best = form;
+        most = count;
+      }
+    }
+    const words = [];
+    for (const name of best) {
+      words.push(given[name] !== "" ? given[name] : argument[name].default);
+      if (argument[name].keyword) words.push(argument[name].keyword);
+    }
+    return words;
+  }
 
-  // The figures shown large, in order, with their units.
-  const figureLabels = [
-    ["rpm", "Spindle speed", "rpm"], ["ipm", "Feed", "ipm"], ["center_drill", "Center drill", ""],
-    ["depth", "Depth", "in"], ["feed_depth", "Feed depth", "in"], ["sfm", "Surface speed", "SFM"],
-    ["chip_load", "Chip load", ""],
-  ];
+  // A job of the page: a field for each argument, a choice where its kind
+  // takes codes.
+  function jobOf(program) {
+    const fields = program.arguments.map((argument) => {
+      const options = codes[argument.kind];
+      if (options) {
+        return { kind: "choice", name: argument.name, label: argument.label,
+                 options: [["", argument.left_out || ""], ...options.map((code) => [code.code, code.code + " " + code.name])] };
+      }
+      return { kind: "number", name: argument.name, label: argument.label, unit: argument.unit,
+               hint: argument.hint || "", required: !argument.optional };
+    });
+    const figures = figureOrder.flatMap((role) => program.figures.filter((figure) => figure.role === role));
+    return { program: program.name, title: program.title, fields, figures, words: (given) => wordsOf(program, given) };
+  }
 
   const $ = (id) => document.getElementById(id);
   let calculations = null;
-  let current = jobs[0];
+  let current = null;
 
   function shellQuoted(word) {
     return /^[A-Za-z0-9._\/%+,=:@-]+$/.test(word) ? word : "'" + word.replace(/'/g, "'\\''") + "'";
@@ -169,14 +138,15 @@
     $("flags").textContent = refusal;
     const figures = $("figures");
     figures.textContent = "";
-    for (const [key, name, unit] of figureLabels) {
-      if (!(key in json) || (key !== "rpm" && key !== "ipm" && json[key] === null)) continue;
+    for (const figure of job.figures) {
+      const key = figure.name;
+      if (!(key in json) || (!isMain(figure) && json[key] === null)) continue;
       const box = document.createElement("div");
-      box.className = "figure" + (key === "rpm" || key === "ipm" ? " main" : "");
+      box.className = "figure" + (isMain(figure) ? " main" : "");
       box.dataset.figure = key;
       const label = document.createElement("div");
       label.className = "name";
-      label.textContent = name + (key === "chip_load" ? " (" + json.chip_load_unit.toUpperCase() + ")" : unit ? " (" + unit + ")" : "");
+      label.textContent = figure.label + (figure.unit ? " (" + figure.unit + ")" : "");
       const value = document.createElement("div");
       value.className = "value";
       value.textContent = figureText(jsonText, key);
@@ -266,7 +236,7 @@
   }
 
   function update() {
-    if (!calculations) return;
+    if (!calculations || !current) return;
     const started = performance.now();
     const job = current;
     try {
@@ -293,7 +263,9 @@
     update();
   }
 
-  function start() {
+  function addJobs(description) {
+    codes = description.codes;
+    jobs = description.programs.map(jobOf);
     for (const job of jobs) {
       const button = document.createElement("button");
       button.type = "button";
@@ -302,6 +274,9 @@
       button.addEventListener("click", () => choose(job));
       $("jobs").append(button);
     }
+  }
+
+  function start() {
     const kept = window.localStorage ? localStorage.getItem(ceilingKey) : null;
     $("max-rpm").placeholder = buildCeiling;
     $("max-rpm").value = kept || "";
@@ -313,11 +288,11 @@
       $("command").select();
       if (navigator.clipboard) navigator.clipboard.writeText($("command").value).catch(() => {});
     });
-    choose(jobs[0]);
     CuttingDataApi.load(createCalculations).then((loaded) => {
       calculations = loaded;
+      addJobs(JSON.parse(CuttingDataApi.latin1(calculations.run(["--describe"]).out)));
+      choose(jobs[0]);
       document.body.dataset.ready = "true";
-      update();
     });
     if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
       // A worker taking over from another is a new build: show it now,
