@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch_reader.hpp"
+#include "cutdata/ceiling.hpp"
 #include "describe.hpp"
 #include "formats.hpp"
 #include "jobs.hpp"
@@ -46,7 +47,7 @@ struct Options {
 
 class Session {
  public:
-  Session(Io& io, const Options& options, float ceiling)
+  Session(Io& io, const Options& options, const Ceiling& ceiling)
       : io_(io), options_(options), ceiling_(ceiling) {}
 
   // One job: its words are the program's name and its arguments, exactly
@@ -59,7 +60,8 @@ class Session {
     std::vector<std::string_view> program_words(words);
     program_words[0] = program->description->name;
     const toolkit::CommandLine command_line(program_words);
-    run_job(*program, command_line, ceiling_, outcome_);
+    run_job(*program, command_line, ceiling_.rpm, outcome_);
+    outcome_.max_rpm_text = ceiling_.text;
     if (options_.strict) {
       const std::string refusal = strict_refusal(outcome_, command_line);
       if (!refusal.empty()) {
@@ -167,7 +169,7 @@ class Session {
 
   Io& io_;
   const Options& options_;
-  float ceiling_;
+  const Ceiling& ceiling_;
   JobOutcome outcome_;
   std::string out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
@@ -176,27 +178,21 @@ class Session {
   bool output_failed_ = false;
 };
 
-// A positive number of rpm: digits with at most one point, as the build
-// setting takes it.
-std::optional<float> positive_number(std::string_view text) {
-  double whole = 0;
-  double scale = 1;
-  bool point = false;
-  bool digit = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      whole = whole * 10 + (c - '0');
-      if (point) scale *= 10;
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
+// The build's own ceiling, shown as it was set.
+Ceiling build_ceiling() {
+  return {toolkit::spindle_speed_limit, read_ceiling(toolkit::spindle_speed_limit_text)->text};
+}
+
+// What --max-rpm and CUTDATA_MAX_RPM take, for their messages and the help.
+const std::string ceiling_rule = std::string(lowest_ceiling) + " to " + std::string(highest_ceiling) +
+                                 " rpm, digits with at most one point";
+
+bool same_in_any_case(std::string_view typed, std::string_view name) {
+  if (typed.size() != name.size()) return false;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (toolkit::upper_case(typed[i]) != toolkit::upper_case(name[i])) return false;
   }
-  const float value = static_cast<float>(whole / scale);
-  if (!digit || !(value > 0.0f) || value > 1e9f) return std::nullopt;
-  return value;
+  return true;
 }
 
 // Whether every byte of `text` went out.
@@ -225,22 +221,31 @@ bool write_help(Io& io) {
                            " (any case), and the WORDs are exactly what that program takes, "
                            "even those that start with '-'.");
   text += R"(
-Options (before PROGRAM):
+Options (before PROGRAM): a value is the next word or follows '='
+(--format=json), and an option given twice counts as given last:
   --format text|json|csv  text: the program's own bytes (the default);
                           json: one JSON object per job, one per line;
-                          csv: a header row and a row per job (RFC 4180)
-  --max-rpm N             the spindle ceiling in rpm of the programs that
-                          hold one (default: $CUTDATA_MAX_RPM, else )";
-  text += ceiling_text(toolkit::spindle_speed_limit);
+                          csv: a header row and a row per job (RFC 4180);
+                          in any case, as the programs' names
+  --max-rpm N             the spindle ceiling of the programs that hold one:
+                          )";
+  text += ceiling_rule;
+  text += R"(
+                          (default: $CUTDATA_MAX_RPM, else )";
+  text += build_ceiling().text;
   text += R"()
   --strict                refuse a job whose words the program would read as
                           something else than typed (1.125, 0.375, 3/8,
                           60(ANG), NICKEL), with status 2 and a message
-  --batch FILE            one job per line of FILE ("-": standard input):
-                          PROGRAM WORD..., blank lines and # comments skipped
+  --batch FILE            one job per line of FILE ("-": standard input),
+                          each answered as it is read: PROGRAM WORD..., at
+                          most )";
+  text += std::to_string(BatchReader::longest_line);
+  text += R"( bytes a line, blank lines and # comments
+                          skipped
   --describe              the programs (arguments, figures and their layouts)
                           and the material and tool codes, as JSON
-  --help, --version
+  --help, --version       (these, --describe and --strict take no value)
 
 Exit status: the job's (0 report, 1 report after a warning, 2 no report);
 the highest of a batch; 2 for a usage error; 3 when output failed.
@@ -251,7 +256,7 @@ See cutdata(1).
 
 bool write_version(Io& io) {
   std::string text = "cutdata 1.0.0\nspindle ceiling of this build: ";
-  text += ceiling_text(toolkit::spindle_speed_limit);
+  text += build_ceiling().text;
   text += " rpm\nclosing notice of this build: ";
   text += toolkit::closing_notice_text;
   text += '\n';
@@ -342,6 +347,9 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
       if (at + 1 < count) return command_line.word(++at);
       return std::nullopt;
     };
+    const bool flag = word == "--help" || word == "-h" || word == "--version" ||
+                      word == "--describe" || word == "--strict";
+    if (flag && value) return usage_error(io, std::string(word) + " takes no value");
     if (word == "--help" || word == "-h") return write_help(io) ? 0 : output_failed;
     if (word == "--version") return write_version(io) ? 0 : output_failed;
     if (word == "--describe") return write_all(io, describe_json()) ? 0 : output_failed;
@@ -350,18 +358,19 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     } else if (word == "--format") {
       const auto format = take_value();
       if (!format) return usage_error(io, "--format needs text, json or csv");
-      if (*format == "text") {
+      // In any case, as the programs' names are.
+      if (same_in_any_case(*format, "text")) {
         options.format = Format::text;
-      } else if (*format == "json") {
+      } else if (same_in_any_case(*format, "json")) {
         options.format = Format::json;
-      } else if (*format == "csv") {
+      } else if (same_in_any_case(*format, "csv")) {
         options.format = Format::csv;
       } else {
         return usage_error(io, "--format takes text, json or csv, not '" + std::string(*format) + "'");
       }
     } else if (word == "--max-rpm") {
       options.max_rpm = take_value();
-      if (!options.max_rpm) return usage_error(io, "--max-rpm needs a number of rpm");
+      if (!options.max_rpm) return usage_error(io, "--max-rpm needs a ceiling of " + ceiling_rule);
     } else if (word == "--batch") {
       options.batch = take_value();
       if (!options.batch) return usage_error(io, "--batch needs a file ('-' for standard input)");
@@ -370,21 +379,22 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     }
   }
 
-  float ceiling = toolkit::spindle_speed_limit;
+  Ceiling ceiling = build_ceiling();
   if (options.max_rpm) {
-    const auto parsed = positive_number(*options.max_rpm);
-    if (!parsed) {
-      return usage_error(io, "--max-rpm takes a positive number of rpm, not '" +
+    const auto given = read_ceiling(*options.max_rpm);
+    if (!given) {
+      return usage_error(io, "--max-rpm takes a ceiling of " + ceiling_rule + ", not '" +
                                  std::string(*options.max_rpm) + "'");
     }
-    ceiling = *parsed;
-  } else if (const char* setting = io.environment("CUTDATA_MAX_RPM"); setting && *setting) {
-    const auto parsed = positive_number(setting);
-    if (!parsed) {
-      return usage_error(io, "CUTDATA_MAX_RPM must be a positive number of rpm, not '" +
-                                 std::string(setting) + "'");
+    ceiling = *given;
+  } else if (const char* setting = io.environment("CUTDATA_MAX_RPM")) {
+    const auto given = read_ceiling(setting);
+    if (!given) {
+      return usage_error(io, std::string(*setting ? "" : "(set but empty) ") +
+                                 "CUTDATA_MAX_RPM must be a ceiling of " + ceiling_rule +
+                                 ", not '" + setting + "'");
     }
-    ceiling = *parsed;
+    ceiling = *given;
   }
 
   Session session(io, options, ceiling);

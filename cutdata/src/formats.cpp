@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "toolkit/fixed_point.hpp"
 
 namespace cutdata {
 namespace {
@@ -159,19 +158,6 @@ std::string shown_on_terminal(std::string_view line) {
   return shown;
 }
 
-std::string ceiling_text(float ceiling) {
-  char field[toolkit::max_field_width];
-  toolkit::render_fixed(ceiling, 14, 3, field);
-  std::string_view shown(field, 14);
-  shown.remove_prefix(shown.find_first_not_of(' '));
-  while (shown.back() == '0') shown.remove_suffix(1);
-  if (shown.back() == '.') shown.remove_suffix(1);
-  std::string text;
-  if (shown.front() == '.') text += '0';
-  text += shown;
-  return text;
-}
-
 void append_json(std::string& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words) {
   out += "{\"program\":";
@@ -197,7 +183,11 @@ void append_json(std::string& out, const JobOutcome& outcome,
   out += ",\"held_to_ceiling\":";
   out += outcome.held_to_ceiling ? "true" : "false";
   out += ",\"max_rpm\":";
-  out += outcome.program->has_ceiling ? ceiling_text(outcome.max_rpm) : "null";
+  if (outcome.program->has_ceiling) {
+    out += outcome.max_rpm_text;
+  } else {
+    out += "null";
+  }
   out += ",\"assumed\":{";
   for (int i = 0; i < outcome.assumed_count; ++i) {
     const Assumption& assumption = outcome.assumed[i];
@@ -260,7 +250,7 @@ void append_csv(std::string& out, const JobOutcome& outcome,
   out += ',';
   out += outcome.held_to_ceiling ? "true" : "false";
   out += ',';
-  if (outcome.program->has_ceiling) out += ceiling_text(outcome.max_rpm);
+  if (outcome.program->has_ceiling) out += outcome.max_rpm_text;
   out += ',';
   std::string assumed;
   for (int i = 0; i < outcome.assumed_count; ++i) {

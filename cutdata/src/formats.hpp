@@ -34,7 +34,4 @@ void append_csv_field(std::string& out, std::string_view text);
 // cannot act on the terminal that shows it.
 std::string shown_on_terminal(std::string_view line);
 
-// A ceiling as the user would write it: 3000, 4500.5.
-std::string ceiling_text(float ceiling);
-
 }  // namespace cutdata

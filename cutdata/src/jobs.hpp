@@ -52,6 +52,7 @@ struct JobOutcome {
   std::array<FigureValue, max_figures> figures{};
   bool held_to_ceiling = false;
   float max_rpm = 0.0f;  // the ceiling used, for the programs that have one
+  std::string_view max_rpm_text;  // the same, as it was given (4500.5, 6000)
   std::array<Assumption, 5> assumed{};
   int assumed_count = 0;
   std::array<Warning, 3> warnings{};
