@@ -35,7 +35,8 @@ function commandFor(how, words) {
   return how === "native" ? [join(nativeDir, name.toString()), rest] : [process.execPath, [cli, name, ...rest]];
 }
 
-const shown = (bytes) => JSON.stringify(bytes.toString("latin1"));
+const shown = (bytes) => JSON.stringify(bytes.toString("latin1")).slice(0, 400);
+const collect = { stdio: ["ignore", "pipe", "pipe"], maxBuffer: 1 << 28 };
 
 // A word as the shell builds it from octal escapes: node passes its own
 // arguments and variables on as UTF-8, the shell any bytes.
@@ -47,7 +48,7 @@ function runIn(setup, how, words, env = {}, stdin = "ignore") {
   const [file, args] = commandFor(how, words);
   const variables = Object.entries(env).map(([name, value]) => `export ${name}=${octal(Buffer.from(value, "latin1"))}; `);
   const script = `${variables.join("")}${setup}; exec "$@" ${args.map(octal).join(" ")}`;
-  const result = spawnSync("/bin/sh", ["-c", script, "sh", file], { stdio: [stdin, "pipe", "pipe"] });
+  const result = spawnSync("/bin/sh", ["-c", script, "sh", file], { ...collect, stdio: [stdin, "pipe", "pipe"] });
   return { status: result.status, signal: result.signal, out: result.stdout, err: result.stderr };
 }
 
@@ -55,14 +56,15 @@ function runIn(setup, how, words, env = {}, stdin = "ignore") {
 function runIntoClosedPipe(how, words) {
   const [file, args] = commandFor(how, words);
   const script = `{ sleep 0.2; exec "$@" ${args.map(octal).join(" ")}; } | :; exit "\${PIPESTATUS[0]}"`;
-  const result = spawnSync("/bin/bash", ["-c", script, "bash", file], { stdio: ["ignore", "pipe", "pipe"] });
+  const result = spawnSync("/bin/bash", ["-c", script, "bash", file], collect);
   return { status: result.status, signal: result.signal, out: result.stdout, err: result.stderr };
 }
 
 function same(what, native, node) {
   check(node.status === native.status && node.signal === native.signal,
         `${what}: exit status`, `native ${native.status}/${native.signal}, node ${node.status}/${node.signal}`);
-  check(node.out.equals(native.out), `${what}: standard output`, shown(native.out) + "\n  " + shown(node.out));
+  check(node.out.equals(native.out), `${what}: standard output`,
+        `${native.out.length} bytes, ${node.out.length} bytes: ` + shown(native.out) + "\n  " + shown(node.out));
   check(node.err.equals(native.err), `${what}: standard error`, shown(native.err) + "\n  " + shown(node.err));
 }
 
@@ -123,6 +125,22 @@ for (const words of faulted) {
             `${node.status}/${node.signal} ${shown(node.err)}`);
     }
   }
+}
+
+// Where the words' bytes cannot be had (--title overwrites the command
+// line node keeps), a word node could not decode is refused with status 2
+// and a message; every other word still runs as natively.
+{
+  const titled = (words) => {
+    const result = spawnSync("/bin/sh", ["-c", `exec "$@" ${words.map(octal).join(" ")}`, "sh", process.execPath,
+                                         "--title=cutting-data", cli], collect);
+    return { status: result.status, signal: result.signal, out: result.stdout, err: result.stderr };
+  };
+  const refused = titled(["vorax", "AL", Buffer.from("\xe9.5", "latin1")]);
+  check(refused.status === 2 && refused.out.length === 0 && refused.err.toString().includes("not UTF-8"),
+        "a word that is not UTF-8, without its bytes: refused", `${refused.status} ${shown(refused.err)}`);
+  const words = ["cutdata", "--format", "json", "vorax", "CU", ".25", "82"];
+  same("cutdata --format json vorax CU .25 82 without the command line's bytes", runIn(":", "native", words), titled(words));
 }
 
 // /dev/null written to on purpose is no fault.

@@ -48,7 +48,7 @@ function commandWords() {
     if (raw.every((bytes, i) => bytes.toString("utf8") === given[i])) return { words: raw };
   }
   const unsure = given.findIndex((word) => word.includes("\uFFFD"));
-  if (unsure >= 0) return { refused: unsure + 1 };
+  if (unsure >= 0) return { refused: `word ${unsure + 1} ('${given[unsure]}')` };
   return { words: given.map((word) => Buffer.from(word, "utf8")) };
 }
 
@@ -146,8 +146,8 @@ const outside = {
 
 const command = commandWords();
 if (command.refused !== undefined) {
-  writeAll(2, Buffer.from(`cli.mjs: word ${command.refused} is not UTF-8 text, and node does not ` +
-                          "give its bytes here; run the native program for it\n"));
+  writeAll(2, Buffer.from(`cli.mjs: ${command.refused} is not UTF-8, and node does not give its bytes ` +
+                          "here: run the native program for it\n"));
   process.exit(usageError);
 }
 const words = command.words;
