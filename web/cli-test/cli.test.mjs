@@ -5,7 +5,7 @@
 // a refused write of a report is status 3 with nothing on standard error.
 //
 //   node cli.test.mjs [page-dir] [native-bin-dir]
-import { spawnSync } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { mkdtempSync, openSync, writeFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
@@ -75,6 +75,10 @@ writeFileSync(oddName, "ream FE .5 COB\n");
 const manyJobs = join(scratch, "many");
 writeFileSync(manyJobs, "talven FE .5 4 CRB\nhudmel .5 DIA 4 TEETH 100 SFM .002 IPT\n".repeat(2000));
 
+const oddLines = join(scratch, "odd-lines");
+writeFileSync(oddLines, Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from("talven .5\rpimsot FE .125\r\n" +
+  "vorax " + "9".repeat(5000) + "\nream .5\n")]));
+
 // Command lines that must give the native bytes and status.
 const runs = [
   { words: ["vorax", "AL", Buffer.from("\xe9.5", "latin1")] },
@@ -91,6 +95,8 @@ const runs = [
   { words: ["cutdata", "--batch", scratch] },
   { words: ["cutdata", "--format", "json", "--batch", "-"], stdin: batchFile },
   { words: ["cutdata", "--format", "json", "--batch", manyJobs] },
+  { words: ["cutdata", "--format", "csv", "--batch", oddLines] },
+  { words: ["cutdata", "--batch", "/dev/zero"] },
 ];
 for (const run of runs) {
   const what = run.words.map(shown).join(" ") + (run.env ? " with " + JSON.stringify(run.env) : "");
@@ -141,6 +147,35 @@ for (const words of faulted) {
         "a word that is not UTF-8, without its bytes: refused", `${refused.status} ${shown(refused.err)}`);
   const words = ["cutdata", "--format", "json", "vorax", "CU", ".25", "82"];
   same("cutdata --format json vorax CU .25 82 without the command line's bytes", runIn(":", "native", words), titled(words));
+}
+
+// A batch from a writer that waits for each answer: every job's record
+// comes before the writer's next job.
+for (const how of ["native", "node"]) {
+  const [file, args] = commandFor(how, ["cutdata", "--format", "json", "--batch", "-"]);
+  const child = spawn(file, args, { stdio: ["pipe", "pipe", "pipe"] });
+  const lines = [];
+  let seen = "";
+  child.stdout.on("data", (chunk) => {
+    seen += chunk.toString("latin1");
+    const whole = seen.split("\n");
+    seen = whole.pop();
+    lines.push(...whole);
+  });
+  const answered = (count) => new Promise((done) => {
+    const started = Date.now();
+    const look = () => (lines.length >= count || Date.now() - started > 5000 ? done(lines.length >= count) : setTimeout(look, 10));
+    look();
+  });
+  let prompt = true;
+  for (const [count, job] of [[1, "talven .5\n"], [2, "pimsot FE .125\n"], [3, "ream .5\n"]]) {
+    child.stdin.write(job);
+    prompt = prompt && await answered(count);
+  }
+  child.stdin.end();
+  await new Promise((done) => child.on("close", done));
+  check(prompt && lines.length === 3, `${how}: each job of a slow writer answered before the next`,
+        JSON.stringify(lines).slice(0, 400));
 }
 
 // /dev/null written to on purpose is no fault.

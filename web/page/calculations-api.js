@@ -26,29 +26,32 @@
   }
 
   // What a run reads and writes besides its words. `outside` (cli.mjs)
-  // gives environment(nameBytes) and readFile(pathBytes), each bytes or
-  // null, and writeOutput(bytes) -> false when refused, writeError(bytes);
-  // without it (the page) there is no environment and no file, and the
-  // output is kept for the caller.
+  // gives environment(nameBytes) -> bytes or null; openInput(pathBytes)
+  // -> false when it cannot be opened; readInput(heap, at, size) -> how
+  // many bytes it put at heap[at], 0 at the end, -1 when reading failed;
+  // inputWouldWait(); writeOutput(bytes) -> how many bytes it took; and
+  // writeError(bytes). Without it (the page) there is no environment and
+  // no file, and the output is kept for the caller.
   function hostFor(outside) {
     let pending = null;
     let out = [];
     let err = [];
-    const found = (bytes) => {
-      pending = bytes;
-      return bytes === null ? -1 : bytes.length;
-    };
     return {
-      environment: (name) => found(outside ? outside.environment(name) : null),
-      readFile: (path) => found(outside ? outside.readFile(path) : null),
+      environment(name) {
+        pending = outside ? outside.environment(name) : null;
+        return pending === null ? -1 : pending.length;
+      },
       take(heap, into) {
         heap.set(pending, into);
         pending = null;
       },
+      openInput: (path) => (outside ? outside.openInput(path) : false),
+      readInput: (heap, at, size) => (outside ? outside.readInput(heap, at, size) : -1),
+      inputWouldWait: () => (outside ? outside.inputWouldWait() : false),
       writeOutput(bytes) {
         if (outside) return outside.writeOutput(bytes);
         out.push(bytes);
-        return true;
+        return bytes.length;
       },
       writeError(bytes) {
         if (outside) outside.writeError(bytes);

@@ -5,7 +5,7 @@
 // process's environment and files. As the native programs, a refused write
 // (a full disk, a reader gone, a closed descriptor, a file-size limit)
 // ends the run with status 3 and nothing on standard error.
-import { readFileSync, readlinkSync, openSync, closeSync, readSync, writeSync } from "node:fs";
+import { readFileSync, readlinkSync, openSync, closeSync, readSync, writeSync, fstatSync } from "node:fs";
 import { createRequire } from "node:module";
 
 const require = createRequire(import.meta.url);
@@ -89,58 +89,66 @@ function waitAMoment() {
   Atomics.wait(pause, 0, 0, 2);
 }
 
+// How many of the bytes went out before a write was refused.
 function writeAll(fd, bytes) {
-  for (let at = 0; at < bytes.length;) {
+  let at = 0;
+  while (at < bytes.length) {
     try {
       at += writeSync(fd, bytes, at, bytes.length - at);
     } catch (error) {
       if (error.code === "EAGAIN") waitAMoment();
-      else if (error.code !== "EINTR") return false;
+      else if (error.code !== "EINTR") break;
     }
   }
-  return true;
+  return at;
 }
 
-function readAll(fd) {
-  const blocks = [];
-  const block = Buffer.alloc(65536);
-  for (;;) {
-    let n;
-    try {
-      n = readSync(fd, block, 0, block.length, null);
-    } catch (error) {
-      if (error.code === "EAGAIN") {
-        waitAMoment();
-        continue;
-      }
-      if (error.code === "EINTR") continue;
-      return null;
-    }
-    if (n === 0) return Buffer.concat(blocks);
-    blocks.push(Buffer.from(block.subarray(0, n)));
-  }
-}
-
-function readFile(pathBytes) {
+// The batch input, read as cutdata asks for it: a line at a time.
+let input = -1;
+function openInput(pathBytes) {
   const path = Buffer.from(pathBytes);
-  if (path.toString("latin1") === "-") return stdinClosed ? null : readAll(0);
-  let fd;
-  try {
-    fd = openSync(path, "r");
-  } catch {
-    return null;
+  if (input > 0) closeSync(input);
+  input = -1;
+  if (path.toString("latin1") === "-") {
+    if (stdinClosed) return false;
+    input = 0;
+    return true;
   }
   try {
-    return readAll(fd);
-  } finally {
-    closeSync(fd);
+    input = openSync(path, "r");
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function readInput(heap, at, size) {
+  for (;;) {
+    try {
+      return readSync(input, heap, at, size, null);
+    } catch (error) {
+      if (error.code === "EAGAIN") waitAMoment();
+      else if (error.code !== "EINTR") return -1;
+    }
+  }
+}
+
+// A file always has its next bytes; a pipe or a terminal may not yet, and
+// node cannot ask without reading: the records so far go out first.
+function inputWouldWait() {
+  try {
+    return !fstatSync(input).isFile();
+  } catch {
+    return true;
   }
 }
 
 const outside = {
   environment: environmentValue,
-  readFile,
-  writeOutput: (bytes) => !stdoutClosed && writeAll(1, bytes),
+  openInput,
+  readInput,
+  inputWouldWait,
+  writeOutput: (bytes) => (stdoutClosed ? 0 : writeAll(1, bytes)),
   writeError: (bytes) => void writeAll(2, bytes),
 };
 

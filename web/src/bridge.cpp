@@ -12,17 +12,22 @@
 
 #include "cutdata/cutdata.hpp"
 
-// Each takes bytes from the wasm memory by address and length. A lookup
-// gives the length of what it found (-1: nothing), kept for host_take.
+// Each takes bytes from the wasm memory by address and length. The
+// environment's lookup gives the length of what it found (-1: nothing),
+// kept for host_take; a read puts its bytes straight into the buffer.
 EM_JS(int, host_environment, (const char* name, int length), {
   return Module["cutdataHost"].environment(HEAPU8.slice(name, name + length));
 });
-EM_JS(int, host_read_file, (const char* path, int length), {
-  return Module["cutdataHost"].readFile(HEAPU8.slice(path, path + length));
-});
 EM_JS(void, host_take, (char* into), { Module["cutdataHost"].take(HEAPU8, into); });
+EM_JS(int, host_open_input, (const char* path, int length), {
+  return Module["cutdataHost"].openInput(HEAPU8.slice(path, path + length)) ? 1 : 0;
+});
+EM_JS(int, host_read_input, (char* buffer, int size), {
+  return Module["cutdataHost"].readInput(HEAPU8, buffer, size);
+});
+EM_JS(int, host_input_would_wait, (), { return Module["cutdataHost"].inputWouldWait() ? 1 : 0; });
 EM_JS(int, host_write_output, (const char* bytes, int length), {
-  return Module["cutdataHost"].writeOutput(HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
+  return Module["cutdataHost"].writeOutput(HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(void, host_write_error, (const char* bytes, int length), {
   Module["cutdataHost"].writeError(HEAPU8.slice(bytes, bytes + length));
@@ -43,26 +48,19 @@ class HostIo final : public cutdata::Io {
     return value_.c_str();
   }
 
-  // The host hands over a batch file whole; cutdata reads it from here.
   bool open_input(std::string_view path) override {
-    const int length = host_read_file(path.data(), size_of(path));
-    if (length < 0) return false;
-    input_.assign(static_cast<std::size_t>(length), '\0');
-    host_take(input_.data());
-    read_ = 0;
-    return true;
+    return host_open_input(path.data(), size_of(path)) != 0;
   }
 
   long read_input(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min(size, input_.size() - read_);
-    std::copy_n(input_.data() + read_, n, buffer);
-    read_ += n;
-    return static_cast<long>(n);
+    return host_read_input(buffer, static_cast<int>(std::min<std::size_t>(size, 1 << 30)));
   }
 
-  // The host takes all of the bytes or none of them.
+  bool input_would_wait() override { return host_input_would_wait() != 0; }
+
+  // How many of the bytes the host took: all of them unless refused.
   std::size_t write_output(std::string_view bytes) override {
-    return host_write_output(bytes.data(), size_of(bytes)) != 0 ? bytes.size() : 0;
+    return static_cast<std::size_t>(host_write_output(bytes.data(), size_of(bytes)));
   }
 
   void write_error(std::string_view line) override {
@@ -73,8 +71,6 @@ class HostIo final : public cutdata::Io {
 
  private:
   std::string value_;
-  std::string input_;
-  std::size_t read_ = 0;
 };
 
 }  // namespace
