@@ -72,17 +72,24 @@ struct ListingText {
   std::vector<Codes> lists;
 };
 
+constexpr const char* help_list = "help_order, toolkit/src/material_resolver.cpp";
+
 const ListingText listing_texts[] = {
-    {"talven's usage (talven/src/counterbore.cpp)", talven::run_talven, {"talven"}, {Codes::work_material, Codes::cutter_material}},
-    {"talven's material help (help_order, toolkit/src/material_resolver.cpp)", talven::run_talven, {"talven", "XX", ".5"}, {Codes::work_material}},
-    {"talven's cutter message (talven/src/counterbore.cpp)", talven::run_talven, {"talven", "AL", ".5", "2FL", "XXX"},
-     {Codes::cutter_material}},
-    {"pimsot's usage (pimsot/src/center_drill.cpp)", pimsot::run_pimsot, {"pimsot"}, {Codes::work_material}},
-    {"pimsot's material help (help_order, toolkit/src/material_resolver.cpp)", pimsot::run_pimsot, {"pimsot", "XX", ".5"}, {Codes::work_material}},
-    {"vorax's usage (vorax/src/countersink.cpp)", vorax::run_vorax, {"vorax"}, {Codes::work_material}},
-    {"vorax's material help (help_order, toolkit/src/material_resolver.cpp)", vorax::run_vorax, {"vorax", "XX", ".5"}, {Codes::work_material}},
-    {"ream's usage (ream/src/reamer.cpp)", ream::run_ream, {"ream"}, {Codes::work_material, Codes::reamer_tool}},
-    {"ream's material help (help_order, toolkit/src/material_resolver.cpp)", ream::run_ream, {"ream", "XX", ".5"}, {Codes::work_material}},
+    {"talven's usage (talven/src/counterbore.cpp)", talven::run_talven, {"talven"},
+     {Codes::work_material, Codes::cutter_material}},
+    {"talven's cutter message (talven/src/counterbore.cpp)", talven::run_talven,
+     {"talven", "AL", ".5", "2FL", "XXX"}, {Codes::cutter_material}},
+    {"pimsot's usage (pimsot/src/center_drill.cpp)", pimsot::run_pimsot, {"pimsot"},
+     {Codes::work_material}},
+    {"vorax's usage (vorax/src/countersink.cpp)", vorax::run_vorax, {"vorax"},
+     {Codes::work_material}},
+    {"ream's usage (ream/src/reamer.cpp)", ream::run_ream, {"ream"},
+     {Codes::work_material, Codes::reamer_tool}},
+    // The material help, as each program calls it.
+    {"talven's material help", talven::run_talven, {"talven", "XX", ".5"}, {Codes::work_material}},
+    {"pimsot's material help", pimsot::run_pimsot, {"pimsot", "XX", ".5"}, {Codes::work_material}},
+    {"vorax's material help", vorax::run_vorax, {"vorax", "XX", ".5"}, {Codes::work_material}},
+    {"ream's material help", ream::run_ream, {"ream", "XX", ".5"}, {Codes::work_material}},
 };
 
 TEST(MaterialLists, EveryRegisteredCodeIsInEachUsageAndHelpText) {
@@ -90,8 +97,10 @@ TEST(MaterialLists, EveryRegisteredCodeIsInEachUsageAndHelpText) {
     const std::string bytes(listing.run(listing.words).bytes());
     for (Codes kind : listing.lists) {
       for (const Code& code : registered(kind)) {
+        const bool help = std::string_view(listing.what).ends_with("material help");
         EXPECT_TRUE(names_code(bytes, code.upper))
-            << listing.what << " does not list the " << describe(kind) << " " << code.upper
+            << listing.what << (help ? std::string(" (") + help_list + ")" : std::string())
+            << " does not list the " << describe(kind) << " " << code.upper
             << " (" << code.name << "):\n"
             << bytes;
       }
@@ -125,6 +134,7 @@ const ProgramCodes programs_with_codes[] = {
 
 // The number that ends right before `at`, or -1 when there is none.
 float number_before(std::string_view text, std::size_t at) {
+  if (at == std::string_view::npos) return -1.0f;
   std::size_t start = at;
   while (start > 0 && std::string_view("0123456789.").find(text[start - 1]) != std::string::npos) {
     --start;
@@ -135,9 +145,8 @@ float number_before(std::string_view text, std::size_t at) {
 // The number at the start of `text`, or -1 when there is none.
 float number_after(std::string_view text) {
   std::size_t end = 0;
-  while (end < text.size() && std::string_view("0123456789.").find(text[end]) != std::string::npos) {
+  while (end < text.size() && std::string_view("0123456789.").find(text[end]) != std::string::npos)
     ++end;
-  }
   return end == 0 ? -1.0f : std::stof(std::string(text.substr(0, end)));
 }
 

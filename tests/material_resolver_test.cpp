@@ -13,7 +13,9 @@ using toolkit::ArgumentField;
 using toolkit::WorkMaterial;
 
 // A speed of its own for every registered material.
-constexpr float test_speed(WorkMaterial m) { return 1.0f + static_cast<float>(toolkit::position_of(m)); }
+constexpr float test_speed(WorkMaterial m) {
+  return 1.0f + static_cast<float>(toolkit::position_of(m));
+}
 constexpr auto speed_rows = [] {
   std::array<toolkit::WorkMaterialRow<float>, toolkit::work_material_count> rows{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -30,7 +32,9 @@ TEST(ResolveMaterial, WritesTheCanonicalCodeAndItsSpeed) {
       ArgumentField<4> code(typed);
       float speed = 99.0f;
       EXPECT_EQ(toolkit::resolve_material(code, speed, settings), &material) << typed;
-      EXPECT_EQ(code.view(), std::string(material.upper) + std::string(4 - material.upper.size(), ' '));
+      const std::string padded =
+          std::string(material.upper) + std::string(4 - material.upper.size(), ' ');
+      EXPECT_EQ(code.view(), padded);
       EXPECT_EQ(speed, test_speed(material.material)) << typed;
     }
   }

@@ -10,6 +10,11 @@ namespace toolkit {
 // enumerator is its material's position in the registry below, and every
 // per-material table (toolkit/material_table.hpp) has one row for each, so
 // a material added here fails to compile until every table has its row.
+//
+// A new material: its enumerator and row here; then the build names each
+// table that lacks its row; then ctest (tests/material_lists_test.cpp)
+// names each usage text, help list, manual page, README paragraph and
+// golden file that does not show it yet.
 
 enum class WorkMaterial { aluminium, iron, nickel, copper, titanium };
 
