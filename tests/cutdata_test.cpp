@@ -382,7 +382,10 @@ TEST(Cutdata, AnUnknownProgramIsRefusedWithTheRegisteredNames) {
   for (const auto& program : testing_support::programs) {
     names += (names.empty() ? "" : ", ") + std::string(program.name);
   }
-  for (const char* name : {"tapdrill", "drill", "reamer", ""}) {
+  for (const char* name : {"drill", "reamer", "tap-drill", ""}) {
+    for (const auto& program : testing_support::programs) {
+      ASSERT_NE(std::string_view(program.name), name) << "a registered name";
+    }
     const Outcome text = run({name, ".5", "13"});
     EXPECT_EQ(text.status, 2) << name;
     EXPECT_EQ(text.out, "") << name;
@@ -391,9 +394,9 @@ TEST(Cutdata, AnUnknownProgramIsRefusedWithTheRegisteredNames) {
         << text.err;
   }
   FakeIo io;
-  io.files["jobs"] = "tapdrill .5 13\n";
+  io.files["jobs"] = "tap-drill .5 13\n";
   const Outcome json = run({"--format", "json", "--batch", "jobs"}, io);
-  EXPECT_EQ(json_field(json.out, "program"), "\"tapdrill\"");
+  EXPECT_EQ(json_field(json.out, "program"), "\"tap-drill\"");
   EXPECT_EQ(json_field(json.out, "report"), "\"\"");
   EXPECT_EQ(json_field(json.out, "status"), "2");
 }

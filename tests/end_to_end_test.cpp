@@ -200,9 +200,9 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
   if (toolkit::spindle_speed_limit != 3000.0f) {
     GTEST_SKIP() << "the manual pages show the default 3000 rpm ceiling";
   }
-  int examples = 0;
   std::istringstream names(PROGRAM_NAMES);
   for (std::string program; names >> program;) {
+    int examples = 0;
     std::ifstream page(std::string(MANUAL_DIR) + "/" + program + ".1");
     ASSERT_TRUE(page) << program;
     std::vector<std::string> lines;
@@ -240,8 +240,8 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
       EXPECT_EQ(outcome.status, status) << lines[i + 1];
       ++examples;
     }
+    EXPECT_GT(examples, 0) << program << "'s manual page shows no example";
   }
-  EXPECT_EQ(examples, 11);
 }
 
 // Starts a program with its standard output on `descriptor` and its
