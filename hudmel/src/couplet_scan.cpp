@@ -1,6 +1,8 @@
 #include "couplet_scan.hpp"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 namespace hudmel {
@@ -25,6 +27,32 @@ constexpr std::array<SynonymSlot, 6> synonym_table{{
     {"NONE", "FT",   "NONE", "INS"},
 }};
 
+// A keyword as the four characters it is compared with, blank-padded on
+// the right, packed into one number: comparing a typed word with all 24
+// entries is then 24 integer comparisons, not 24 loops over characters.
+// (Both sides are four bytes, so this is exactly toolkit::same_text.)
+using PackedKeyword = std::uint32_t;
+
+constexpr PackedKeyword packed(std::string_view keyword) {
+  std::array<char, 4> chars{' ', ' ', ' ', ' '};
+  for (std::size_t i = 0; i < keyword.size() && i < chars.size(); ++i) chars[i] = keyword[i];
+  return std::bit_cast<PackedKeyword>(chars);
+}
+
+struct PackedSlot {
+  PackedKeyword diameter, surface_speed, chip_load, teeth;
+};
+
+constexpr auto packed_synonyms = [] {
+  std::array<PackedSlot, synonym_table.size()> slots{};
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const SynonymSlot& slot = synonym_table[i];
+    slots[i] = {packed(slot.diameter), packed(slot.surface_speed), packed(slot.chip_load),
+                packed(slot.teeth)};
+  }
+  return slots;
+}();
+
 }  // namespace
 
 void upper_case_field(toolkit::ArgumentField<4>& field) {
@@ -34,28 +62,27 @@ void upper_case_field(toolkit::ArgumentField<4>& field) {
 }
 
 CoupletScan scan_couplets(const toolkit::CommandLine& command_line) {
-  using toolkit::same_text;
   CoupletScan scan;
   const int arguments = command_line.argument_count() - 1;
   for (int word = 1; word <= arguments; ++word) {
     toolkit::ArgumentField<4> keyword;
     command_line.fetch_argument(word, keyword);
     upper_case_field(keyword);
-    const std::string_view typed = keyword.view();
-    for (const SynonymSlot& slot : synonym_table) {
+    const PackedKeyword typed = packed(keyword.view());
+    for (const PackedSlot& slot : packed_synonyms) {
       // The diameter is tested apart from the others: NONE stands in both
       // the DIA and the IPT column and so marks both quantities.
-      if (same_text(typed, slot.diameter)) {
+      if (typed == slot.diameter) {
         scan.diameter_word = word - 1;
         scan.diameter_found = true;
       }
-      if (same_text(typed, slot.surface_speed)) {
+      if (typed == slot.surface_speed) {
         scan.surface_speed_word = word - 1;
         scan.surface_speed_found = true;
-      } else if (same_text(typed, slot.chip_load)) {
+      } else if (typed == slot.chip_load) {
         scan.chip_load_word = word - 1;
         scan.chip_load_found = true;
-      } else if (same_text(typed, slot.teeth)) {
+      } else if (typed == slot.teeth) {
         scan.teeth_word = word - 1;
         scan.teeth_found = true;
       }
