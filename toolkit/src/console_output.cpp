@@ -7,27 +7,19 @@
 #include <io.h>
 #else
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
-
-#include <csignal>
 #endif
 
 namespace toolkit {
 namespace {
 
+// Constant-initialised and trivially destroyed: nothing runs for it before
+// main or after, and no guard (with the C++ exception runtime behind it)
+// protects its first use.
 class StandardOutput final : public OutputSink {
  public:
-  StandardOutput() {
-#ifdef _WIN32
-    _setmode(1, _O_BINARY);  // no CR added before LF
-#else
-    // A closed pipe and a file-size limit must show up as failed writes
-    // (EPIPE, EFBIG), not end the process silently.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
-  }
-
   long write_some(const char* data, std::size_t size) override {
 #ifdef _WIN32
     const long written = _write(1, data, static_cast<unsigned>(size));
@@ -56,6 +48,27 @@ class StandardOutput final : public OutputSink {
   }
 };
 
+constinit StandardOutput standard_output_sink;
+
+#ifndef _WIN32
+// A closed pipe and a file-size limit must show up as failed writes (EPIPE,
+// EFBIG), not end the process silently. Blocked, the signal the kernel
+// raises with the error stays pending and unseen until the process ends;
+// one call blocks both, where ignoring them takes one call each. The mask
+// belongs to the thread, so each thread that writes blocks them once.
+thread_local constinit bool output_signals_blocked = false;
+
+void block_output_signals() {
+  if (output_signals_blocked) return;
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGPIPE);
+  sigaddset(&signals, SIGXFSZ);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  output_signals_blocked = true;
+}
+#endif
+
 }  // namespace
 
 int emit(std::string_view bytes, int status, OutputSink& sink) {
@@ -78,8 +91,12 @@ int emit(std::string_view bytes, int status, OutputSink& sink) {
 }
 
 OutputSink& standard_output() {
-  static StandardOutput output;
-  return output;
+#ifdef _WIN32
+  _setmode(1, _O_BINARY);  // no CR added before LF
+#else
+  block_output_signals();
+#endif
+  return standard_output_sink;
 }
 
 int emit(const RunResult& result) {
