@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const toolkit::RunResult again = PROGRAM_ENTRY(views);
   const std::string_view out = first.bytes();
   if (out != again.bytes() || first.status != again.status) fail("a second run differs", out);
-  if (first.output.overflowed() || out.size() > toolkit::OutputBuffer::capacity / 2) {
+  if (first.report.output().overflowed() || out.size() > toolkit::OutputBuffer::capacity / 2) {
     fail("the report is near its storage's capacity", out);
   }
   if (out.size() < 2 || out.substr(out.size() - 2) != "\r\n") fail("no CR LF at the end", out);

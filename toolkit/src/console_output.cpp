@@ -102,7 +102,7 @@ OutputSink& standard_output() {
 int emit(const RunResult& result) {
   const int status = emit(result.bytes(), result.status, standard_output());
   // A report cut short by its storage must not pass for a whole one.
-  return result.output.overflowed() ? exit_status::output_failed : status;
+  return result.report.output().overflowed() ? exit_status::output_failed : status;
 }
 
 }  // namespace toolkit

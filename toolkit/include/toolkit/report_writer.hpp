@@ -158,25 +158,6 @@ class Value {
   float real_ = 0.0f;
 };
 
-class Report;
-namespace detail {
-void write_statement(Report& report, LineDefinition definition, std::span<const Value> values);
-}  // namespace detail
-
-// The bytes of one run, collected so that they reach standard output in one
-// write. Every line ends with CR LF.
-class Report {
- public:
-  std::string_view bytes() const { return output_.view(); }
-  const OutputBuffer& output() const { return output_; }
-  RunResult finish(int status) const { return {output_, status}; }
-  void clear() { output_.clear(); }
-
- private:
-  friend void detail::write_statement(Report&, LineDefinition, std::span<const Value>);
-  OutputBuffer output_;
-};
-
 namespace detail {
 
 constexpr Value::Kind kind_of_field(FieldKind kind) {
@@ -339,9 +320,9 @@ auto run_steps_into(Report& report, const CommandLine& command_line, Read read,
 template <class Read, class Calculate, class Write, class Status>
 RunResult run_steps(const CommandLine& command_line, Read read, Calculate calculate,
                     Write write, Status status) {
-  Report report;
-  const auto steps = run_steps_into(report, command_line, read, calculate, write, status);
-  return report.finish(steps.status);
+  RunResult result;  // returned in place: the report is written where the caller keeps it
+  result.status = run_steps_into(result.report, command_line, read, calculate, write, status).status;
+  return result;
 }
 
 }  // namespace toolkit

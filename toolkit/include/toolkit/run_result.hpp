@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace toolkit {
@@ -56,17 +57,43 @@ class OutputBuffer {
   bool overflowed() const { return overflowed_; }
 
  private:
-  char chars_[capacity];
+  // The count first: a short report touches only the start of the
+  // storage, one page of stack, not also the far end of it.
   std::size_t size_ = 0;
   bool overflowed_ = false;
+  char chars_[capacity];
 };
 
-// The whole outcome of one run: the bytes for standard output and the status.
+struct Field;
+class Value;
+class Report;
+namespace detail {
+void write_statement(Report& report, std::span<const Field> definition,
+                     std::span<const Value> values);
+}  // namespace detail
+
+// The bytes of one run as its report statements (toolkit/report_writer.hpp)
+// write them, collected so that they reach standard output in one write.
+// Every line ends with CR LF.
+class Report {
+ public:
+  std::string_view bytes() const { return output_.view(); }
+  const OutputBuffer& output() const { return output_; }
+  void clear() { output_.clear(); }
+
+ private:
+  friend void detail::write_statement(Report&, std::span<const Field>, std::span<const Value>);
+  OutputBuffer output_;
+};
+
+// The whole outcome of one run: the report for standard output and the
+// status. The report is written where the result lives, so a run holds
+// its bytes once.
 struct RunResult {
-  OutputBuffer output;
+  Report report;
   int status = exit_status::no_report;
 
-  std::string_view bytes() const { return output.view(); }
+  std::string_view bytes() const { return report.bytes(); }
 };
 
 }  // namespace toolkit
