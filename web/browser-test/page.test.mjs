@@ -171,6 +171,20 @@ try {
   await page.goto(url);
   await page.waitForSelector("body[data-ready=true]");
 
+  // A view for every program the build describes, in its order, each with
+  // a field for every argument.
+  const views = await page.$$eval("#jobs button", (buttons) => buttons.map((b) => b.textContent));
+  check(JSON.stringify(views) === JSON.stringify(described.programs.map((p) => p.title)),
+        "a view for every described program", JSON.stringify(views));
+  for (const program of described.programs) {
+    await page.evaluate((title) => {
+      [...document.querySelectorAll("#jobs button")].find((b) => b.textContent === title).click();
+    }, program.title);
+    const fields = await page.$$eval("#fields input, #fields select", (inputs) => inputs.map((i) => i.id));
+    check(JSON.stringify(fields) === JSON.stringify(program.arguments.map((a) => "field-" + a.name)),
+          `the fields of ${program.name}`, JSON.stringify(fields));
+  }
+
   // The page's policy is in force: a script of no file of its own is
   // refused, and reported.
   const inlineRan = await page.evaluate(() => {
