@@ -244,8 +244,13 @@
       for (const field of job.fields) $("field-" + field.name).removeAttribute("aria-invalid");
       $("max-rpm").removeAttribute("aria-invalid");
       const missing = job.fields.find((field) => field.required && given[field.name] === "");
-      if (missing) clearResult("Enter the " + missing.label.toLowerCase() + ".");
-      else compute(job, given);
+      if (missing) {
+        // The ceiling's note speaks for a result on screen, and there is none.
+        $("max-rpm-note").textContent = "";
+        clearResult("Enter the " + missing.label.toLowerCase() + ".");
+      } else {
+        compute(job, given);
+      }
     } catch (error) {
       refuse("No result: the page failed (" + error + ").", []);
       console.error(error);
