@@ -112,21 +112,26 @@ const faulted = [
   ["hudmel", ".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"],
   ["cutdata", "--format", "json", "vorax", ".5", "90", ".03"],
   ["cutdata", "--format", "csv", "--batch", manyJobs],
+  ["cutdata", "--help"],
+  ["cutdata", "--version"],
 ];
 const sizeLimited = join(scratch, "limited");
 const faults = [
-  ["a full disk", (how, words) => runIn("exec >/dev/full", how, words)],
-  ["a closed standard output", (how, words) => runIn("exec >&-", how, words)],
-  ["a file-size limit", (how, words) => runIn(`ulimit -f 0; exec >'${sizeLimited}'`, how, words)],
-  ["a reader gone", runIntoClosedPipe],
+  ["a full disk", (how, words) => runIn("exec >/dev/full", how, words), true],
+  ["a closed standard output", (how, words) => runIn("exec >&-", how, words), true],
+  ["a file-size limit", (how, words) => runIn(`ulimit -f 0; exec >'${sizeLimited}'`, how, words), true],
+  ["a reader gone", runIntoClosedPipe, true],
+  // A short report fits; of a batch's first block part is taken, and
+  // cutdata says which record was the last one written whole.
+  ["a file-size limit of 1 KiB", (how, words) => runIn(`ulimit -f 1; exec >'${sizeLimited}'`, how, words), false],
 ];
 for (const words of faulted) {
-  for (const [fault, run] of faults) {
+  for (const [fault, run, refusesAll] of faults) {
     const what = `${words.join(" ")} on ${fault}`;
     const native = run("native", words);
     const node = run("node", words);
     same(what, native, node);
-    if (words[0] !== "cutdata" || !words.includes("--batch")) {
+    if (refusesAll && !words.includes("--batch")) {
       check(node.status === 3 && node.err.length === 0, `${what}: status 3, nothing on standard error`,
             `${node.status}/${node.signal} ${shown(node.err)}`);
     }
