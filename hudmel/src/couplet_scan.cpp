@@ -1,7 +1,6 @@
 #include "couplet_scan.hpp"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -34,9 +33,12 @@ constexpr std::array<SynonymSlot, 6> synonym_table{{
 using PackedKeyword = std::uint32_t;
 
 constexpr PackedKeyword packed(std::string_view keyword) {
-  std::array<char, 4> chars{' ', ' ', ' ', ' '};
-  for (std::size_t i = 0; i < keyword.size() && i < chars.size(); ++i) chars[i] = keyword[i];
-  return std::bit_cast<PackedKeyword>(chars);
+  PackedKeyword value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const char c = i < keyword.size() ? keyword[i] : ' ';
+    value = value << 8 | static_cast<unsigned char>(c);
+  }
+  return value;
 }
 
 struct PackedSlot {
