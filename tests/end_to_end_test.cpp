@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -452,6 +453,16 @@ TEST(EndToEnd, CutdataHelpAndVersionFailOnEveryOutputFault) {
     const auto limited = run_limited(RLIMIT_FSIZE, 0, "cutdata", {option}, file.path());
     EXPECT_EQ(limited.status, 3) << option;
     EXPECT_EQ(limited.err, "") << option;
+    // Standard output closed altogether.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, 1);
+    const std::string path = std::string(PROGRAM_DIR) + "/cutdata";
+    char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(option), nullptr};
+    pid_t closed = 0;
+    ASSERT_EQ(posix_spawn(&closed, path.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(status_of(closed), 3) << option;
     const auto fine = run_program("cutdata", {option}, "/dev/null");
     EXPECT_EQ(fine.status, 0) << option;
   }
@@ -488,17 +499,19 @@ TEST(EndToEnd, CutdataBatchStopsAtAFileSizeLimitAndSaysWhere) {
   EXPECT_EQ(said, "cutdata: output failed before the first whole record\n");
 }
 
-// A million jobs from a pipe, answered as they come, in a few megabytes of
-// address space: the batch is never held whole.
-TEST(EndToEnd, CutdataBatchOfAMillionJobsRunsInConstantMemory) {
-#ifdef UNDER_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit";
-#endif
-  constexpr int jobs = 1000000;
+// Runs `cutdata --format json --batch -` in 4 MiB of address space, its
+// standard input written by `produce` while its records are read: the
+// exit status and the records.
+struct FedRun {
+  int status = -1;
+  std::string out;
+};
+
+FedRun run_fed_batch(const std::function<void(int)>& produce) {
+  FedRun run;
   int input[2];
   int output[2];
-  ASSERT_EQ(pipe(input), 0);
-  ASSERT_EQ(pipe(output), 0);
+  if (pipe(input) != 0 || pipe(output) != 0) return run;
   const std::string path = std::string(PROGRAM_DIR) + "/cutdata";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -514,31 +527,54 @@ TEST(EndToEnd, CutdataBatchOfAMillionJobsRunsInConstantMemory) {
     execve(path.c_str(), argv, environ);
     _exit(127);
   }
-  ASSERT_GT(pid, 0);
   close(input[0]);
   close(output[1]);
   std::thread writer([&] {
-    const std::string line = "talven AL .5\n";
-    std::string block;
-    for (int i = 0; i < 1000; ++i) block += line;
-    for (int i = 0; i < jobs / 1000; ++i) {
-      for (std::size_t at = 0; at < block.size();) {
-        const ssize_t n = write(input[1], block.data() + at, block.size() - at);
-        if (n <= 0) break;
-        at += static_cast<std::size_t>(n);
-      }
-    }
+    produce(input[1]);
     close(input[1]);
   });
-  long records = 0;
   char buffer[1 << 16];
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
-    records += std::count(buffer, buffer + n, '\n');
-  }
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, n);
   close(output[0]);
   writer.join();
-  EXPECT_EQ(status_of(pid), 0);
-  EXPECT_EQ(records, jobs);
+  if (pid > 0) run.status = status_of(pid);
+  return run;
+}
+
+void write_whole(int fd, std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    if (n <= 0) return;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+// A million jobs from a pipe, answered as they come, and a line of 100 MB
+// among jobs, each in a few megabytes of address space: the batch is never
+// held whole, nor a line longer than the longest a job may have.
+TEST(EndToEnd, CutdataBatchRunsInConstantMemory) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit";
+#endif
+  constexpr int jobs = 1000000;
+  const FedRun million = run_fed_batch([](int fd) {
+    std::string block;
+    for (int i = 0; i < 1000; ++i) block += "talven AL .5\n";
+    for (int i = 0; i < jobs / 1000; ++i) write_whole(fd, block);
+  });
+  EXPECT_EQ(million.status, 0);
+  EXPECT_EQ(std::count(million.out.begin(), million.out.end(), '\n'), jobs);
+
+  const FedRun long_line = run_fed_batch([](int fd) {
+    write_whole(fd, "talven .5\ntalven ");
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 100; ++i) write_whole(fd, block);
+    write_whole(fd, "\nream .5\n");
+  });
+  EXPECT_EQ(long_line.status, 2);
+  EXPECT_EQ(std::count(long_line.out.begin(), long_line.out.end(), '\n'), 3);
+  EXPECT_NE(long_line.out.find("\"text\":\"line 2: longer than 4096 bytes: not run\""),
+            std::string::npos);
 }
 
 // Input that is no text ends with a message, in bounded memory and time.
