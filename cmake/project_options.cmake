@@ -59,8 +59,12 @@ if(STATIC_PROGRAMS)
   target_compile_options(project_options INTERFACE -ffunction-sections -fdata-sections)
   if(NOT WIN32)
     # The libraries are shared with the tests, which link them without
-    # -static, so every executable is built without position independence.
-    target_compile_options(project_options INTERFACE -fno-pie)
-    target_link_options(project_options INTERFACE -no-pie)
+    # -static, so every executable is built without position independence;
+    # a library the Python module links as well is built position
+    # independent (POSITION_INDEPENDENT_CODE, see python/CMakeLists.txt).
+    target_compile_options(project_options INTERFACE
+      $<$<NOT:$<BOOL:$<TARGET_PROPERTY:POSITION_INDEPENDENT_CODE>>>:-fno-pie>)
+    target_link_options(project_options INTERFACE
+      $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
   endif()
 endif()

@@ -9,7 +9,9 @@
 // is not 0. Words after "console" on the opening line: "crlf" when every
 // line the commands write ends in CR LF (the programs' reports), else
 // each ends in LF; "skip: why" for a block that cannot run here (it is
-// listed, not run). A "$ " line anywhere else is an example that is not
+// listed, not run); "needs:PATH" for a block that runs only in a build
+// that has build/PATH (a part a build option adds), else is listed as
+// skipped. A "$ " line anywhere else is an example that is not
 // marked, and fails the check, so that no example goes untested.
 //
 // The commands run with /bin/sh in the --work folder, which holds the
@@ -103,6 +105,12 @@ Document read_document(const std::string& path) {
     for (std::string word; words >> word;) {
       if (word == "crlf") {
         crlf = true;
+      } else if (starts_with(word, "needs:")) {
+        // A part a build option adds (the Python module): run where built.
+        const std::string needed = "build/" + word.substr(6);
+        if (!std::filesystem::exists(needed)) {
+          skip_reason = needed + " is not in this build";
+        }
       } else if (word == "skip:" || word == "skip") {
         std::getline(words, skip_reason);
         skip_reason = skip_reason.empty() ? "no reason given" : skip_reason.substr(1);

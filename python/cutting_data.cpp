@@ -1,0 +1,177 @@
+// The calculations for Python: cutdata's own JSON record of one job, made
+// in-process and read by Python's json module, so that the dict holds
+// exactly the fields, values and types a script gets from parsing
+// `cutdata --format json`. Nothing here knows a field but the report,
+// which Python gets as the program's bytes.
+#include <pybind11/pybind11.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cutdata/cutdata.hpp"
+
+namespace py = pybind11;
+
+namespace {
+
+// cutdata with no environment, no files and its output kept: a call's
+// record depends on its arguments alone, never on CUTDATA_MAX_RPM.
+class MemoryIo final : public cutdata::Io {
+ public:
+  const char* environment(const char*) override { return nullptr; }
+  bool open_input(std::string_view) override { return false; }
+  long read_input(char*, std::size_t) override { return -1; }
+  std::size_t write_output(std::string_view bytes) override {
+    output += bytes;
+    return bytes.size();
+  }
+  void write_error(std::string_view line) override {
+    if (first_error.empty()) first_error = line;
+  }
+
+  std::string output;
+  std::string first_error;
+};
+
+struct Outcome {
+  int status;
+  std::string output;
+  std::string first_error;
+};
+
+// Runs `cutdata WORD...` without the interpreter's lock: the calculation
+// shares nothing between calls, so threads run their jobs side by side.
+Outcome run_cutdata_words(const std::vector<std::string>& words) {
+  py::gil_scoped_release unlocked;
+  std::vector<std::string_view> views{"cutdata"};
+  views.insert(views.end(), words.begin(), words.end());
+  MemoryIo io;
+  const int status = cutdata::run_cutdata(views, io);
+  return {status, std::move(io.output), std::move(io.first_error)};
+}
+
+// A word as the command line would carry it: bytes as they are, text as
+// os.fsencode gives it (UTF-8, undecodable bytes given back as they were).
+std::string word_bytes(py::handle word, const char* what) {
+  std::string bytes;
+  if (PyBytes_Check(word.ptr())) {
+    bytes = py::reinterpret_borrow<py::bytes>(word);
+  } else if (PyUnicode_Check(word.ptr())) {
+    PyObject* encoded = PyUnicode_AsEncodedString(word.ptr(), "utf-8", "surrogateescape");
+    if (!encoded) throw py::error_already_set();
+    bytes = py::reinterpret_steal<py::bytes>(encoded);
+  } else {
+    throw py::type_error(std::string(what) + " must be str or bytes, not " +
+                         std::string(py::str(py::type::handle_of(word).attr("__name__"))));
+  }
+  if (bytes.find('\0') != std::string::npos) {
+    throw py::value_error(std::string(what) + " holds a NUL byte, which no command line can");
+  }
+  return bytes;
+}
+
+std::string type_name(py::handle object) {
+  return py::str(py::type::handle_of(object).attr("__name__"));
+}
+
+// The ceiling as cutdata's --max-rpm takes it: a number of rpm (its
+// decimal form as Python writes it) or the same as text.
+std::string ceiling_word(py::handle max_rpm) {
+  if (PyBool_Check(max_rpm.ptr())) {
+    throw py::type_error("max_rpm must be a number of rpm (int, float or str), not bool");
+  }
+  if (PyLong_Check(max_rpm.ptr()) || PyFloat_Check(max_rpm.ptr())) {
+    return py::str(max_rpm);
+  }
+  if (PyUnicode_Check(max_rpm.ptr())) return word_bytes(max_rpm, "max_rpm");
+  throw py::type_error("max_rpm must be a number of rpm (int, float or str), not " +
+                       type_name(max_rpm));
+}
+
+// Python's own reading of JSON (json.JSONDecoder().raw_decode), made once
+// at import: the record read exactly as json.loads reads it, without
+// json.loads' detour through the encoding of bytes.
+py::object* json_raw_decode = nullptr;
+
+// cutdata's JSON is ASCII: every other byte is written as \u00XX.
+py::object parsed(const std::string& json) {
+  PyObject* text = PyUnicode_DecodeASCII(json.data(), static_cast<Py_ssize_t>(json.size()),
+                                         "strict");
+  if (!text) throw py::error_already_set();
+  const py::tuple value_and_end = (*json_raw_decode)(py::reinterpret_steal<py::str>(text));
+  return value_and_end[0];
+}
+
+// cutdata's message for a job it refused, without its name in front.
+[[noreturn]] void refused(const Outcome& outcome) {
+  std::string_view message = outcome.first_error;
+  if (message.starts_with("cutdata: ")) message.remove_prefix(9);
+  if (message.empty()) message = "cutdata gave no record";
+  throw py::value_error(std::string(message));
+}
+
+py::dict run(py::handle program, py::handle words, py::handle max_rpm, py::handle machine,
+             py::handle strict) {
+  if (!PyUnicode_Check(program.ptr())) {
+    throw py::type_error("program must be str (a program's name), not " + type_name(program));
+  }
+  if (PyUnicode_Check(words.ptr()) || PyBytes_Check(words.ptr()) ||
+      !PySequence_Check(words.ptr())) {
+    throw py::type_error("words must be a list or tuple of str or bytes, not " +
+                         type_name(words));
+  }
+  if (!PyBool_Check(strict.ptr())) {
+    throw py::type_error("strict must be True or False, not " + type_name(strict));
+  }
+  if (!machine.is_none()) {
+    throw py::value_error("machine profiles are not in this build of cutdata; pass None");
+  }
+  std::vector<std::string> command{"--format=json"};
+  if (!max_rpm.is_none()) command.push_back("--max-rpm=" + ceiling_word(max_rpm));
+  if (strict.ptr() == Py_True) command.push_back("--strict");
+  // The program's name after "--", so that no name reads as an option.
+  command.push_back("--");
+  command.push_back(word_bytes(program, "program"));
+  const py::sequence sequence = py::reinterpret_borrow<py::sequence>(words);
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    command.push_back(word_bytes(sequence[i], "each word"));
+  }
+
+  const Outcome outcome = run_cutdata_words(command);
+  if (outcome.output.empty()) refused(outcome);
+  py::dict record = parsed(outcome.output);
+  // The report's strings are bytes written as \u00XX: Latin-1 gives them back.
+  record["report"] = py::reinterpret_steal<py::object>(
+      PyUnicode_AsLatin1String(py::object(record["report"]).ptr()));
+  return record;
+}
+
+py::object describe() {
+  const Outcome outcome = run_cutdata_words({"--describe"});
+  if (outcome.status != 0) refused(outcome);
+  return parsed(outcome.output);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(cutting_data, module) {
+  module.doc() =
+      "Spindle speed and feed of the cutting-data programs, as cutdata's JSON records.";
+  // Kept for the life of the process: no destructor runs after Python's end.
+  json_raw_decode = new py::object(py::module_::import("json").attr("JSONDecoder")().attr("raw_decode"));
+  module.def("run", &run, py::arg("program"), py::arg("words"),
+             py::arg("max_rpm") = py::none(), py::arg("machine") = py::none(),
+             py::arg("strict") = false,
+             "run(program, words, max_rpm=None, machine=None, strict=False) -> dict\n\n"
+             "One job of a program: the record cutdata --format json writes for it, as\n"
+             "json.loads reads it (figures as int or float), the report as bytes.\n"
+             "Raises TypeError for an argument of the wrong type, ValueError for a job\n"
+             "cutdata refuses (an unknown program, a ceiling out of range, a word that\n"
+             "--strict refuses), with cutdata's message.");
+  module.def("describe", &describe,
+             "describe() -> dict\n\n"
+             "The programs (arguments, figures, layouts) and the material and tool\n"
+             "codes, as cutdata --describe gives them.");
+}

@@ -1,0 +1,140 @@
+"""cutting_data against the cutdata program of the same build."""
+import json
+import os
+import subprocess
+import sys
+import threading
+from pathlib import Path
+
+import pytest
+
+import cutting_data
+from golden_jobs import golden_jobs
+
+CUTDATA = os.environ["CUTDATA"]
+JOBS = golden_jobs()
+
+
+def cutdata_record(*words):
+    """cutdata --format json's one record, parsed, the report as bytes."""
+    environment = {k: v for k, v in os.environ.items() if k != "CUTDATA_MAX_RPM"}
+    result = subprocess.run([CUTDATA, "--format", "json", *words], capture_output=True,
+                            env=environment, check=False)
+    record = json.loads(result.stdout)
+    record["report"] = record["report"].encode("latin-1")
+    return record
+
+
+def typed(value):
+    """A value with the type of every part beside it: 1, 1.0 and True differ."""
+    if isinstance(value, dict):
+        return {key: typed(item) for key, item in value.items()}
+    if isinstance(value, list):
+        return [typed(item) for item in value]
+    return (type(value).__name__, value)
+
+
+def test_golden_jobs_are_found():
+    programs = {program for program, _ in JOBS}
+    assert programs == {entry["name"] for entry in cutting_data.describe()["programs"]}
+
+
+@pytest.mark.parametrize("program,words", JOBS, ids=[
+    b" ".join([p.encode(), *w]).decode("utf-8", "replace") for p, w in JOBS])
+def test_record_equals_cutdata_json(program, words):
+    record = cutting_data.run(program, words)
+    assert typed(record) == typed(cutdata_record(program, *words))
+    assert list(record) == list(cutdata_record(program, *words))  # the same order too
+
+
+@pytest.mark.parametrize("max_rpm,word", [(4500.5, "4500.5"), (6000, "6000"), ("1200", "1200")])
+def test_ceiling_as_cutdata_takes_it(max_rpm, word):
+    for program, words in JOBS[::7]:
+        assert typed(cutting_data.run(program, words, max_rpm=max_rpm)) == \
+            typed(cutdata_record("--max-rpm", word, program, *words))
+
+
+def test_text_words_are_their_utf8_bytes():
+    assert cutting_data.run("talven", ["é"]) == cutting_data.run("talven", ["é".encode()])
+    assert cutting_data.run("talven", ["é"])["words"] == ["Ã©"]  # as json.loads reads \u00c3\u00a9
+
+
+def test_program_name_in_any_case_and_never_an_option():
+    assert cutting_data.run("REAM", [".5"]) == cutdata_record("REAM", ".5")
+    with pytest.raises(ValueError, match="no program named '--help'"):
+        cutting_data.run("--help", [])
+
+
+def test_strict_refusal_is_a_value_error_with_cutdata_message():
+    with pytest.raises(ValueError, match=r"ream: '1\.125' would be read as 1\.12"):
+        cutting_data.run("ream", ["1.125"], strict=True)
+    assert cutting_data.run("ream", ["AL", ".5"], strict=True) == cutdata_record(
+        "--strict", "ream", "AL", ".5")
+
+
+@pytest.mark.parametrize("arguments,error,message", [
+    ((1, []), TypeError, "program must be str"),
+    ((b"ream", []), TypeError, "program must be str"),
+    (("ream", ".5"), TypeError, "words must be a list or tuple"),
+    (("ream", b".5"), TypeError, "words must be a list or tuple"),
+    (("ream", None), TypeError, "words must be a list or tuple"),
+    (("ream", [0.5]), TypeError, "each word must be str or bytes, not float"),
+    (("ream", ["a\0b"]), ValueError, "NUL byte"),
+    (("ream\0", []), ValueError, "NUL byte"),
+    (("nosuch", []), ValueError, "no program named 'nosuch'"),
+])
+def test_bad_arguments(arguments, error, message):
+    with pytest.raises(error, match=message):
+        cutting_data.run(*arguments)
+
+
+@pytest.mark.parametrize("options,error,message", [
+    ({"max_rpm": True}, TypeError, "max_rpm must be a number"),
+    ({"max_rpm": [3000]}, TypeError, "max_rpm must be a number"),
+    ({"max_rpm": 0}, ValueError, "--max-rpm takes a ceiling of 1 to 100000 rpm"),
+    ({"max_rpm": 1e-5}, ValueError, "not '1e-05'"),
+    ({"max_rpm": float("nan")}, ValueError, "not 'nan'"),
+    ({"max_rpm": "fast"}, ValueError, "not 'fast'"),
+    ({"strict": 1}, TypeError, "strict must be True or False"),
+    ({"strict": None}, TypeError, "strict must be True or False"),
+])
+def test_bad_options(options, error, message):
+    with pytest.raises(error, match=message):
+        cutting_data.run("ream", [".5"], **options)
+
+
+def test_no_ceiling_from_the_environment(monkeypatch):
+    monkeypatch.setenv("CUTDATA_MAX_RPM", "1000")
+    assert cutting_data.run("ream", [".1"]) == cutdata_record("ream", ".1")
+
+
+def test_describe_is_cutdata_describe():
+    described = subprocess.run([CUTDATA, "--describe"], capture_output=True, check=True).stdout
+    assert typed(cutting_data.describe()) == typed(json.loads(described))
+
+
+def test_threads_get_the_records_of_a_single_thread():
+    expected = [cutting_data.run(program, words) for program, words in JOBS]
+    failures = []
+
+    def worker(offset):
+        for round in range(10):
+            for i in range(len(JOBS)):
+                at = (i + offset) % len(JOBS)
+                if cutting_data.run(*JOBS[at]) != expected[at]:
+                    failures.append(at)
+
+    threads = [threading.Thread(target=worker, args=(n * 37,)) for n in range(8)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert failures == []
+
+
+def test_a_batch_in_process_is_at_least_50_times_faster_per_job():
+    sys.path.insert(0, os.environ["BENCH_DIR"])
+    import python_module
+    figures = python_module.measure(CUTDATA, JOBS, in_process_jobs=100_000, spawned_jobs=300)
+    print(python_module.summary(figures))
+    assert figures["ratio"] >= 50
