@@ -490,9 +490,14 @@ TEST(Cutdata, DescribeGivesEveryProgramAndCode) {
     registered.push_back("\"" + std::string(program.name) + "\"");
   }
   EXPECT_EQ(programs, registered);
+  // Each work material with the cutter a job naming it alone is cut with.
   for (const auto& material : toolkit::work_materials) {
     EXPECT_NE(described.out.find("{\"code\":\"" + std::string(material.upper) + "\""),
               std::string::npos);
+    EXPECT_NE(described.out.find("\"name\":\"" + std::string(material.name) + "\",\"usual_cutter\":\"" +
+                                 std::string(toolkit::code_of(material.usual_cutter).upper) + "\"}"),
+              std::string::npos)
+        << material.upper;
   }
   for (const auto& cutter : toolkit::cutter_materials) {
     EXPECT_NE(described.out.find("{\"code\":\"" + std::string(cutter.reamer_upper) + "\""),

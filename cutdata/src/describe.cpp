@@ -179,8 +179,9 @@ void append_program(std::string& out, const ProgramDescription& program) {
   out += "]}";
 }
 
-void append_code(std::string& out, std::string_view upper, std::string_view lower,
-                 std::string_view name) {
+// A code's fields, without the closing brace (a work material adds one).
+void append_code_fields(std::string& out, std::string_view upper, std::string_view lower,
+                        std::string_view name) {
   out += '{';
   append_key(out, "code");
   append_json_string(out, upper);
@@ -190,6 +191,11 @@ void append_code(std::string& out, std::string_view upper, std::string_view lowe
   out += ',';
   append_key(out, "name");
   append_json_string(out, name);
+}
+
+void append_code(std::string& out, std::string_view upper, std::string_view lower,
+                 std::string_view name) {
+  append_code_fields(out, upper, lower, name);
   out += '}';
 }
 
@@ -209,7 +215,13 @@ std::string describe_json() {
   for (std::size_t i = 0; i < toolkit::work_materials.size(); ++i) {
     const auto& code = toolkit::work_materials[i];
     if (i > 0) out += ',';
-    append_code(out, code.upper, code.lower, code.name);
+    append_code_fields(out, code.upper, code.lower, code.name);
+    // What a job naming the material alone is cut with: a front end that
+    // is given this cutter by name can give the material-only command line.
+    out += ',';
+    append_key(out, "usual_cutter");
+    append_json_string(out, toolkit::code_of(code.usual_cutter).upper);
+    out += '}';
   }
   out += "],\n";
   append_key(out, kind_name(WordUse::cutter_material));

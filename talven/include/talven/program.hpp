@@ -22,7 +22,7 @@ inline constexpr std::array<toolkit::ArgumentDescription, 4> arguments{{
     {"cutter", WordUse::cutter_material, "Cutter material", "", true, "", 0, 0, "", "",
      "Usual for the material"},
     {"flutes", WordUse::flute_digit, "Flutes", "flutes", true, "2", 1.0, 9.0, "",
-     "with a cutter material; 2 when left empty", ""},
+     "2 when left empty, or the usual count with the usual cutter", ""},
 }};
 inline constexpr std::array<std::string_view, 3> forms{
     "diameter", "material diameter", "material diameter flutes cutter"};
