@@ -55,6 +55,13 @@ const jobs = [
   { view: "Reamer", fields: { material: "FE", diameter: ".5", tool: "COB" }, native: ["ream", "FE", ".5", "COB"] },
   { view: "Reamer", fields: { diameter: ".1" }, native: ["ream", ".1"] },
   { view: "Reamer", fields: { material: "NI", diameter: "1", tool: "MCB" }, native: ["ream", "NI", "1", "MCB"] },
+  // The material's usual cutter chosen by name gives the usual flutes with
+  // it (FE with CRB: 4, not the 2 of an empty flute field); another cutter
+  // takes 2; flutes without a cutter are cut with the usual one.
+  { view: "Counterbore", fields: { material: "FE", diameter: ".5", cutter: "CRB" }, native: ["talven", "FE", ".5"] },
+  { view: "Counterbore", fields: { material: "NI", diameter: ".5", cutter: "MCR" }, native: ["talven", "NI", ".5"] },
+  { view: "Counterbore", fields: { material: "FE", diameter: ".5", cutter: "COB" }, native: ["talven", "FE", ".5", "2", "COB"] },
+  { view: "Counterbore", fields: { material: "TI", diameter: ".5", flutes: "6" }, native: ["talven", "TI", ".5", "6", "COB"] },
 ];
 
 function findChromium() {
@@ -132,6 +139,29 @@ function get(port, target) {
   fenced.close();
 }
 
+// The command line the page offers, run in a shell on the native programs:
+// what it writes.
+function runOffered(command) {
+  const env = { ...process.env, PATH: nativeDir + ":" + process.env.PATH };
+  delete env.CUTDATA_MAX_RPM;
+  const ran = spawnSync("sh", ["-c", command], { env });
+  return { out: ran.stdout.toString("latin1"), err: ran.stderr.toString("latin1"), status: ran.status };
+}
+
+// cutdata's record of a job, natively, at a ceiling ("" for none given).
+function nativeRecord(ceiling, words) {
+  const env = { ...process.env };
+  delete env.CUTDATA_MAX_RPM;
+  const ran = spawnSync(join(nativeDir, "cutdata"), ["--format", "json", ...(ceiling ? ["--max-rpm", ceiling] : []), ...words], { env });
+  return JSON.parse(ran.stdout.toString("latin1"));
+}
+
+async function setCeiling(page, typed) {
+  await page.click("#max-rpm", { clickCount: 3 });
+  await page.keyboard.press("Backspace");
+  if (typed !== "") await page.type("#max-rpm", typed);
+}
+
 // What the result area shows.
 function resultOf(page) {
   return page.evaluate(() => ({
@@ -160,6 +190,11 @@ try {
   const page = await browser.newPage();
   const pageErrors = [];
   page.on("pageerror", (error) => pageErrors.push(error.message));
+  // What the page's script reports as an error (it logs what it catches).
+  const consoleErrors = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") consoleErrors.push(message.text());
+  });
   // Every Content-Security-Policy violation the page reports, on any load.
   const policyViolations = [];
   await page.exposeFunction("reportViolation", (text) => policyViolations.push(text));
@@ -217,6 +252,52 @@ try {
     check(command === job.native.join(" "), `command line of ${what}`, command);
   }
 
+  // The command line offered is one the native programs take, and gives
+  // the report shown.
+  for (const job of jobs) {
+    await fill(page, job);
+    const shown = await resultOf(page);
+    const offered = runOffered(shown.command);
+    check(offered.out === shown.report && offered.err === "", `the command offered for ${job.native.join(" ")} gives its report`,
+          JSON.stringify({ command: shown.command, ...offered }));
+  }
+
+  // The report and the command line are never cut off: at a phone's and a
+  // small desktop's width each line wraps inside its box, and the text is
+  // still the report's bytes.
+  for (const width of [360, 1024]) {
+    await page.setViewport({ width, height: 800 });
+    for (const job of jobs) {
+      await fill(page, job);
+      const boxes = await page.evaluate(() => {
+        const sizes = (e) => ({ scroll: e.scrollWidth, client: e.clientWidth, high: e.scrollHeight, shown: e.clientHeight });
+        return { report: sizes(document.getElementById("report")), command: sizes(document.getElementById("command")),
+                 text: document.getElementById("report").textContent };
+      });
+      const what = `${job.native.join(" ")} at ${width} px`;
+      check(boxes.report.scroll <= boxes.report.client, `the report of ${what} fits its box`, JSON.stringify(boxes.report));
+      check(boxes.text === spawnSync(join(nativeDir, job.native[0]), job.native.slice(1)).stdout.toString("latin1"),
+            `the report of ${what} is still the program's bytes`);
+      check(boxes.command.scroll <= boxes.command.client && boxes.command.high <= boxes.command.shown + 1,
+            `the command line of ${what} fits its box`, JSON.stringify(boxes.command));
+    }
+  }
+  await page.setViewport({ width: 1280, height: 900 });
+
+  // Switching views right after editing a field (still focused, its change
+  // not yet delivered) leaves no error behind.
+  consoleErrors.length = 0;
+  for (const [from, to] of [["Counterbore", "Countersink"], ["General milling", "Reamer"], ["Countersink", "Counterbore"]]) {
+    await fill(page, { view: from, fields: {} });
+    await page.type("#fields input", ".5");
+    const flag = await page.evaluate((view) => {
+      [...document.querySelectorAll("#jobs button")].find((b) => b.textContent === view).click();
+      return document.getElementById("flags").textContent;
+    }, to);
+    check(!flag.includes("failed") && consoleErrors.length === 0, `switching from ${from} to ${to} after an edit`,
+          JSON.stringify({ flag, consoleErrors }));
+  }
+
   // A fraction is read as 308 inches: flagged, with how to write it.
   await fill(page, { view: "Counterbore", fields: { material: "", diameter: "3/8" } });
   const flag = await page.$eval("#flags", (element) => element.textContent);
@@ -240,7 +321,7 @@ try {
 
   // A ceiling cutdata refuses leaves no figures on screen under it: the
   // field is marked and cutdata's reason shown, and no command offered.
-  for (const typed of ["99999999999", "abc", "0"]) {
+  for (const typed of ["99999999999", "abc", "0", "1e9", "100001", "-6000"]) {
     await fill(page, { view: "Counterbore", fields: { diameter: ".5" } });
     await page.click("#max-rpm", { clickCount: 3 });
     await page.type("#max-rpm", typed);
@@ -255,6 +336,44 @@ try {
     await page.keyboard.press("Backspace");
   }
   check((await resultOf(page)).figures > 0, "figures again once the ceiling is cleared");
+  // Refused in its field before the job is complete, too.
+  await fill(page, { view: "Counterbore", fields: { diameter: "" } });
+  await setCeiling(page, "abc");
+  {
+    const marked = await page.$eval("#max-rpm", (element) => element.getAttribute("aria-invalid"));
+    const note = await page.$eval("#max-rpm-note", (element) => element.textContent);
+    check(marked === "true" && note.includes("'abc'"), "a ceiling of abc is refused while the job is not complete",
+          JSON.stringify({ marked, note }));
+  }
+  await setCeiling(page, "");
+
+  // Next to the figures, what the record says of the ceiling for the job on
+  // screen; the setting's own note holds nothing but a refusal.
+  const fastMilling = { view: "General milling", fields: { diameter: ".25", teeth: "3", sfm: "800", ipt: ".002" },
+                        native: ["hudmel", ".25", "DIA", "3", "TEETH", "800", "SFM", ".002", "IPT"] };
+  for (const [ceiling, job] of [["", jobs[5]], ["6000", jobs[5]], ["", jobs[0]], ["6000", jobs[0]], ["", fastMilling],
+                                ["6000", fastMilling], ["06000", jobs[5]], ["4500.5", jobs[6]]]) {
+    await setCeiling(page, ceiling);
+    await fill(page, job);
+    const record = nativeRecord(ceiling, job.native);
+    const shown = await page.evaluate(() => ({
+      sentence: document.querySelector("#readout #held")?.textContent ?? null,
+      note: document.getElementById("max-rpm-note").textContent,
+      rpm: document.querySelector('#figures [data-figure="rpm"] .value')?.textContent,
+      report: document.getElementById("report").textContent,
+      command: document.getElementById("command").value,
+    }));
+    const rpm = `${record.max_rpm} rpm`;
+    const told = record.held_to_ceiling ? shown.sentence?.startsWith("Held to") && shown.sentence.includes(rpm)
+               : record.max_rpm !== null ? shown.sentence?.startsWith("Under") && shown.sentence.includes(rpm)
+               : shown.sentence !== null && shown.sentence !== "" && !/[0-9] rpm/.test(shown.sentence);
+    const what = `${job.native.join(" ")} under ${ceiling || "no ceiling set"}`;
+    check(told && shown.note === "", `the ceiling beside the figures of ${what} is the record's`,
+          JSON.stringify({ shown, record: { held: record.held_to_ceiling, max_rpm: record.max_rpm } }));
+    check(shown.report === record.report && runOffered(shown.command).out === record.report,
+          `the report and the command offered for ${what} are cutdata's`, JSON.stringify(shown.command));
+  }
+  await setCeiling(page, "");
 
   // The machine's ceiling, kept in the browser.
   await page.click("#max-rpm", { clickCount: 3 });
@@ -294,8 +413,43 @@ try {
   const violations = await page.evaluate(async () => (await window.axe.run()).violations.map((v) => v.id + ": " + v.help));
   check(violations.length === 0, "no accessibility violations", violations.join("\n  "));
 
-  // Screenshots at phone and desktop widths.
   mkdirSync(shotDir, { recursive: true });
+
+  // On a 360 x 640 phone the speed and feed are on the first screen; with
+  // the keyboard up (the window 360 pixels high, the field scrolled into
+  // view as the browser does) they stay in sight above each field typed in.
+  await page.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true });
+  await fill(page, jobs[6]);
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const firstScreen = await page.$$eval("#figures .figure.main", (boxes) => boxes.map((b) => b.getBoundingClientRect().bottom));
+  check(firstScreen.length === 2 && firstScreen.every((bottom) => bottom <= 640), "speed and feed on a phone's first screen",
+        JSON.stringify(firstScreen));
+  await page.screenshot({ path: join(shotDir, "phone-first-screen.png") });
+  await page.setViewport({ width: 360, height: 360, isMobile: true, hasTouch: true });
+  for (const job of [jobs[9], jobs[0]]) {
+    await fill(page, job);
+    for (const id of await page.$$eval("#fields input, #fields select", (inputs) => inputs.map((i) => i.id))) {
+      await page.focus("#" + id);
+      const seen = await page.evaluate(async (id) => {
+        await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+        const field = document.getElementById(id);
+        field.scrollIntoView({ block: "nearest" });
+        const figures = [...document.querySelectorAll("#figures .figure.main")].map((b) => b.getBoundingClientRect());
+        // What stays at the top of the window over the page (nothing, once).
+        const readout = document.getElementById("readout")?.getBoundingClientRect() ?? { bottom: 0 };
+        const box = field.getBoundingClientRect();
+        return { high: innerHeight, figures: figures.map((r) => [r.top, r.bottom]), readout: readout.bottom,
+                 field: [box.top, box.bottom] };
+      }, id);
+      check(seen.figures.length === 2 && seen.figures.every(([top, bottom]) => top >= 0 && bottom <= seen.high + 1) &&
+            seen.field[0] >= seen.readout - 1 && seen.field[1] <= seen.high + 1,
+            `speed and feed in sight above ${id} of ${job.native[0]} with the keyboard up`, JSON.stringify(seen));
+    }
+  }
+  await page.screenshot({ path: join(shotDir, "phone-typing.png") });
+
+  // Screenshots at phone and desktop widths.
+  await page.setViewport({ width: 1280, height: 900 });
   await fill(page, jobs[6]);
   await page.screenshot({ path: join(shotDir, "desktop.png"), fullPage: true });
   await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });

@@ -14,20 +14,45 @@
   let codes = {};
 
   // The figures shown large come first, then the program's own answers,
-  // then what they came from; the values of the job are not repeated.
+  // at the top with them; what they came from goes with the report; the
+  // values of the job are not repeated.
   const figureOrder = ["speed", "feed", "result", "cutting_data"];
   const isMain = (figure) => figure.role === "speed" || figure.role === "feed";
+  const atTop = (figure) => figure.role !== "cutting_data";
+
+  // The cutter a job naming only its work material is cut with, by the
+  // description's codes; the material left empty is its stand-in word's.
+  function usualCutter(program, given) {
+    const material = program.arguments.find((argument) => argument.kind === "work_material");
+    if (!material) return null;
+    const code = given[material.name] !== "" ? given[material.name] : material.default;
+    const found = (codes.work_material || []).find((entry) => entry.code === code);
+    return found ? found.usual_cutter : null;
+  }
 
   // The program's words for the values given: of its command lines, the
   // shortest that takes the most values given and has a stand-in word for
-  // each argument left empty.
+  // each argument left empty. A cutter left empty stands for the material's
+  // usual one, and the usual one chosen counts as left empty: the
+  // material-only command line then gives the usual flute count with it,
+  // where naming it would take the flute count's stand-in instead.
   function wordsOf(program, given) {
+    const usual = usualCutter(program, given);
+    const standIn = {};
+    const taken = { ...given };
+    for (const argument of program.arguments) {
+      standIn[argument.name] = argument.default;
+      if (argument.kind === "cutter_material" && usual !== null) {
+        standIn[argument.name] = usual;
+        if (taken[argument.name] === usual) taken[argument.name] = "";
+      }
+    }
     const argument = Object.fromEntries(program.arguments.map((a) => [a.name, a]));
     let best = [];
     let most = -1;
     for (const form of program.forms) {
-      if (!form.every((name) => given[name] !== "" || argument[name].default !== null)) continue;
-      const count = form.filter((name) => given[name] !== "").length;
+      if (!form.every((name) => taken[name] !== "" || standIn[name] !== null)) continue;
+      const count = form.filter((name) => taken[name] !== "").length;
       if (count > most) {
         best = form;
         most = count;
@@ -35,7 +60,7 @@
     }
     const words = [];
     for (const name of best) {
-      words.push(given[name] !== "" ? given[name] : argument[name].default);
+      words.push(taken[name] !== "" ? taken[name] : standIn[name]);
       if (argument[name].keyword) words.push(argument[name].keyword);
     }
     return words;
@@ -65,10 +90,10 @@
     return /^[A-Za-z0-9._\/%+,=:@-]+$/.test(word) ? word : "'" + word.replace(/'/g, "'\\''") + "'";
   }
 
-  function ceiling() {
-    const typed = $("max-rpm").value.trim();
-    return typed === "" ? buildCeiling : typed;
-  }
+  // The machine's ceiling as typed, or "" when none is set: then cutdata
+  // uses the build's, as the programs do.
+  const typedCeiling = () => $("max-rpm").value.trim();
+  const ceilingOptions = () => (typedCeiling() === "" ? [] : ["--max-rpm", typedCeiling()]);
 
   function buildForm(job) {
     $("job-title").textContent = job.title;
@@ -103,8 +128,13 @@
       }
       input.id = id;
       input.name = field.name;
-      input.addEventListener("input", update);
-      input.addEventListener("change", update);
+      // A field of a view no longer shown (its change fires as the next
+      // view replaces it) has nothing to update.
+      const edited = () => {
+        if (current === job && input.isConnected) update();
+      };
+      input.addEventListener("input", edited);
+      input.addEventListener("change", edited);
       box.append(label, input);
       if (field.hint) {
         const hint = document.createElement("p");
@@ -132,44 +162,91 @@
     return found[1].startsWith('"') ? found[1].slice(1, -1) : found[1];
   }
 
+  function figureBox(figure, jsonText) {
+    const box = document.createElement("div");
+    box.className = "figure" + (isMain(figure) ? " main" : "");
+    box.dataset.figure = figure.name;
+    const label = document.createElement("div");
+    label.className = "name";
+    label.textContent = figure.label + (figure.unit ? " (" + figure.unit + ")" : "");
+    const value = document.createElement("div");
+    value.className = "value";
+    value.textContent = figureText(jsonText, figure.name);
+    box.append(label, value);
+    return box;
+  }
+
+  // What the record says of the ceiling for this job, and nothing more.
+  function ceilingSentence(json) {
+    const whose = typedCeiling() === "" ? "the build's" : "the machine's";
+    if (json.held_to_ceiling) return "Held to " + whose + " " + json.max_rpm + " rpm.";
+    if (json.max_rpm !== null && json.max_rpm !== undefined) return "Under " + whose + " " + json.max_rpm + " rpm ceiling.";
+    return typedCeiling() === "" ? "No ceiling: none is set." : "Not held to a ceiling.";
+  }
+
+  // The record's verdict decides whether its figures are for cutting.
+  const usable = (json) => json.usable !== false;
+
   function show(job, words, jsonText, refusal) {
     const json = JSON.parse(jsonText);
+    const flagged = !usable(json);
     $("prompt").textContent = "";
-    $("flags").textContent = refusal;
-    const figures = $("figures");
-    figures.textContent = "";
-    for (const figure of job.figures) {
-      const key = figure.name;
-      if (!(key in json) || (!isMain(figure) && json[key] === null)) continue;
-      const box = document.createElement("div");
-      box.className = "figure" + (isMain(figure) ? " main" : "");
-      box.dataset.figure = key;
-      const label = document.createElement("div");
-      label.className = "name";
-      label.textContent = figure.label + (figure.unit ? " (" + figure.unit + ")" : "");
-      const value = document.createElement("div");
-      value.className = "value";
-      value.textContent = figureText(jsonText, key);
-      box.append(label, value);
-      figures.append(box);
+    const reasons = [...(refusal ? [refusal] : []), ...(flagged ? json.warnings.map((w) => w.text) : [])];
+    const flags = $("flags");
+    flags.textContent = "";
+    if (reasons.length > 0) {
+      if (flagged) {
+        const title = document.createElement("strong");
+        title.textContent = "Not for cutting: ";
+        flags.append(title);
+      }
+      flags.append(reasons.join("; ") + ".");
     }
-    $("held").textContent = json.held_to_ceiling ? "Speed held to the machine's " + json.max_rpm + " rpm." : "";
+    $("readout").classList.toggle("unusable", flagged);
+    $("details").classList.toggle("unusable", flagged);
+    $("figures").textContent = "";
+    $("cutting-data").textContent = "";
+    for (const figure of job.figures) {
+      if (!(figure.name in json) || (!isMain(figure) && json[figure.name] === null)) continue;
+      $(atTop(figure) ? "figures" : "cutting-data").append(figureBox(figure, jsonText));
+    }
+    $("held").textContent = ceilingSentence(json);
+    $("held").classList.toggle("reached", json.held_to_ceiling === true);
+    $("change-ceiling").hidden = false;
     const warnings = $("warnings");
     warnings.textContent = "";
-    for (const warning of json.warnings) {
-      const item = document.createElement("li");
-      item.dataset.code = warning.code;
-      item.textContent = warning.text;
-      warnings.append(item);
+    if (!flagged) {
+      for (const warning of json.warnings) {
+        const item = document.createElement("li");
+        item.dataset.code = warning.code;
+        item.textContent = warning.text;
+        warnings.append(item);
+      }
     }
-    $("report").textContent = json.report;
+    showReport(json.report);
     const quoted = words.map(shellQuoted).join(" ");
-    $("command").value = ceiling() === buildCeiling ? job.program + " " + quoted
-                                                     : "cutdata --max-rpm " + ceiling() + " " + job.program + " " + quoted;
+    $("command").value = typedCeiling() === "" ? job.program + " " + quoted
+                                              : "cutdata --max-rpm " + shellQuoted(typedCeiling()) + " " + job.program + " " + quoted;
+  }
+
+  // The report's lines, each wrapped at the box's edge with its following
+  // part indented, so nothing is cut off; the text is the report's bytes.
+  function showReport(report) {
+    const box = $("report");
+    box.textContent = "";
+    for (const line of report.match(/[^\n]*\n|[^\n]+$/g) || []) {
+      const span = document.createElement("span");
+      span.className = "line";
+      span.textContent = line;
+      box.append(span);
+    }
   }
 
   function clearResult(message) {
-    for (const id of ["figures", "held", "warnings", "report", "flags"]) $(id).textContent = "";
+    for (const id of ["figures", "cutting-data", "held", "warnings", "report", "flags"]) $(id).textContent = "";
+    $("readout").classList.remove("unusable");
+    $("details").classList.remove("unusable");
+    $("change-ceiling").hidden = true;
     $("prompt").textContent = message;
     $("command").value = "";
   }
@@ -194,18 +271,29 @@
   // cutdata's first line of complaint, without its own name.
   const complaint = (err) => err.split("\n")[0].replace(/^cutdata: /, "");
 
+  const untakableText = (text) => "'" + text + "' holds characters the programs cannot take: " +
+    [...new Set([...text].filter((c) => !CuttingDataApi.takesAsWord(c)))].join(" ") + ".";
+
+  // The ceiling on its own, whether or not the job is complete: cutdata
+  // takes it (a record for the program without its words) or says why not.
+  // Gives the reason it is refused, or "".
+  function ceilingRefusal(job) {
+    const typed = typedCeiling();
+    if (typed === "") return "";
+    if (!CuttingDataApi.takesAsWord(typed)) return untakableText(typed);
+    const checked = run(["--format", "json", ...ceilingOptions(), job.program]);
+    return checked.out === "" ? complaint(checked.err) : "";
+  }
+
   function compute(job, given) {
-    const ceilingInput = $("max-rpm");
-    const untakable = [...job.fields.map((field) => [$("field-" + field.name), given[field.name]]),
-                       [ceilingInput, ceiling()]].filter(([, text]) => !CuttingDataApi.takesAsWord(text));
+    const untakable = job.fields.map((field) => [$("field-" + field.name), given[field.name]])
+      .filter(([, text]) => !CuttingDataApi.takesAsWord(text));
     if (untakable.length > 0) {
-      refuse(untakable.map(([, text]) => "'" + text + "' holds characters the programs cannot take: " +
-                                          [...new Set([...text].filter((c) => !CuttingDataApi.takesAsWord(c)))].join(" ") + ".").join(" "),
-             untakable.map(([input]) => input));
+      refuse(untakable.map(([, text]) => untakableText(text)).join(" "), untakable.map(([input]) => input));
       return;
     }
     const words = job.words(given);
-    const options = ["--format", "json", "--max-rpm", ceiling()];
+    const options = ["--format", "json", ...ceilingOptions()];
     // The strict reading first: a word the program would read otherwise is
     // flagged, with how to write it, before the result it would give.
     const strict = run(["--strict", ...options, job.program, ...words]);
@@ -219,19 +307,13 @@
       }
       const plain = run([...options, job.program, ...words]);
       if (plain.out === "") {
-        // cutdata refused the run itself; the ceiling is at fault when the
-        // same job runs at the build's own.
-        const ceilingAtFault = ceiling() !== buildCeiling &&
-                               run(["--format", "json", "--max-rpm", buildCeiling, job.program, ...words]).out !== "";
-        $("max-rpm-note").textContent = ceilingAtFault ? complaint(plain.err) : "";
-        refuse(complaint(plain.err), ceilingAtFault ? [ceilingInput] : []);
+        refuse(complaint(plain.err), []);
         return;
       }
       json = plain.out;
     } else {
       json = strict.out;
     }
-    $("max-rpm-note").textContent = "Speeds are held to " + ceiling() + " rpm.";
     show(job, words, json, refusal);
   }
 
@@ -242,11 +324,16 @@
     try {
       const given = values(job);
       for (const field of job.fields) $("field-" + field.name).removeAttribute("aria-invalid");
-      $("max-rpm").removeAttribute("aria-invalid");
+      const ceilingInput = $("max-rpm");
+      ceilingInput.removeAttribute("aria-invalid");
+      // A ceiling cutdata would refuse is refused in its field, and no
+      // result (nor a command line that would fail) is offered under it.
+      const refused = ceilingRefusal(job);
+      $("max-rpm-note").textContent = refused;
       const missing = job.fields.find((field) => field.required && given[field.name] === "");
-      if (missing) {
-        // The ceiling's note speaks for a result on screen, and there is none.
-        $("max-rpm-note").textContent = "";
+      if (refused !== "") {
+        refuse(refused, [ceilingInput]);
+      } else if (missing) {
         clearResult("Enter the " + missing.label.toLowerCase() + ".");
       } else {
         compute(job, given);
@@ -256,6 +343,17 @@
       console.error(error);
     }
     document.body.dataset.computeMs = String(performance.now() - started);
+  }
+
+  // A field scrolled into view (as the keyboard opens) lands below the
+  // figures kept at the top of the window, not under them.
+  function keepFieldsClearOfFigures() {
+    const readout = $("readout");
+    const padding = () => {
+      const stuck = getComputedStyle(readout).position === "sticky";
+      document.documentElement.style.scrollPaddingTop = (stuck ? readout.offsetHeight : 0) + "px";
+    };
+    if (window.ResizeObserver) new ResizeObserver(padding).observe(readout);
   }
 
   function choose(job) {
@@ -283,12 +381,17 @@
 
   function start() {
     const kept = window.localStorage ? localStorage.getItem(ceilingKey) : null;
-    $("max-rpm").placeholder = buildCeiling;
+    $("max-rpm").placeholder = buildCeiling + " (the build's)";
     $("max-rpm").value = kept || "";
     $("max-rpm").addEventListener("input", () => {
-      if (window.localStorage) localStorage.setItem(ceilingKey, $("max-rpm").value.trim());
+      if (window.localStorage) localStorage.setItem(ceilingKey, typedCeiling());
       update();
     });
+    $("change-ceiling").addEventListener("click", (event) => {
+      event.preventDefault();
+      $("max-rpm").focus();
+    });
+    keepFieldsClearOfFigures();
     $("copy").addEventListener("click", () => {
       $("command").select();
       if (navigator.clipboard) navigator.clipboard.writeText($("command").value).catch(() => {});
