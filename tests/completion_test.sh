@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion as a shell runs it, against this build's cutdata:
-# completes programs, options and each program's codes and keywords.
-#   completion_test.sh COMPLETION_SCRIPT CUTDATA
+# the cases of completion_cases.txt, every program the description names,
+# every option of cutdata --help, and --format=j as bash itself splits it.
+#   completion_test.sh COMPLETION_SCRIPT CUTDATA CASES
 set -euo pipefail
 source "$1"
 cutdata=$2
@@ -16,32 +17,37 @@ candidates() {
   echo "${COMPREPLY[*]}"
 }
 
+# expect WANT WORD...: WANT offered ("!WANT": not offered, "-": nothing).
 expect() {
   local want=$1
   shift
   local got
   got=$(candidates "$@")
-  if [[ " $got " != *" $want "* ]]; then
-    echo "FAIL: completing '$*' gives '$got', not $want"
+  case $want in
+    -) [[ -z $got ]] ;;
+    !*) [[ " $got " != *" ${want#!} "* ]] ;;
+    *) [[ " $got " == *" $want "* ]] ;;
+  esac || {
+    echo "FAIL: completing 'cutdata $*' gives '$got' (want $want)"
     failed=1
-  fi
+  }
 }
 
-# Every program the description names, and the options.
+while read -r want typed; do
+  [[ -z $want || $want == \#* ]] && continue
+  read -ra words <<<"$typed"
+  [[ ${words[-1]} == '""' ]] && words[-1]=""
+  expect "$want" "${words[@]}"
+done <"$3"
 while read -r name; do
   expect "$name" "${name:0:2}"
 done < <("$cutdata" --describe | grep -o '^{"name":"[^"]*"' | cut -d'"' -f4)
-expect --describe --de
-expect json --format j
-expect talven --format json ta
-# Codes and keywords, whatever the program's name's case.
-expect AL talven ""
-expect HSS talven AL .5 2FL ""
-expect MCB ream FE .5 M
-expect FE PIMSOT F
-expect TEETH hudmel .5 DIA 4 T
-if [[ -n $(candidates tapdrill "") ]]; then
-  echo "FAIL: an unknown program completes: $(candidates tapdrill "")"
-  failed=1
-fi
+# Every option cutdata --help names.
+for option in $("$cutdata" --help | grep -o -- '--[a-z-]*' | sort -u); do
+  expect "$option" --
+done
+# bash splits --format=j at '=' (COMP_WORDBREAKS).
+expect json --format = j
+expect csv --format = ""
+expect talven --format = json ta
 exit $failed
