@@ -160,7 +160,9 @@ std::string shown_on_terminal(std::string_view line) {
 
 void append_json(std::string& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words) {
-  out += "{\"program\":";
+  out += "{\"schema_version\":";
+  out += std::to_string(record_schema_version);
+  out += ",\"program\":";
   append_json_string(out, outcome.program->name);
   out += ",\"words\":";
   append_words(out, words);

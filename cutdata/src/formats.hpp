@@ -10,8 +10,14 @@ namespace cutdata {
 
 enum class Format { text, json, csv };
 
-// One job as a line of JSON (JSON Lines): the program, its words, status
-// and exact report, then its figures with the report's own digits.
+// The version of the record's layout (cutdata/schema/record.schema.json):
+// it stays while fields are only added, and rises when a field is removed
+// or changes its type or meaning.
+inline constexpr int record_schema_version = 1;
+
+// One job as a line of JSON (JSON Lines): the layout's version, the
+// program, its words, status and exact report, then its figures with the
+// report's own digits.
 void append_json(std::string& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words);
 

@@ -1,4 +1,5 @@
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).parent))
+# The golden cases' reader is shared with the record schema's tests.
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests"))

@@ -136,5 +136,15 @@ def test_a_batch_in_process_is_at_least_50_times_faster_per_job():
     sys.path.insert(0, os.environ["BENCH_DIR"])
     import python_module
     figures = python_module.measure(CUTDATA, JOBS, in_process_jobs=100_000, spawned_jobs=300)
-    print(python_module.summary(figures))
-    assert figures["ratio"] >= 50
+    assert figures["ratio"] >= 50, python_module.summary(figures)
+
+
+def test_every_golden_record_validates_against_the_schema():
+    import jsonschema
+    schema = json.loads(Path(os.environ["SCHEMA"]).read_text())
+    validator = jsonschema.Draft202012Validator(schema)
+    for program, words in JOBS:
+        record = cutting_data.run(program, words)
+        # The schema describes the JSON text: the report as it is there.
+        record["report"] = record["report"].decode("latin-1")
+        validator.validate(record)
