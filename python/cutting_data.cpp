@@ -1,6 +1,6 @@
 // The calculations for Python: cutdata's own JSON record of one job, made
-// in-process and read by Python's json module, so that the dict holds
-// exactly the fields, values and types a script gets from parsing
+// in-process and read as Python's json module reads it, so that the dict
+// holds exactly the fields, values and types a script gets from parsing
 // `cutdata --format json`. Nothing here knows a field but the report,
 // which Python gets as the program's bytes.
 #include <pybind11/pybind11.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cutdata/cutdata.hpp"
+#include "json_to_python.hpp"
 
 namespace py = pybind11;
 
@@ -90,20 +91,6 @@ std::string ceiling_word(py::handle max_rpm) {
                        type_name(max_rpm));
 }
 
-// Python's own reading of JSON (json.JSONDecoder().raw_decode), made once
-// at import: the record read exactly as json.loads reads it, without
-// json.loads' detour through the encoding of bytes.
-py::object* json_raw_decode = nullptr;
-
-// cutdata's JSON is ASCII: every other byte is written as \u00XX.
-py::object parsed(const std::string& json) {
-  PyObject* text = PyUnicode_DecodeASCII(json.data(), static_cast<Py_ssize_t>(json.size()),
-                                         "strict");
-  if (!text) throw py::error_already_set();
-  const py::tuple value_and_end = (*json_raw_decode)(py::reinterpret_steal<py::str>(text));
-  return value_and_end[0];
-}
-
 // cutdata's message for a job it refused, without its name in front.
 [[noreturn]] void refused(const Outcome& outcome) {
   std::string_view message = outcome.first_error;
@@ -112,7 +99,7 @@ py::object parsed(const std::string& json) {
   throw py::value_error(std::string(message));
 }
 
-py::dict run(py::handle program, py::handle words, py::handle max_rpm, py::handle machine,
+py::object run(py::handle program, py::handle words, py::handle max_rpm, py::handle machine,
              py::handle strict) {
   if (!PyUnicode_Check(program.ptr())) {
     throw py::type_error("program must be str (a program's name), not " + type_name(program));
@@ -141,17 +128,14 @@ py::dict run(py::handle program, py::handle words, py::handle max_rpm, py::handl
 
   const Outcome outcome = run_cutdata_words(command);
   if (outcome.output.empty()) refused(outcome);
-  py::dict record = parsed(outcome.output);
-  // The report's strings are bytes written as \u00XX: Latin-1 gives them back.
-  record["report"] = py::reinterpret_steal<py::object>(
-      PyUnicode_AsLatin1String(py::object(record["report"]).ptr()));
-  return record;
+  // The report's string is bytes written as \u00XX: it comes back as them.
+  return cutting_data_python::json_to_python(outcome.output, "report");
 }
 
 py::object describe() {
   const Outcome outcome = run_cutdata_words({"--describe"});
   if (outcome.status != 0) refused(outcome);
-  return parsed(outcome.output);
+  return cutting_data_python::json_to_python(outcome.output);
 }
 
 }  // namespace
@@ -159,8 +143,6 @@ py::object describe() {
 PYBIND11_MODULE(cutting_data, module) {
   module.doc() =
       "Spindle speed and feed of the cutting-data programs, as cutdata's JSON records.";
-  // Kept for the life of the process: no destructor runs after Python's end.
-  json_raw_decode = new py::object(py::module_::import("json").attr("JSONDecoder")().attr("raw_decode"));
   module.def("run", &run, py::arg("program"), py::arg("words"),
              py::arg("max_rpm") = py::none(), py::arg("machine") = py::none(),
              py::arg("strict") = false,

@@ -54,6 +54,15 @@ def test_ceiling_as_cutdata_takes_it(max_rpm, word):
             typed(cutdata_record("--max-rpm", word, program, *words))
 
 
+@pytest.mark.parametrize("words", [
+    [b"\x1b[31m", b".5"], [b'"quoted"', b"back\\slash"], [b"\xff\xfe", b"\x7f\x01"],
+    ["é", "中", "\U0001f600"], [b"tab\there", b"cr\rlf\n"], [b"/", b"\\u0041"],
+])
+def test_hostile_words_read_as_json_loads_reads_them(words):
+    for program in ("talven", "hudmel"):
+        assert typed(cutting_data.run(program, words)) == typed(cutdata_record(program, *words))
+
+
 def test_text_words_are_their_utf8_bytes():
     assert cutting_data.run("talven", ["é"]) == cutting_data.run("talven", ["é".encode()])
     assert cutting_data.run("talven", ["é"])["words"] == ["Ã©"]  # as json.loads reads \u00c3\u00a9
