@@ -114,10 +114,10 @@ TEST(CutdataBatch, ALineTooLongIsOneRefusedJobAndTheBatchGoesOn) {
     }
     ASSERT_EQ(records.size(), 5u) << json.out.substr(0, 2000);
     EXPECT_EQ(records[0] + '\n', json_of({"talven", ".5"}));
-    EXPECT_NE(records[1].find("\"program\":\"talven\",\"words\":[],\"status\":2,"),
+    EXPECT_NE(records[1].find("\"program\":\"talven\",\"words\":[],\"status\":2,\"usable\":false,"),
               std::string::npos) << records[1];
     EXPECT_NE(records[1].find("{\"code\":\"line_too_long\",\"text\":\"line 2: longer than 4096 "
-                              "bytes: not run\"}"),
+                              "bytes: not run\",\"flags\":true}"),
               std::string::npos) << records[1];
     EXPECT_EQ(records[2] + '\n', json_of({"ream", ".5"}));
     EXPECT_NE(records[3].find("\"program\":\"\",\"words\":[],"), std::string::npos);

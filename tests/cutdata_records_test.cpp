@@ -134,7 +134,7 @@ TEST(CutdataRecords, AnyWordComesBackExactlyFromJsonAndCsv) {
       // The report inside the record is the program's own bytes.
       const Result text = run({program, word, ".5"});
       EXPECT_EQ(records[0].member("report")->text, text.out);
-      EXPECT_EQ(rows[1][3], text.out);
+      EXPECT_EQ(rows[1][4], text.out);
     }
   }
 }

@@ -12,6 +12,7 @@
 
 #include "fake_io.hpp"
 #include "golden_cases.hpp"
+#include "hudmel/hudmel.hpp"
 #include "programs.hpp"
 #include "toolkit/build_settings.hpp"
 #include "toolkit/materials.hpp"
@@ -118,7 +119,19 @@ TEST(Cutdata, TextIsTheProgramsOwnBytesForEveryGoldenCase) {
     const Outcome result = run(golden_case.words);
     EXPECT_EQ(result.out, golden::expected_report(golden_case, toolkit::closing_notice_text))
         << golden_case.where;
-    EXPECT_EQ(result.status, golden_case.status) << golden_case.where;
+    // The exit status is the record's verdict: 0 only for usable figures,
+    // never lower than the program's own status.
+    std::vector<std::string> as_json = golden_case.words;
+    as_json.insert(as_json.begin(), {"--format", "json"});
+    const Outcome record = run(as_json);
+    const bool usable = json_field(record.out, "usable") == "true";
+    EXPECT_EQ(json_field(record.out, "status"), std::to_string(golden_case.status))
+        << golden_case.where;
+    if (golden_case.status != 0) {
+      EXPECT_FALSE(usable) << golden_case.where;
+    }
+    EXPECT_EQ(result.status, usable ? 0 : std::max(golden_case.status, 1)) << golden_case.where;
+    EXPECT_EQ(record.status, result.status) << golden_case.where;
   }
 }
 
@@ -241,10 +254,44 @@ TEST(Cutdata, TheCeilingComesFromTheOptionTheEnvironmentOrTheBuild) {
   EXPECT_EQ(json_field(from_environment.out, "held_to_ceiling"), "true");
   EXPECT_EQ(rpm_of(run({"--format", "json", "--max-rpm", "6000", "ream", ".1"}, environment)),
             "6000.00");
-  // hudmel has no ceiling whatever is asked.
-  EXPECT_EQ(rpm_of(run({"--format", "json", "--max-rpm", "100", "hudmel", ".25", "DIA", "4", "T",
-                        "600", "SFM", ".003", "IPT"})),
-            "9167.304");
+}
+
+// hudmel holds no ceiling of its own: a machine's ceiling given at run time
+// holds it as the others, the feed worked out at the held speed; without
+// one it is exactly the program, whatever the build's ceiling.
+TEST(Cutdata, HudmelIsHeldOnlyToACeilingGivenAtRunTime) {
+  const std::vector<std::string> job{"hudmel", ".25", "DIA", "3", "FLUTES", "800", "SFM",
+                                     ".002", "IPT"};
+  const auto with = [&job](std::vector<std::string> options) {
+    options.insert(options.end(), job.begin(), job.end());
+    return options;
+  };
+  const Outcome held = run(with({"--format", "json", "--max-rpm", "6000"}));
+  EXPECT_EQ(json_field(held.out, "rpm"), "6000.000");
+  EXPECT_EQ(json_field(held.out, "ipm"), "36.00");  // 6000 x .002 x 3
+  EXPECT_EQ(json_field(held.out, "held_to_ceiling"), "true");
+  EXPECT_EQ(json_field(held.out, "max_rpm"), "6000");
+  EXPECT_EQ(json_field(held.out, "usable"), "true");
+  FakeIo environment;
+  environment.environment_values["CUTDATA_MAX_RPM"] = "6000";
+  const Outcome text = run(with({}), environment);
+  const std::string expected_text =
+      "\r\n Assumed command is:\r\n HUDMEL   .250(DIA)  3FL  800.00SFM, and .0020IPT.\r\n"
+      "\r\n RPM= 6000.000   IPM= 36.00\r\n\r\n  " +
+      std::string(toolkit::closing_notice_text) + "\r\n";
+  EXPECT_EQ(text.out, expected_text);
+  EXPECT_EQ(text.status, 0);
+  // Below the ceiling nothing is held.
+  EXPECT_EQ(json_field(run(with({"--format", "json", "--max-rpm", "20000"})).out, "rpm"),
+            "12223.070");
+
+  const Outcome free = run(with({"--format", "json"}));
+  EXPECT_EQ(json_field(free.out, "rpm"), "12223.070");
+  EXPECT_EQ(json_field(free.out, "ipm"), "73.34");
+  EXPECT_EQ(json_field(free.out, "held_to_ceiling"), "false");
+  EXPECT_EQ(json_field(free.out, "max_rpm"), "null");
+  std::vector<std::string_view> words{job.begin(), job.end()};
+  EXPECT_EQ(run(with({})).out, hudmel::run_hudmel(toolkit::CommandLine(words)).report.bytes());
 }
 
 TEST(Cutdata, ACeilingThatIsNoPositiveNumberIsRefused) {
@@ -335,7 +382,7 @@ TEST(Cutdata, BatchRunsEveryLineAndGoesOnPastBadOnes) {
   EXPECT_NE(text.err.find("line 4: no program named 'drill'"), std::string::npos);
 
   const Outcome csv = run({"--format", "csv", "--batch", "jobs"}, io);
-  EXPECT_EQ(csv.out.rfind("program,words,status,report,rpm,ipm,", 0), 0u);
+  EXPECT_EQ(csv.out.rfind("program,words,status,usable,report,rpm,ipm,", 0), 0u);
   EXPECT_EQ(csv.out.find("program,", 1), std::string::npos) << "one header row";
 }
 
@@ -421,11 +468,14 @@ TEST_P(EveryProgram, RunsThroughCutdataWithItsOwnBytesAndDescribedFigures) {
     const toolkit::RunResult own = program.run(words);
     const Outcome text = run(golden_case.words);
     EXPECT_EQ(text.out, own.bytes()) << golden_case.where;
-    EXPECT_EQ(text.status, own.status) << golden_case.where;
+    // The program's status stands in the record; cutdata's follows the
+    // verdict, never below the program's.
+    EXPECT_GE(text.status, own.status) << golden_case.where;
 
     std::vector<std::string> json_words{"--format", "json"};
     json_words.insert(json_words.end(), golden_case.words.begin(), golden_case.words.end());
     const Outcome json = run(json_words);
+    EXPECT_EQ(json_field(json.out, "status"), std::to_string(own.status)) << golden_case.where;
     const std::vector<std::string> keys = top_level_keys(json.out);
     const auto report = std::find(keys.begin(), keys.end(), "report");
     const auto held = std::find(keys.begin(), keys.end(), "held_to_ceiling");

@@ -14,6 +14,7 @@
 #include "strict.hpp"
 #include "toolkit/build_settings.hpp"
 #include "toolkit/run_result.hpp"
+#include "toolkit/spindle_speed.hpp"
 
 namespace cutdata {
 namespace {
@@ -47,8 +48,11 @@ struct Options {
 
 class Session {
  public:
-  Session(Io& io, const Options& options, const Ceiling& ceiling)
-      : io_(io), options_(options), ceiling_(ceiling) {}
+  // `given_at_run_time`: the ceiling came from --max-rpm or
+  // CUTDATA_MAX_RPM, and holds every program; else it is the build's, held
+  // by the programs that hold one of their own.
+  Session(Io& io, const Options& options, const Ceiling& ceiling, bool given_at_run_time)
+      : io_(io), options_(options), ceiling_(ceiling), given_at_run_time_(given_at_run_time) {}
 
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
@@ -60,8 +64,9 @@ class Session {
     std::vector<std::string_view> program_words(words);
     program_words[0] = program->description->name;
     const toolkit::CommandLine command_line(program_words);
-    run_job(*program, command_line, ceiling_.rpm, outcome_);
-    outcome_.max_rpm_text = ceiling_.text;
+    const bool held = given_at_run_time_ || program->description->has_ceiling;
+    run_job(*program, command_line, held ? ceiling_.rpm : toolkit::no_ceiling, outcome_);
+    if (held) outcome_.max_rpm_text = ceiling_.text;
     if (options_.strict) {
       const std::string refusal = strict_refusal(outcome_, command_line);
       if (!refusal.empty()) {
@@ -70,7 +75,7 @@ class Session {
         return;
       }
     }
-    status_ = std::max(status_, outcome_.status);
+    status_ = std::max(status_, outcome_.verdict_status());
     switch (options_.format) {
       case Format::text: out_ += outcome_.report.bytes(); break;
       case Format::json: append_json(out_, outcome_, program_words); break;
@@ -170,6 +175,7 @@ class Session {
   Io& io_;
   const Options& options_;
   const Ceiling& ceiling_;
+  bool given_at_run_time_;
   JobOutcome outcome_;
   std::string out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
@@ -227,7 +233,8 @@ Options (before PROGRAM): a value is the next word or follows '='
                           json: one JSON object per job, one per line;
                           csv: a header row and a row per job (RFC 4180);
                           in any case, as the programs' names
-  --max-rpm N             the spindle ceiling of the programs that hold one:
+  --max-rpm N             the machine's spindle ceiling, held by every
+                          program (hudmel too, only when given this way):
                           )";
   text += ceiling_rule;
   text += R"(
@@ -247,8 +254,10 @@ Options (before PROGRAM): a value is the next word or follows '='
                           and the material and tool codes, as JSON
   --help, --version       (these, --describe and --strict take no value)
 
-Exit status: the job's (0 report, 1 report after a warning, 2 no report);
-the highest of a batch; 2 for a usage error; 3 when output failed.
+Every record says whether its figures are to be used ("usable"): false
+when any of its warnings flags them. The exit status follows it: 0 every
+record usable, 1 a report that is not usable, 2 no report or a refused job
+(the highest of a batch), 2 for a usage error, 3 when output failed.
 See cutdata(1).
 )";
   return write_all(io, text);
@@ -380,6 +389,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
   }
 
   Ceiling ceiling = build_ceiling();
+  bool given_at_run_time = true;
   if (options.max_rpm) {
     const auto given = read_ceiling(*options.max_rpm);
     if (!given) {
@@ -395,9 +405,11 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
                                  ", not '" + setting + "'");
     }
     ceiling = *given;
+  } else {
+    given_at_run_time = false;
   }
 
-  Session session(io, options, ceiling);
+  Session session(io, options, ceiling, given_at_run_time);
   if (options.batch) {
     if (at < count) return usage_error(io, "--batch takes no PROGRAM words");
     return run_batch(io, session, *options.batch);

@@ -168,6 +168,8 @@ void append_json(std::string& out, const JobOutcome& outcome,
   append_words(out, words);
   out += ",\"status\":";
   out += static_cast<char>('0' + outcome.status);
+  out += ",\"usable\":";
+  out += outcome.usable() ? "true" : "false";
   out += ",\"report\":";
   append_json_string(out, outcome.report.bytes());
   const auto described = outcome.program->figures;
@@ -185,7 +187,7 @@ void append_json(std::string& out, const JobOutcome& outcome,
   out += ",\"held_to_ceiling\":";
   out += outcome.held_to_ceiling ? "true" : "false";
   out += ",\"max_rpm\":";
-  if (outcome.program->has_ceiling) {
+  if (!outcome.max_rpm_text.empty()) {
     out += outcome.max_rpm_text;
   } else {
     out += "null";
@@ -209,13 +211,15 @@ void append_json(std::string& out, const JobOutcome& outcome,
     append_json_string(out, outcome.warnings[i].code);
     out += ",\"text\":";
     append_json_string(out, outcome.warnings[i].text);
+    out += ",\"flags\":";
+    out += outcome.warnings[i].flags ? "true" : "false";
     out += '}';
   }
   out += "]}\n";
 }
 
 void append_csv_header(std::string& out) {
-  out += "program,words,status,report";
+  out += "program,words,status,usable,report";
   for (const toolkit::FigureDescription* column : csv_figures()) {
     out += ',';
     out += column->name;
@@ -233,6 +237,8 @@ void append_csv(std::string& out, const JobOutcome& outcome,
   append_csv_field(out, joined_words(words));
   out += ',';
   out += static_cast<char>('0' + outcome.status);
+  out += ',';
+  out += outcome.usable() ? "true" : "false";
   out += ',';
   append_csv_field(out, outcome.report.bytes());
   const auto described = outcome.program->figures;
@@ -252,7 +258,7 @@ void append_csv(std::string& out, const JobOutcome& outcome,
   out += ',';
   out += outcome.held_to_ceiling ? "true" : "false";
   out += ',';
-  if (outcome.program->has_ceiling) out += outcome.max_rpm_text;
+  out += outcome.max_rpm_text;
   out += ',';
   std::string assumed;
   for (int i = 0; i < outcome.assumed_count; ++i) {

@@ -4,6 +4,8 @@
 
 #include "records.hpp"
 #include "toolkit/fixed_point.hpp"
+#include "toolkit/run_result.hpp"
+#include "toolkit/spindle_speed.hpp"
 
 namespace cutdata {
 
@@ -51,10 +53,53 @@ void RecordBuilder::assume(std::string_view what, std::string_view value, bool i
 }
 
 void RecordBuilder::warn(std::string_view code, std::string_view text) {
-  if (outcome_.warning_count < static_cast<int>(outcome_.warnings.size())) {
-    outcome_.warnings[outcome_.warning_count++] = {code, text};
+  outcome_.add_warning({code, text});
+}
+
+void JobOutcome::add_warning(const Warning& warning) {
+  // Full: the last place says at least that the figures are flagged.
+  if (warning_count < static_cast<int>(warnings.size())) {
+    warnings[warning_count++] = warning;
+  } else if (warning.flags) {
+    warnings.back().flags = true;
   }
 }
+
+bool JobOutcome::usable() const {
+  for (int i = 0; i < warning_count; ++i) {
+    if (warnings[i].flags) return false;
+  }
+  return true;
+}
+
+int JobOutcome::verdict_status() const {
+  if (usable()) return 0;
+  return status == toolkit::exit_status::no_report ? status : 1;
+}
+
+namespace {
+
+// What the programs' own warnings do not cover: no report without a
+// reason given, and a speed or feed too large for the report's field (it
+// shows asterisks).
+void mark_what_is_not_usable(JobOutcome& outcome) {
+  const bool reasoned = !outcome.usable();
+  if (outcome.status == toolkit::exit_status::no_report) {
+    if (!reasoned) outcome.add_warning(warnings::no_report);
+    return;
+  }
+  const auto described = outcome.program->figures;
+  for (std::size_t i = 0; i < described.size(); ++i) {
+    const bool essential = described[i].role == toolkit::FigureRole::speed ||
+                           described[i].role == toolkit::FigureRole::feed;
+    if (essential && !outcome.figures[i].shown) {
+      outcome.add_warning(warnings::figure_not_shown);
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 const RegisteredProgram* find_program(std::string_view typed) {
   for (const RegisteredProgram& program : registered_programs()) {
@@ -89,8 +134,10 @@ void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words
   outcome.warning_count = 0;
   outcome.readings = {};
   outcome.program = program.description;
-  outcome.max_rpm = program.description->has_ceiling ? ceiling : 0.0f;
+  outcome.max_rpm = ceiling == toolkit::no_ceiling ? 0.0f : ceiling;
+  outcome.max_rpm_text = {};
   program.run(words, ceiling, outcome);
+  mark_what_is_not_usable(outcome);
 }
 
 }  // namespace cutdata

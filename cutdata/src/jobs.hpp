@@ -42,6 +42,9 @@ struct Assumption {
 struct Warning {
   std::string_view code;
   std::string_view text;
+  // Whether it says the figures are not to be cut from (every warning so
+  // far), rather than a note beside usable figures.
+  bool flags = true;
 };
 
 struct JobOutcome {
@@ -51,13 +54,22 @@ struct JobOutcome {
   // In the order of the program's described figures.
   std::array<FigureValue, max_figures> figures{};
   bool held_to_ceiling = false;
-  float max_rpm = 0.0f;  // the ceiling used, for the programs that have one
-  std::string_view max_rpm_text;  // the same, as it was given (4500.5, 6000)
+  float max_rpm = 0.0f;  // the ceiling the speed was held to; 0 for none
+  std::string_view max_rpm_text;  // the same, as it was given (4500.5, 6000); empty for none
   std::array<Assumption, 5> assumed{};
   int assumed_count = 0;
-  std::array<Warning, 3> warnings{};
+  std::array<Warning, 6> warnings{};
   int warning_count = 0;
   toolkit::WordReadings readings;
+
+  void add_warning(const Warning& warning);
+
+  // The record's verdict: use these figures or not. False whenever a
+  // warning flags them; every job without a usable report has one.
+  bool usable() const;
+  // cutdata's status for the job, following the verdict: 0 usable, 1 a
+  // report that is not usable, 2 no report (or refused).
+  int verdict_status() const;
 };
 
 // A program cutdata can run: its description and the way to run a job.
@@ -78,7 +90,8 @@ const RegisteredProgram* find_program(std::string_view typed);
 std::string program_names(std::string_view last = ", ");
 
 // Runs `words` (the program's name first) through the program with the
-// given ceiling. The bytes are exactly the program's.
+// given ceiling (toolkit::no_ceiling for none). The bytes are exactly the
+// program's with that ceiling.
 void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words, float ceiling,
              JobOutcome& outcome);
 

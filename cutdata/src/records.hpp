@@ -39,6 +39,9 @@ inline constexpr Warning material_not_recognised{"material_not_recognised",
                                                  "the material code is not recognised"};
 inline constexpr Warning diameter_not_numeric{"diameter_not_numeric",
                                               "the diameter does not look like a number"};
+inline constexpr Warning no_report{"no_report", "the program gave no figures"};
+inline constexpr Warning figure_not_shown{
+    "figure_not_shown", "the speed or feed is too large for the report's field (asterisks)"};
 }  // namespace warnings
 
 inline void warn(RecordBuilder& out, const Warning& warning) {

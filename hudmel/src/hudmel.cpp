@@ -43,8 +43,11 @@ int exit_status_of(const SpeedFeedJob&, const std::optional<SpeedFeedData>& data
 }
 
 RunResult run_hudmel(const CommandLine& command_line) {
-  return run_steps(command_line, read_speed_feed_job, compute_speed_and_feed,
-                   write_speed_feed_report, exit_status_of);
+  const auto without_ceiling = [](const SpeedFeedJob& job) {
+    return compute_speed_and_feed(job, no_ceiling);
+  };
+  return run_steps(command_line, read_speed_feed_job, without_ceiling, write_speed_feed_report,
+                   exit_status_of);
 }
 
 }  // namespace hudmel

@@ -46,10 +46,12 @@ void write_usage(Report& report) { write_report<usage>(report); }
 
 }  // namespace
 
-std::optional<SpeedFeedData> compute_speed_and_feed(const SpeedFeedJob& job) {
+std::optional<SpeedFeedData> compute_speed_and_feed(const SpeedFeedJob& job, float ceiling) {
   if (job.form != Form::speed_feed || job.diameter == 0.0f) return std::nullopt;
-  const SpindleSpeed speed = spindle_speed(job.surface_speed, job.diameter, no_ceiling);
-  return SpeedFeedData{speed.rpm, stored(speed.quotient * job.chip_load * job.teeth)};
+  const SpindleSpeed speed = spindle_speed(job.surface_speed, job.diameter, ceiling);
+  // Unheld, the feed comes from the unrounded quotient, as it always has.
+  const double feed_speed = speed.held ? static_cast<double>(speed.rpm) : speed.quotient;
+  return SpeedFeedData{speed.rpm, stored(feed_speed * job.chip_load * job.teeth), speed.held};
 }
 
 // No arguments: the request for parameters, the usage and the notice. One

@@ -22,6 +22,7 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
   }
   if (!job.diameter_keyword_given) out.assume("diameter", "first word");
   if (!data) return warn(out, warnings::zero_diameter);
+  out.held_to_ceiling(data->held_to_ceiling);
   out.number(figure("rpm"), data->rpm);
   out.number(figure("ipm"), data->ipm);
   out.number(figure("sfm"), job.surface_speed);

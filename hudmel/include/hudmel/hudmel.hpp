@@ -5,6 +5,7 @@
 #include "toolkit/command_line.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/run_result.hpp"
+#include "toolkit/spindle_speed.hpp"
 #include "toolkit/word_readings.hpp"
 
 namespace hudmel {
@@ -12,7 +13,9 @@ namespace hudmel {
 // General speed and feed: HUDMEL n DIA n TEETH n SFM n IPT, couplets in any
 // order, keywords in any case and several synonyms. A run reads the words
 // into a job, calculates the job's figures, and writes the report from
-// both. No ceiling: the figures follow from the four values alone.
+// both. The program holds no ceiling: its figures follow from the four
+// values alone. A front end given a machine's ceiling at run time holds the
+// speed to it through the same calculation.
 
 // What the words asked for. Every quantity single precision.
 struct SpeedFeedJob {
@@ -35,14 +38,16 @@ struct SpeedFeedJob {
 struct SpeedFeedData {
   float rpm;
   float ipm;
+  bool held_to_ceiling;
 };
 
 SpeedFeedJob read_speed_feed_job(const toolkit::CommandLine& command_line);
 
-// rpm from surface speed and diameter, no ceiling; ipm from the unrounded
-// speed, the chip load and the tooth count. Nothing without a job or for a
-// zero diameter.
-std::optional<SpeedFeedData> compute_speed_and_feed(const SpeedFeedJob& job);
+// rpm from surface speed and diameter; ipm from the unrounded speed, the
+// chip load and the tooth count. With a ceiling the speed is held to it as
+// the other programs hold theirs, and the feed follows the held speed; the
+// program itself passes none. Nothing without a job or for a zero diameter.
+std::optional<SpeedFeedData> compute_speed_and_feed(const SpeedFeedJob& job, float ceiling);
 
 void write_speed_feed_report(const SpeedFeedJob& job, const std::optional<SpeedFeedData>& data,
                              toolkit::Report& report);
@@ -60,7 +65,7 @@ inline constexpr toolkit::NumberField rpm{9, 3};
 inline constexpr toolkit::NumberField ipm{6, 2};
 }  // namespace fields
 
-// The three steps: the bytes of the program.
+// The three steps, with no ceiling: the bytes of the program.
 toolkit::RunResult run_hudmel(const toolkit::CommandLine& command_line);
 
 }  // namespace hudmel

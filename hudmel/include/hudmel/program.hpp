@@ -42,9 +42,10 @@ struct Program {
       described::figures};
 
   static Job read_job(const toolkit::CommandLine& words) { return read_speed_feed_job(words); }
-  // No ceiling: the figures follow from the four values alone.
-  static std::optional<Figures> calculate(const Job& job, float) {
-    return compute_speed_and_feed(job);
+  // The program holds no ceiling; a front end passes one only when a
+  // machine's ceiling was given at run time, else no_ceiling.
+  static std::optional<Figures> calculate(const Job& job, float ceiling) {
+    return compute_speed_and_feed(job, ceiling);
   }
   static void write_report(const Job& job, const std::optional<Figures>& figures,
                            toolkit::Report& report) {
