@@ -424,4 +424,22 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
   return session.finish();
 }
 
+int run_as_program(const toolkit::CommandLine& command_line, Io& io) {
+  const RegisteredProgram* program =
+      command_line.argument_count() > 0 ? find_program(command_line.word(0)) : nullptr;
+  if (!program) {
+    tell(io, "cutdata: " +
+                 no_such_program(command_line.argument_count() > 0 ? command_line.word(0) : ""));
+    return no_report;
+  }
+  std::vector<std::string_view> words;
+  words.push_back(program->description->name);
+  for (int i = 1; i < command_line.argument_count(); ++i) words.push_back(command_line.word(i));
+  JobOutcome outcome;
+  const float ceiling =
+      program->description->has_ceiling ? toolkit::spindle_speed_limit : toolkit::no_ceiling;
+  run_job(*program, toolkit::CommandLine(words), ceiling, outcome);
+  return write_all(io, outcome.report.bytes()) ? outcome.status : output_failed;
+}
+
 }  // namespace cutdata

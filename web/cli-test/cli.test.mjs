@@ -86,6 +86,12 @@ const runs = [
   { words: ["cutdata", "--format", "json", "pimsot", Buffer.from("\xe9", "latin1")] },
   { words: ["hudmel", ".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"] },
   { words: ["talven", ""] },
+  // A program is the program as built: no ceiling from the environment,
+  // and its own status where cutdata's verdict differs (asterisks).
+  { words: ["talven", ".25"], env: { CUTDATA_MAX_RPM: "100" } },
+  { words: ["hudmel", ".25", "DIA", "3", "FLUTES", "800", "SFM", ".002", "IPT"], env: { CUTDATA_MAX_RPM: "6000" } },
+  { words: ["hudmel", ".01", "DIA", "3", "FLUTES", "2000", "SFM", ".002", "IPT"] },
+  { words: ["cutdata", "hudmel", ".01", "DIA", "3", "FLUTES", "2000", "SFM", ".002", "IPT"] },
   { words: ["cutdata", "talven", ".25"], env: { CUTDATA_MAX_RPM: "100" } },
   { words: ["cutdata", "--format", "json", "ream", ".1"], env: { CUTDATA_MAX_RPM: "abc" } },
   { words: ["cutdata", "talven", ".25"], env: { CUTDATA_MAX_RPM: Buffer.from("1\xe9", "latin1").toString("latin1") } },

@@ -72,24 +72,34 @@
       // "cutdata" itself. Gives { status, out, err }; out and err are
       // empty when the host writes them itself.
       run(words) {
-        const parts = words.map((w) => (typeof w === "string" ? bytesOf(w) : w));
-        const total = parts.reduce((sum, part) => sum + part.length + 1, 0);
-        const pointer = module._malloc(Math.max(total, 1));
-        let at = pointer;
-        for (const part of parts) {
-          module.HEAPU8.set(part, at);
-          at += part.length;
-          module.HEAPU8[at++] = 0;
-        }
-        let status;
-        try {
-          status = module._cutdata_run(pointer, total);
-        } finally {
-          module._free(pointer);
-        }
-        return { status, ...host.collected() };
+        return call(module._cutdata_run, words);
+      },
+      // words: the program's name, then its words. The program as built:
+      // its bytes and its own status (cutdata's follows the records'
+      // verdict), with no ceiling from the environment.
+      runProgram(words) {
+        return call(module._cutdata_run_program, words);
       },
     };
+
+    function call(entry, words) {
+      const parts = words.map((w) => (typeof w === "string" ? bytesOf(w) : w));
+      const total = parts.reduce((sum, part) => sum + part.length + 1, 0);
+      const pointer = module._malloc(Math.max(total, 1));
+      let at = pointer;
+      for (const part of parts) {
+        module.HEAPU8.set(part, at);
+        at += part.length;
+        module.HEAPU8[at++] = 0;
+      }
+      let status;
+      try {
+        status = entry(pointer, total);
+      } finally {
+        module._free(pointer);
+      }
+      return { status, ...host.collected() };
+    }
   }
 
   const api = {

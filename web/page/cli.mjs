@@ -161,5 +161,5 @@ if (command.refused !== undefined) {
 const words = command.words;
 const calculations = await api.load(createCalculations, outside);
 const asCutdata = words.length > 0 && Buffer.from(words[0]).toString("latin1") === "cutdata";
-const { status } = calculations.run(asCutdata ? words.slice(1) : words);
+const { status } = asCutdata ? calculations.run(words.slice(1)) : calculations.runProgram(words);
 process.exit(status);

@@ -73,6 +73,18 @@ class HostIo final : public cutdata::Io {
   std::string value_;
 };
 
+// NUL-ended words from the wasm memory, after `first`.
+std::vector<std::string_view> words_of(const char* words, int length,
+                                       std::vector<std::string_view> first) {
+  const std::string_view all(words, static_cast<std::size_t>(length));
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = all.find('\0', at);
+    first.push_back(all.substr(at, end - at));
+    at = end == std::string_view::npos ? all.size() : end + 1;
+  }
+  return first;
+}
+
 }  // namespace
 
 extern "C" {
@@ -80,15 +92,15 @@ extern "C" {
 // `words` holds the words of `cutdata WORD...` (without "cutdata"), each
 // ended by a NUL byte; any other byte stands as it is. Gives the status.
 EMSCRIPTEN_KEEPALIVE int cutdata_run(const char* words, int length) {
-  std::vector<std::string_view> views{"cutdata"};
-  const std::string_view all(words, static_cast<std::size_t>(length));
-  for (std::size_t at = 0; at < all.size();) {
-    const std::size_t end = all.find('\0', at);
-    views.push_back(all.substr(at, end - at));
-    at = end == std::string_view::npos ? all.size() : end + 1;
-  }
   HostIo io;
-  return cutdata::run_cutdata(views, io);
+  return cutdata::run_cutdata(words_of(words, length, {"cutdata"}), io);
+}
+
+// `words` as for cutdata_run, the program's name first: the program as
+// built, with its own bytes and status (cli.mjs PROGRAM WORD...).
+EMSCRIPTEN_KEEPALIVE int cutdata_run_program(const char* words, int length) {
+  HostIo io;
+  return cutdata::run_as_program(words_of(words, length, {}), io);
 }
 
 }  // extern "C"
