@@ -20,7 +20,7 @@ SCHEMA = json.loads((SOURCE / "cutdata/schema/record.schema.json").read_text())
 VALIDATOR = jsonschema.Draft202012Validator(SCHEMA)
 JOBS = golden_jobs()
 # The record's fields that are not figures.
-FIXED_FIELDS = {"schema_version", "program", "words", "status", "report", "chip_load_unit",
+FIXED_FIELDS = {"schema_version", "program", "words", "status", "usable", "report", "chip_load_unit",
                 "held_to_ceiling", "max_rpm", "assumed", "warnings"}
 
 
@@ -70,7 +70,9 @@ def test_refused_batch_lines_validate():
 
 
 @pytest.mark.parametrize("change", [
-    lambda r: r.update(usable=True),
+    lambda r: r.update(verdict=True),
+    lambda r: r.pop("usable"),
+    lambda r: r["warnings"].append({"code": "no_report", "text": ""}),
     lambda r: r.pop("warnings"),
     lambda r: r.update(rpm="3000.000"),
     lambda r: r.update(schema_version=2),
