@@ -187,6 +187,7 @@ const browser = await puppeteer.launch({
          "--disable-component-update", "--disable-sync", ...(asRoot ? ["--no-sandbox"] : [])],
 });
 try {
+  mkdirSync(shotDir, { recursive: true });
   const page = await browser.newPage();
   const pageErrors = [];
   page.on("pageerror", (error) => pageErrors.push(error.message));
@@ -286,6 +287,7 @@ try {
 
   // Switching views right after editing a field (still focused, its change
   // not yet delivered) leaves no error behind.
+  await new Promise((done) => setTimeout(done, 200));  // what came before, reported
   consoleErrors.length = 0;
   for (const [from, to] of [["Counterbore", "Countersink"], ["General milling", "Reamer"], ["Countersink", "Counterbore"]]) {
     await fill(page, { view: from, fields: {} });
@@ -306,6 +308,43 @@ try {
         "the 3/8 field is marked");
   await fill(page, { view: "Counterbore", fields: { diameter: ".375" } });
   check(await page.$eval("#flags", (element) => element.textContent) === "", "no flag on .375");
+
+  // A job its record does not give for cutting (the record's verdict,
+  // whatever the page would think): its figures small, struck and grey
+  // under a flag that gives the record's warnings; a usable job's in large
+  // type with no such flag.
+  const flaggedJobs = [
+    { view: "Counterbore", fields: { diameter: "3/8" }, native: ["talven", "3/8"] },
+    { view: "Countersink", fields: { material: "CU", diameter: ".5", angle: "60(ANG)" }, native: ["vorax", "CU", ".5", "60(ANG)"] },
+    { view: "Countersink", fields: { diameter: "1", angle: "90", tip: "7" }, native: ["vorax", "1", "90", "7"] },
+    { view: "Center drill", fields: { diameter: ".01" }, native: ["pimsot", ".01"] },
+    jobs[3], jobs[9], jobs[0],
+  ];
+  for (const width of [1024, 360]) {
+    await page.setViewport({ width, height: 800 });
+    for (const job of flaggedJobs) {
+      await fill(page, job);
+      const record = nativeRecord("", job.native);
+      const shown = await page.evaluate(() => ({
+        flag: document.getElementById("flags").textContent,
+        figures: [...document.querySelectorAll("#figures .figure .value, #cutting-data .figure .value")].map((value) => {
+          const style = getComputedStyle(value);
+          return { size: parseFloat(style.fontSize), struck: style.textDecorationLine.includes("line-through") };
+        }),
+      }));
+      const what = `${job.native.join(" ")} at ${width} px (usable ${record.usable})`;
+      const looks = record.usable
+        ? !shown.flag.includes("Not for cutting") && shown.figures.every((f) => !f.struck) &&
+          shown.figures.some((f) => f.size >= 24)
+        : shown.flag.startsWith("Not for cutting") && record.warnings.every((w) => shown.flag.includes(w.text)) &&
+          shown.figures.length > 0 && shown.figures.every((f) => f.struck && f.size <= 18);
+      check(record.usable !== undefined && looks, `the figures of ${what} read as the record's verdict`, JSON.stringify(shown));
+      if (job === flaggedJobs[1]) {
+        await page.screenshot({ path: join(shotDir, `flagged-${width}.png`), fullPage: true });
+      }
+    }
+  }
+  await page.setViewport({ width: 1280, height: 900 });
 
   // Characters with no byte of their own are refused, not cut to their low
   // byte (ıİ was a 10-inch diameter): the flag shows what was typed.
@@ -412,8 +451,6 @@ try {
   await page.evaluate(readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
   const violations = await page.evaluate(async () => (await window.axe.run()).violations.map((v) => v.id + ": " + v.help));
   check(violations.length === 0, "no accessibility violations", violations.join("\n  "));
-
-  mkdirSync(shotDir, { recursive: true });
 
   // On a 360 x 640 phone the speed and feed are on the first screen; with
   // the keyboard up (the window 360 pixels high, the field scrolled into

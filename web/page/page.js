@@ -27,7 +27,7 @@
     if (!material) return null;
     const code = given[material.name] !== "" ? given[material.name] : material.default;
     const found = (codes.work_material || []).find((entry) => entry.code === code);
-    return found ? found.usual_cutter : null;
+    return found && found.usual_cutter ? found.usual_cutter : null;
   }
 
   // The program's words for the values given: of its command lines, the
@@ -184,24 +184,26 @@
     return typedCeiling() === "" ? "No ceiling: none is set." : "Not held to a ceiling.";
   }
 
-  // The record's verdict decides whether its figures are for cutting.
+  // The record's verdict decides whether its figures are for cutting, and
+  // its warnings say why not.
   const usable = (json) => json.usable !== false;
+  const flagging = (warning) => warning.flags !== false;
 
+  // The record shown, with its flag; gives the record.
   function show(job, words, jsonText, refusal) {
     const json = JSON.parse(jsonText);
     const flagged = !usable(json);
     $("prompt").textContent = "";
-    const reasons = [...(refusal ? [refusal] : []), ...(flagged ? json.warnings.map((w) => w.text) : [])];
+    const reasons = json.warnings.filter(flagging).map((warning) => warning.text);
+    if (refusal && !reasons.includes(refusal)) reasons.unshift(refusal);
     const flags = $("flags");
     flags.textContent = "";
-    if (reasons.length > 0) {
-      if (flagged) {
-        const title = document.createElement("strong");
-        title.textContent = "Not for cutting: ";
-        flags.append(title);
-      }
-      flags.append(reasons.join("; ") + ".");
+    if (flagged) {
+      const title = document.createElement("strong");
+      title.textContent = "Not for cutting: ";
+      flags.append(title);
     }
+    if (reasons.length > 0) flags.append(reasons.join("; ") + ".");
     $("readout").classList.toggle("unusable", flagged);
     $("details").classList.toggle("unusable", flagged);
     $("figures").textContent = "";
@@ -215,18 +217,17 @@
     $("change-ceiling").hidden = false;
     const warnings = $("warnings");
     warnings.textContent = "";
-    if (!flagged) {
-      for (const warning of json.warnings) {
-        const item = document.createElement("li");
-        item.dataset.code = warning.code;
-        item.textContent = warning.text;
-        warnings.append(item);
-      }
+    for (const warning of json.warnings.filter((warning) => !flagging(warning))) {
+      const item = document.createElement("li");
+      item.dataset.code = warning.code;
+      item.textContent = warning.text;
+      warnings.append(item);
     }
     showReport(json.report);
     const quoted = words.map(shellQuoted).join(" ");
     $("command").value = typedCeiling() === "" ? job.program + " " + quoted
                                               : "cutdata --max-rpm " + shellQuoted(typedCeiling()) + " " + job.program + " " + quoted;
+    return json;
   }
 
   // The report's lines, each wrapped at the box's edge with its following
@@ -294,27 +295,23 @@
     }
     const words = job.words(given);
     const options = ["--format", "json", ...ceilingOptions()];
-    // The strict reading first: a word the program would read otherwise is
-    // flagged, with how to write it, before the result it would give.
+    const plain = run([...options, job.program, ...words]);
+    if (plain.out === "") {
+      refuse(complaint(plain.err), []);
+      return;
+    }
+    // A word --strict refuses is flagged with how to write it, whether or
+    // not the record says so too.
     const strict = run(["--strict", ...options, job.program, ...words]);
-    let refusal = "";
-    let json;
-    if (strict.out === "") {
-      refusal = strict.err;
-      const word = (refusal.match(/^'([^']*)'/) || [])[1];
+    const refusal = strict.out === "" ? strict.err : "";
+    const json = show(job, words, plain.out, refusal);
+    // The field holding a word a flag quotes is marked.
+    for (const text of [refusal, ...json.warnings.filter(flagging).map((warning) => warning.text)]) {
+      const word = (text.match(/^'([^']*)'/) || [])[1];
       for (const field of job.fields) {
         if (word !== undefined && given[field.name] === word) $("field-" + field.name).setAttribute("aria-invalid", "true");
       }
-      const plain = run([...options, job.program, ...words]);
-      if (plain.out === "") {
-        refuse(complaint(plain.err), []);
-        return;
-      }
-      json = plain.out;
-    } else {
-      json = strict.out;
     }
-    show(job, words, json, refusal);
   }
 
   function update() {
