@@ -215,6 +215,7 @@
     $("held").textContent = ceilingSentence(json);
     $("held").classList.toggle("reached", json.held_to_ceiling === true);
     $("change-ceiling").hidden = false;
+    $("details").hidden = false;
     const warnings = $("warnings");
     warnings.textContent = "";
     for (const warning of json.warnings.filter((warning) => !flagging(warning))) {
@@ -248,6 +249,7 @@
     $("readout").classList.remove("unusable");
     $("details").classList.remove("unusable");
     $("change-ceiling").hidden = true;
+    $("details").hidden = true;
     $("prompt").textContent = message;
     $("command").value = "";
   }
