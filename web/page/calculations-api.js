@@ -1,6 +1,7 @@
 // The calculations (calculations.js, the C++ compiled to WebAssembly) as a
-// small API for the page and for cli.mjs: run cutdata's words, get the
-// exit status and the exact bytes of standard output and standard error.
+// small API for the page, for cli.mjs and for the JavaScript package: run
+// cutdata's words, get the exit status and the exact bytes of standard
+// output and standard error; or one job's record.
 (function (root) {
   "use strict";
 
@@ -66,8 +67,86 @@
     };
   }
 
+  // The spelling of each number among the members of the outermost object
+  // of `json` (cutdata writes no blanks): {rpm: "3000.000", ...}.
+  function numberSpellings(json) {
+    const spellings = {};
+    let depth = 0;
+    let key = null;
+    for (let at = 0; at < json.length; ++at) {
+      const c = json[at];
+      if (c === '"') {
+        let end = at + 1;
+        while (json[end] !== '"') end += json[end] === "\\" ? 2 : 1;
+        if (depth === 1 && json[end + 1] === ":") key = JSON.parse(json.slice(at, end + 1));
+        at = end;
+      } else if (c === "{" || c === "[") {
+        ++depth;
+      } else if (c === "}" || c === "]") {
+        --depth;
+      } else if (depth === 1 && key !== null && (c === "-" || (c >= "0" && c <= "9"))) {
+        const number = /^-?[0-9][0-9.eE+-]*/.exec(json.slice(at, at + 40))[0];
+        spellings[key] = number;
+        at += number.length - 1;
+        key = null;
+      } else if (c === ",") {
+        key = null;
+      }
+    }
+    return spellings;
+  }
+
+  const utf8 = typeof TextEncoder === "function" ? new TextEncoder() : null;
+
+  // One job's record, as cutdata --format json writes it, parsed: the
+  // fields, values and types of cutdata's record, and beside them (not
+  // enumerable, so not among its fields) `digits`: each number's
+  // spelling in the record, which a JavaScript number cannot keep
+  // (3000.000). A word is a string (its UTF-8 bytes, as a shell passes
+  // it) or a Uint8Array (its bytes). options: maxRpm (number or string),
+  // strict (boolean). A wrong type throws TypeError; a job cutdata
+  // refuses throws RangeError with cutdata's message.
+  function record(calculations, program, words, options = {}) {
+    if (typeof program !== "string") throw new TypeError("program must be a string, not " + typeof program);
+    if (!Array.isArray(words)) throw new TypeError("words must be an array of strings or Uint8Arrays");
+    if (options === null || typeof options !== "object") throw new TypeError("options must be an object");
+    const { maxRpm, strict = false, ...unknown } = options;
+    const unknownNames = Object.keys(unknown);
+    if (unknownNames.length > 0) throw new TypeError("no option named " + unknownNames.join(", "));
+    if (typeof strict !== "boolean") throw new TypeError("strict must be true or false");
+    const command = ["--format=json"];
+    if (maxRpm !== undefined && maxRpm !== null) {
+      if (typeof maxRpm !== "number" && typeof maxRpm !== "string") {
+        throw new TypeError("maxRpm must be a number of rpm or a string");
+      }
+      command.push("--max-rpm=" + String(maxRpm));
+    }
+    if (strict) command.push("--strict");
+    // The program's name after "--", so that no name reads as an option.
+    const bytesOfWord = (word) => {
+      if (word instanceof Uint8Array) return word;
+      if (typeof word !== "string") throw new TypeError("each word must be a string or a Uint8Array");
+      return utf8.encode(word);
+    };
+    const given = [program, ...words].map(bytesOfWord);
+    if (given.some((bytes) => bytes.includes(0))) throw new RangeError("a word holds a NUL byte, which no command line can");
+    const result = calculations.run([...command.map(bytesOf), bytesOf("--"), ...given]);
+    if (result.out.length === 0) {
+      const message = api.latin1(result.err).split("\n")[0].replace(/^cutdata: /, "");
+      throw new RangeError(message || "cutdata gave no record");
+    }
+    const json = api.latin1(result.out).replace(/\n$/, "");
+    const parsed = JSON.parse(json);
+    Object.defineProperty(parsed, "digits", { value: numberSpellings(json), enumerable: false });
+    return parsed;
+  }
+
   function wrap(module, host) {
     return {
+      // The record of one job (see record above).
+      record(program, words, options) {
+        return record(this, program, words, options);
+      },
       // words: strings of one-byte characters, or Uint8Arrays, without
       // "cutdata" itself. Gives { status, out, err }; out and err are
       // empty when the host writes them itself.
@@ -103,6 +182,8 @@
   }
 
   const api = {
+    // The spelling of each number in a record's JSON text (see record).
+    numberSpellings,
     // factory: createCalculations from calculations.js; outside: as for
     // hostFor, or nothing.
     load(factory, outside) {

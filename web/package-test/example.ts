@@ -1,0 +1,12 @@
+// A small typed use of the package, for tsc --noEmit: a wrong type here
+// (a number as a word, an unknown option) fails the check.
+import { run, describe, type CuttingRecord } from "cutting-data";
+
+const record: CuttingRecord = run("ream", ["AL", ".5"], { maxRpm: 4500, strict: true });
+const speed: number | null = record.rpm;
+const spelled: string | undefined = record.digits["rpm"];
+const codes: string[] = record.warnings.map((warning) => warning.code);
+const bytes: Uint8Array = new TextEncoder().encode(".25");
+run("talven", [bytes, "2FL"]);
+const programs: string[] = describe().programs.map((program) => program.name);
+console.log(speed, spelled, codes, programs, record.report.length);

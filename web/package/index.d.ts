@@ -1,0 +1,64 @@
+// Types of the cutting-data package, written by hand: Debian's emscripten
+// makes none. A record's fields are those of cutdata --format json
+// (record.schema.json in this package, and cutdata(1)); the names below
+// are those every record has, and a record may carry more.
+
+/** A number as the report spells it, e.g. "3000.000" for 3000. */
+export type Digits = string;
+
+export interface Warning {
+  code: string;
+  text: string;
+  [field: string]: unknown;
+}
+
+export interface CuttingRecord {
+  schema_version: number;
+  program: string;
+  /** The words as given, each byte outside printable ASCII one character. */
+  words: string[];
+  /** The program's exit status: 0, 1 or 2. */
+  status: number;
+  /** The report's exact bytes, one character (U+0000 to U+00FF) a byte. */
+  report: string;
+  /** Spindle speed in rpm; null when the report does not show it. */
+  rpm: number | null;
+  /** Table feed in inches a minute; null when the report does not show it. */
+  ipm: number | null;
+  held_to_ceiling: boolean;
+  /** The ceiling used as given; null for a program without one. */
+  max_rpm: number | null;
+  assumed: Record<string, string | number>;
+  warnings: Warning[];
+  /** The program's other figures (sfm, chip_load, diameter, ...) and later fields. */
+  [field: string]: unknown;
+  /**
+   * Not a field of the record (not enumerable): each number among its
+   * fields as cutdata spells it, since a JavaScript number cannot keep
+   * 3000.000's zeros.
+   */
+  readonly digits: Readonly<Record<string, Digits>>;
+}
+
+export interface RunOptions {
+  /** The spindle ceiling, as cutdata --max-rpm takes it (1 to 100000 rpm). */
+  maxRpm?: number | string | null;
+  /** Refuse a word the program would read as something else than typed. */
+  strict?: boolean;
+}
+
+/**
+ * One job of a program: the record cutdata --format json writes for it.
+ * A word is a string (its UTF-8 bytes) or a Uint8Array (its bytes).
+ * @throws TypeError for an argument of the wrong type
+ * @throws RangeError for a job cutdata refuses, with cutdata's message
+ */
+export function run(program: string, words: ReadonlyArray<string | Uint8Array>,
+                    options?: RunOptions): CuttingRecord;
+
+/** cutdata --describe: the programs and the material and tool codes. */
+export function describe(): {
+  programs: Array<{ name: string; title: string; has_ceiling: boolean; [field: string]: unknown }>;
+  codes: Record<string, Array<{ code: string; lower: string; name: string }>>;
+  [field: string]: unknown;
+};
