@@ -9,14 +9,16 @@
 // is not 0. Words after "console" on the opening line: "crlf" when every
 // line the commands write ends in CR LF (the programs' reports), else
 // each ends in LF; "skip: why" for a block that cannot run here (it is
-// listed, not run); "needs:PATH" for a block that runs only in a build
-// that has build/PATH (a part a build option adds), else is listed as
-// skipped. A "$ " line anywhere else is an example that is not
+// listed, not run); "needs:PATH" for a block that runs only where the
+// work folder has PATH (build/python/module, which a build option adds;
+// build-web/package, from the WebAssembly build that --link gives), else
+// is listed as skipped. A "$ " line anywhere else is an example that is not
 // marked, and fails the check, so that no example goes untested.
 //
 // The commands run with /bin/sh in the --work folder, which holds the
 // files of --files and a link "build" to the --build folder (so that
-// build/bin/hudmel is this build's), with --bin first on PATH. With
+// build/bin/hudmel is this build's), a link NAME for each --link NAME=DIR,
+// with --bin first on PATH. With
 // --update, the document's lines of each differing example are rewritten
 // from what the commands wrote. Exits 77 (skipped) in a build whose
 // ceiling or closing notice is not the default the examples show.
@@ -33,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "text_diff.hpp"
@@ -106,11 +109,9 @@ Document read_document(const std::string& path) {
       if (word == "crlf") {
         crlf = true;
       } else if (starts_with(word, "needs:")) {
-        // A part a build option adds (the Python module): run where built.
-        const std::string needed = "build/" + word.substr(6);
-        if (!std::filesystem::exists(needed)) {
-          skip_reason = needed + " is not in this build";
-        }
+        // A part another build or a build option adds: run where built.
+        const std::string needed = word.substr(6);
+        if (!std::filesystem::exists(needed)) skip_reason = needed + " is not built here";
       } else if (word == "skip:" || word == "skip") {
         std::getline(words, skip_reason);
         skip_reason = skip_reason.empty() ? "no reason given" : skip_reason.substr(1);
@@ -209,7 +210,7 @@ std::optional<std::vector<std::string>> shown_lines(const Outcome& outcome, bool
 [[noreturn]] void usage_error(const std::string& why) {
   std::fprintf(stderr,
                "document_examples: %s\nusage: document_examples [--update] --bin DIR --build DIR "
-               "--files DIR --work DIR FILE...\n",
+               "--files DIR --work DIR [--link NAME=DIR]... FILE...\n",
                why.c_str());
   std::exit(2);
 }
@@ -220,6 +221,7 @@ int main(int argc, char** argv) {
   std::string bin, build, files, work;
   bool update = false;
   std::vector<std::string> documents;
+  std::vector<std::pair<std::string, std::string>> links;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     auto value = [&]() -> std::string {
@@ -234,6 +236,11 @@ int main(int argc, char** argv) {
       files = value();
     } else if (option == "--work") {
       work = value();
+    } else if (option == "--link") {
+      const std::string link = value();
+      const std::size_t equals = link.find('=');
+      if (equals == std::string::npos || equals == 0) usage_error("--link takes NAME=DIR");
+      links.emplace_back(link.substr(0, equals), link.substr(equals + 1));
     } else if (option == "--update") {
       update = true;
     } else if (starts_with(option, "--")) {
@@ -258,6 +265,9 @@ int main(int argc, char** argv) {
     fs::copy_file(entry.path(), fs::path(work) / entry.path().filename());
   }
   fs::create_directory_symlink(fs::absolute(build), fs::path(work) / "build");
+  for (const auto& [name, folder] : links) {
+    fs::create_directory_symlink(fs::absolute(folder), fs::path(work) / name);
+  }
   const std::string path = fs::absolute(bin).string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
   setenv("PATH", path.c_str(), 1);
   unsetenv("CUTDATA_MAX_RPM");  // the examples give the ceiling they use
