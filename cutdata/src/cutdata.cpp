@@ -61,8 +61,9 @@ class Session {
     if (!program) {
       return refused_line(words, line, "unknown_program", no_such_program(words[0]));
     }
-    std::vector<std::string_view> program_words(words);
-    program_words[0] = program->description->name;
+    program_words_.assign(words.begin(), words.end());
+    program_words_[0] = program->description->name;
+    const std::vector<std::string_view>& program_words = program_words_;
     const toolkit::CommandLine command_line(program_words);
     const bool held = given_at_run_time_ || program->description->has_ceiling;
     run_job(*program, command_line, held ? ceiling_.rpm : toolkit::no_ceiling, outcome_);
@@ -102,7 +103,7 @@ class Session {
   // Hands over what is written so far; after a refused write, nothing more.
   void flush() {
     if (!out_.empty() && !output_failed_) {
-      const std::size_t taken = io_.write_output(out_);
+      const std::size_t taken = io_.write_output(out_.view());
       output_failed_ = taken < out_.size();
       for (const RecordEnd& record : record_ends_) {
         if (record.end <= taken) last_whole_line_ = record.line;
@@ -177,7 +178,8 @@ class Session {
   const Ceiling& ceiling_;
   bool given_at_run_time_;
   JobOutcome outcome_;
-  std::string out_;
+  std::vector<std::string_view> program_words_;  // the job's words, the program's name first
+  RecordBuffer out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
   int last_whole_line_ = 0;
   int status_ = 0;
@@ -282,13 +284,14 @@ int usage_error(Io& io, const std::string& why) {
 // Splits a batch line into words at blanks and tabs.
 void split_words(std::string_view line, std::vector<std::string_view>& words) {
   words.clear();
+  const auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
   std::size_t at = 0;
   while (at < line.size()) {
-    at = line.find_first_not_of(" \t", at);
-    if (at == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
-    words.push_back(line.substr(at, end - at));
-    at = end;
+    while (at < line.size() && is_blank(line[at])) ++at;
+    if (at == line.size()) break;
+    const std::size_t start = at;
+    while (at < line.size() && !is_blank(line[at])) ++at;
+    words.push_back(line.substr(start, at - start));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -19,7 +20,7 @@ constexpr std::array<bool, 256> plain_bytes = [] {
   return plain;
 }();
 
-void append_words(std::string& out, const std::vector<std::string_view>& words) {
+void append_words(RecordBuffer& out, const std::vector<std::string_view>& words) {
   out += '[';
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (i > 1) out += ',';
@@ -28,7 +29,7 @@ void append_words(std::string& out, const std::vector<std::string_view>& words) 
   out += ']';
 }
 
-void append_figure(std::string& out, const FigureValue& figure,
+void append_figure(RecordBuffer& out, const FigureValue& figure,
                    const toolkit::FigureDescription& described) {
   if (!figure.shown) {
     out += "null";
@@ -45,7 +46,7 @@ bool carries_its_unit(const toolkit::FigureDescription& figure) {
   return figure.name == "chip_load";
 }
 
-void append_lower_case(std::string& out, std::string_view text) {
+void append_lower_case(RecordBuffer& out, std::string_view text) {
   for (char c : text) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -67,20 +68,14 @@ const std::vector<const toolkit::FigureDescription*>& csv_figures() {
   return columns;
 }
 
-std::string joined_words(const std::vector<std::string_view>& words) {
-  std::string text;
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    if (i > 1) text += ' ';
-    text += words[i];
-  }
-  return text;
-}
-
 }  // namespace
 
-// Eight bytes at a time while none needs an escape (no control byte, no
-// byte of 0x7f or above, no quote, no backslash), then byte by byte.
-bool eight_plain(const char* at) {
+namespace {
+
+// The bytes among eight that need an escape (a control byte, a byte of
+// 0x7f or above, a quote, a backslash), as the high bit of each; exact for
+// the lowest flagged byte (a borrow only reaches the bytes above it).
+std::uint64_t escapes_among(const char* at) {
   std::uint64_t word;
   std::memcpy(&word, at, sizeof word);
   constexpr std::uint64_t ones = 0x0101010101010101u;
@@ -88,23 +83,39 @@ bool eight_plain(const char* at) {
   const auto zero_byte = [&](std::uint64_t x) { return (x - ones) & ~x & highs; };
   const std::uint64_t below_blank = (word - ones * 0x20) & ~word & highs;
   const std::uint64_t high_or_delete = (word | ((word & ~highs) + ones)) & highs;
-  return (below_blank | high_or_delete | zero_byte(word ^ (ones * '"')) |
-          zero_byte(word ^ (ones * '\\'))) == 0;
+  return below_blank | high_or_delete | zero_byte(word ^ (ones * '"')) |
+         zero_byte(word ^ (ones * '\\'));
 }
 
-void append_json_string(std::string& out, std::string_view bytes) {
-  const std::size_t start = out.size();
-  out.resize(start + 6 * bytes.size() + 2);  // every byte escaped, at the most
-  char* at = out.data() + start;
+// How many bytes before the first flagged one; on a big-endian machine the
+// lowest flag is not the first byte, so none is skipped there.
+int plain_before(std::uint64_t escapes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return std::countr_zero(escapes) / 8;
+  } else {
+    return 0;
+  }
+}
+
+// Writes `bytes` as a JSON string at `at`, which has room for 6 bytes a
+// byte and the quotes; gives the end. Eight bytes at a time up to the next
+// byte that needs an escape.
+char* write_json_string(char* at, std::string_view bytes) {
   *at++ = '"';
   const char* from = bytes.data();
   const char* const end = from + bytes.size();
   while (from < end) {
-    if (end - from >= 8 && eight_plain(from)) {
+    if (end - from >= 8) {
+      const std::uint64_t escapes = escapes_among(from);
       std::memcpy(at, from, 8);
-      at += 8;
-      from += 8;
-      continue;
+      if (escapes == 0) {
+        at += 8;
+        from += 8;
+        continue;
+      }
+      const int plain = plain_before(escapes);
+      at += plain;
+      from += plain;
     }
     const auto byte = static_cast<unsigned char>(*from++);
     if (plain_bytes[byte]) {
@@ -125,20 +136,64 @@ void append_json_string(std::string& out, std::string_view bytes) {
     }
   }
   *at++ = '"';
-  out.resize(static_cast<std::size_t>(at - out.data()));
+  return at;
 }
 
-void append_csv_field(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += text;
+// Every byte escaped, at the most, and the two quotes.
+std::size_t json_room(std::string_view bytes) { return 6 * bytes.size() + 2; }
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view bytes) {
+  const std::size_t start = out.size();
+  out.resize(start + json_room(bytes));
+  const char* end = write_json_string(out.data() + start, bytes);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+void append_json_string(RecordBuffer& out, std::string_view bytes) {
+  out.commit(write_json_string(out.room(json_room(bytes)), bytes));
+}
+
+namespace {
+
+bool needs_quotes(std::string_view text) {
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
+// `text` quoted at `at`, its quotes doubled; room for 2 bytes a byte and two.
+char* write_quoted(char* at, std::string_view text) {
+  for (const char c : text) {
+    if (c == '"') *at++ = '"';
+    *at++ = c;
+  }
+  return at;
+}
+
+// One CSV field made of the pieces `each_piece` hands to its callback, in
+// turn: as they are, or quoted as one field when any needs it.
+template <class EachPiece>
+void append_csv_pieces(RecordBuffer& out, EachPiece each_piece) {
+  bool quoted = false;
+  each_piece([&](std::string_view piece) { quoted = quoted || needs_quotes(piece); });
+  if (!quoted) {
+    each_piece([&](std::string_view piece) { out += piece; });
     return;
   }
   out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
+  each_piece([&](std::string_view piece) {
+    out.commit(write_quoted(out.room(2 * piece.size()), piece));
+  });
   out += '"';
+}
+
+}  // namespace
+
+void append_csv_field(RecordBuffer& out, std::string_view text) {
+  append_csv_pieces(out, [&](auto&& put) { put(text); });
 }
 
 std::string shown_on_terminal(std::string_view line) {
@@ -158,7 +213,7 @@ std::string shown_on_terminal(std::string_view line) {
   return shown;
 }
 
-void append_json(std::string& out, const JobOutcome& outcome,
+void append_json(RecordBuffer& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words) {
   out += "{\"schema_version\":";
   out += std::to_string(record_schema_version);
@@ -218,7 +273,7 @@ void append_json(std::string& out, const JobOutcome& outcome,
   out += "]}\n";
 }
 
-void append_csv_header(std::string& out) {
+void append_csv_header(RecordBuffer& out) {
   out += "program,words,status,usable,report";
   for (const toolkit::FigureDescription* column : csv_figures()) {
     out += ',';
@@ -230,11 +285,16 @@ void append_csv_header(std::string& out) {
 
 // Figures that do not apply, or that the report shows as asterisks, are
 // empty; the assumptions and warnings are "key=value" and codes joined by ';'.
-void append_csv(std::string& out, const JobOutcome& outcome,
+void append_csv(RecordBuffer& out, const JobOutcome& outcome,
                 const std::vector<std::string_view>& words) {
   append_csv_field(out, outcome.program->name);
   out += ',';
-  append_csv_field(out, joined_words(words));
+  append_csv_pieces(out, [&](auto&& put) {
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      if (i > 1) put(" ");
+      put(words[i]);
+    }
+  });
   out += ',';
   out += static_cast<char>('0' + outcome.status);
   out += ',';
@@ -260,21 +320,21 @@ void append_csv(std::string& out, const JobOutcome& outcome,
   out += ',';
   out += outcome.max_rpm_text;
   out += ',';
-  std::string assumed;
-  for (int i = 0; i < outcome.assumed_count; ++i) {
-    if (i > 0) assumed += ';';
-    assumed += outcome.assumed[i].what;
-    assumed += '=';
-    assumed += outcome.assumed[i].value();
-  }
-  append_csv_field(out, assumed);
+  append_csv_pieces(out, [&](auto&& put) {
+    for (int i = 0; i < outcome.assumed_count; ++i) {
+      if (i > 0) put(";");
+      put(outcome.assumed[i].what);
+      put("=");
+      put(outcome.assumed[i].value());
+    }
+  });
   out += ',';
-  std::string warnings;
-  for (int i = 0; i < outcome.warning_count; ++i) {
-    if (i > 0) warnings += ';';
-    warnings += outcome.warnings[i].code;
-  }
-  append_csv_field(out, warnings);
+  append_csv_pieces(out, [&](auto&& put) {
+    for (int i = 0; i < outcome.warning_count; ++i) {
+      if (i > 0) put(";");
+      put(outcome.warnings[i].code);
+    }
+  });
   out += "\r\n";
 }
 

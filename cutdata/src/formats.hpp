@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "jobs.hpp"
+#include "record_buffer.hpp"
 
 namespace cutdata {
 
@@ -18,22 +19,23 @@ inline constexpr int record_schema_version = 1;
 // One job as a line of JSON (JSON Lines): the layout's version, the
 // program, its words, status and exact report, then its figures with the
 // report's own digits.
-void append_json(std::string& out, const JobOutcome& outcome,
+void append_json(RecordBuffer& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words);
 
 // The header row, then one row per job: RFC 4180, CRLF line ends.
-void append_csv_header(std::string& out);
-void append_csv(std::string& out, const JobOutcome& outcome,
+void append_csv_header(RecordBuffer& out);
+void append_csv(RecordBuffer& out, const JobOutcome& outcome,
                 const std::vector<std::string_view>& words);
 
 // A string as JSON, every byte outside printable ASCII as \u00XX (CR and
 // LF as \r and \n), so that the string encoded as Latin-1 gives back the
 // exact bytes.
 void append_json_string(std::string& out, std::string_view bytes);
+void append_json_string(RecordBuffer& out, std::string_view bytes);
 
 // A CSV field: as it is, or quoted (RFC 4180) when it holds a comma, a
 // quote, CR or LF. Every string field of a CSV row goes through here.
-void append_csv_field(std::string& out, std::string_view text);
+void append_csv_field(RecordBuffer& out, std::string_view text);
 
 // A line for standard error with every byte outside printable ASCII as
 // \xHH and a backslash doubled, so that words from the input (ESC, BEL)
