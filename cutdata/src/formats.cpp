@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 
 namespace cutdata {
 namespace {
@@ -97,25 +101,48 @@ int plain_before(std::uint64_t escapes) {
   }
 }
 
+// Copies the next block of bytes (16 where SSE2 is there, as on every
+// x86-64, else 8; at least 8 are left) to `at` whole, and gives how many of
+// them need no escape and the block's size: the caller moves on by the
+// plain ones only. `at` has room for the block.
+struct PlainRun {
+  std::size_t plain;
+  std::size_t block;
+};
+PlainRun copy_plain(char* at, const char* from, std::size_t left) {
+#ifdef __SSE2__
+  if (left >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+    // Signed: a byte of 0x80 or above is below the blank too.
+    const __m128i control_or_high = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+    const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+    const __m128i delete_byte = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f));
+    const auto flagged = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(control_or_high, quote), _mm_or_si128(backslash, delete_byte))));
+    return {flagged == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(flagged)), 16};
+  }
+#endif
+  (void)left;
+  std::memcpy(at, from, 8);
+  const std::uint64_t escapes = escapes_among(from);
+  return {escapes == 0 ? 8 : static_cast<std::size_t>(plain_before(escapes)), 8};
+}
+
 // Writes `bytes` as a JSON string at `at`, which has room for 6 bytes a
-// byte and the quotes; gives the end. Eight bytes at a time up to the next
-// byte that needs an escape.
+// byte and the quotes; gives the end. Runs of plain bytes go a block at a
+// time; a report's CR LF is escaped in one step.
 char* write_json_string(char* at, std::string_view bytes) {
   *at++ = '"';
   const char* from = bytes.data();
   const char* const end = from + bytes.size();
   while (from < end) {
     if (end - from >= 8) {
-      const std::uint64_t escapes = escapes_among(from);
-      std::memcpy(at, from, 8);
-      if (escapes == 0) {
-        at += 8;
-        from += 8;
-        continue;
-      }
-      const int plain = plain_before(escapes);
-      at += plain;
-      from += plain;
+      const PlainRun run = copy_plain(at, from, static_cast<std::size_t>(end - from));
+      at += run.plain;
+      from += run.plain;
+      if (run.plain == run.block) continue;
     }
     const auto byte = static_cast<unsigned char>(*from++);
     if (plain_bytes[byte]) {
@@ -126,6 +153,11 @@ char* write_json_string(char* at, std::string_view bytes) {
     } else if (byte == '\r') {
       *at++ = '\\';
       *at++ = 'r';
+      if (from < end && *from == '\n') {
+        ++from;
+        *at++ = '\\';
+        *at++ = 'n';
+      }
     } else if (byte == '\n') {
       *at++ = '\\';
       *at++ = 'n';

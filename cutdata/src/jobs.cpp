@@ -1,38 +1,56 @@
 #include "jobs.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "records.hpp"
 #include "toolkit/fixed_point.hpp"
+#include "toolkit/float_bits.hpp"
 #include "toolkit/run_result.hpp"
 #include "toolkit/spindle_speed.hpp"
 
 namespace cutdata {
 
-// The report's own digits: the field as the report renders it, without its
-// blanks, and with a 0 before a bare point so that it reads as JSON.
+// The report's own digits: the field as the report shows it (taken from
+// the report when it shows this number in this layout, else rendered the
+// same way), without its blanks, and with a 0 before a bare point so that
+// it reads as JSON.
 void RecordBuilder::number(std::size_t figure, float value) {
   const toolkit::NumberField field = outcome_.program->figures[figure].layout;
+  std::string_view text;
   char shown[toolkit::max_field_width];
   if (field.decimals == 0) {
-    toolkit::render_integer(static_cast<long>(value), field.width, shown);
+    const auto whole = static_cast<long>(value);
+    if (whole >= INT32_MIN && whole <= INT32_MAX) {
+      text = outcome_.report.shown_number(
+          static_cast<std::uint32_t>(static_cast<std::int32_t>(whole)), field.width, -1);
+    }
+    if (text.empty()) {
+      toolkit::render_integer(whole, field.width, shown);
+      text = {shown, static_cast<std::size_t>(field.width)};
+    }
   } else {
-    toolkit::render_fixed(value, field.width, field.decimals, shown);
+    text = outcome_.report.shown_number(toolkit::bits_of(value), field.width, field.decimals);
+    if (text.empty()) {
+      toolkit::render_fixed(value, field.width, field.decimals, shown);
+      text = {shown, static_cast<std::size_t>(field.width)};
+    }
   }
-  std::string_view text(shown, static_cast<std::size_t>(field.width));
-  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   FigureValue& out = outcome_.figures[figure];
   if (text.empty() || text.front() == '*') return;  // asterisks: not shown
   out.shown = true;
-  out.length = 0;
-  const bool negative = text.front() == '-';
-  if (negative) {
-    out.text[out.length++] = '-';
+  char* at = out.text;
+  if (text.front() == '-') {
+    *at++ = '-';
     text.remove_prefix(1);
   }
-  if (text.front() == '.') out.text[out.length++] = '0';
-  for (char c : text) out.text[out.length++] = c;
-  if (out.text[out.length - 1] == '.') out.text[out.length++] = '0';
+  if (text.front() == '.') *at++ = '0';
+  std::memcpy(at, text.data(), text.size());
+  at += text.size();
+  if (at[-1] == '.') *at++ = '0';
+  out.length = static_cast<int>(at - out.text);
 }
 
 void RecordBuilder::name(std::size_t figure, std::string_view text) {

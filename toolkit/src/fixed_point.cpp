@@ -86,27 +86,36 @@ void render_scaled(std::uint64_t scaled, bool negative, int width, int decimals,
     *--at = '.';
     return fit(at, static_cast<int>(end - at), width, out);
   }
-  int digits = 0;
-  for (std::uint64_t rest = scaled; rest != 0; rest /= 10) ++digits;
-  const int shown_digits = digits - 1;
-
   // Round half away from zero at the last decimal, or at the seventh
-  // significant digit when more are shown (the rest show as zeros).
+  // significant digit when more are shown (the rest show as zeros). Up to
+  // 10^8 (seven shown digits and the one after them) the first holds
+  // without counting the digits.
+  constexpr std::uint64_t most_shown_exactly = 100'000'000;
   std::uint64_t rounded;
-  if (shown_digits <= max_significant_digits) {
+  if (scaled < most_shown_exactly) {
     rounded = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
   } else {
+    int digits = 0;
+    for (std::uint64_t rest = scaled; rest != 0; rest /= 10) ++digits;
+    const int shown_digits = digits - 1;
     std::uint64_t power = 1;
     for (int i = max_significant_digits; i < shown_digits; ++i) power *= 10;
     const std::uint64_t eight = scaled / power;  // seven kept and the first dropped
     rounded = (eight / 10 + (eight % 10 >= 5 ? 1 : 0)) * power;
   }
 
-  std::uint64_t rest = rounded;
-  for (int i = 0; i < decimals; ++i, rest /= 10) *--at = static_cast<char>('0' + rest % 10);
-  *--at = '.';
-  if (rest == 0 && decimals == 0) *--at = '0';  // no digits at all: shown as "0."
-  for (; rest != 0; rest /= 10) *--at = static_cast<char>('0' + rest % 10);
+  // In 32 bits where the digits fit, as in every report: a cheaper division.
+  const auto put_digits = [&](auto rest) {
+    for (int i = 0; i < decimals; ++i, rest /= 10) *--at = static_cast<char>('0' + rest % 10);
+    *--at = '.';
+    if (rest == 0 && decimals == 0) *--at = '0';  // no digits at all: shown as "0."
+    for (; rest != 0; rest /= 10) *--at = static_cast<char>('0' + rest % 10);
+  };
+  if (rounded <= UINT32_MAX) {
+    put_digits(static_cast<std::uint32_t>(rounded));
+  } else {
+    put_digits(rounded);
+  }
   if (negative && rounded != 0) *--at = '-';
   fit(at, static_cast<int>(end - at), width, out);
 }

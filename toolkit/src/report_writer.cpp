@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "toolkit/build_settings.hpp"
 #include "toolkit/fixed_point.hpp"
+#include "toolkit/float_bits.hpp"
 
 namespace toolkit {
 namespace {
@@ -36,6 +38,9 @@ class RecordWriter {
   }
 
   void hold_blanks(int count) { pending_blanks_ += count; }
+
+  // Whether the next put loses its first byte to the carriage control.
+  bool control_column_next() const { return in_control_column_ && pending_blanks_ == 0; }
 
   // Blanks still pending at the end of a record are dropped.
   void end_record() {
@@ -94,6 +99,30 @@ void detail::write_statement(Report& report, LineDefinition definition,
   RecordWriter writer(report.output_);
   const Value* next_value = values.data();
 
+  // Where a number's field now ends the bytes, for the record of the run.
+  auto note_number = [&report](const Field& field, const Value& value) {
+    std::uint32_t key;
+    int decimals;
+    if (field.kind == FieldKind::fixed) {
+      key = bits_of(value.real());
+      decimals = field.decimals;
+    } else if (field.kind == FieldKind::integer && value.integer() >= INT32_MIN &&
+               value.integer() <= INT32_MAX) {
+      key = static_cast<std::uint32_t>(static_cast<std::int32_t>(value.integer()));
+      decimals = -1;
+    } else {
+      return;
+    }
+    const std::size_t end = report.output_.view().size();
+    if (report.output_.overflowed() || report.numbers_count_ == Report::numbers_kept ||
+        end > UINT16_MAX || field.width > UINT8_MAX || decimals > INT8_MAX) {
+      return;
+    }
+    report.numbers_[report.numbers_count_++] = {
+        key, static_cast<std::uint16_t>(end - static_cast<std::size_t>(field.width)),
+        static_cast<std::uint8_t>(field.width), static_cast<std::int8_t>(decimals)};
+  };
+
   auto walk = [&](const Field& field) {
     switch (field.kind) {
       case FieldKind::literal:
@@ -107,9 +136,13 @@ void detail::write_statement(Report& report, LineDefinition definition,
         break;
       case FieldKind::group:
         break;
-      default:
-        put_value(writer, field, *next_value++);
+      default: {
+        const bool whole = !writer.control_column_next();
+        put_value(writer, field, *next_value);
+        if (whole) note_number(field, *next_value);
+        ++next_value;
         break;
+      }
     }
   };
 

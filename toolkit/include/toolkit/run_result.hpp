@@ -1,7 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -44,7 +47,7 @@ class OutputBuffer {
     const std::size_t room = capacity - size_;
     if (text.size() > room) overflowed_ = true;
     const std::size_t count = std::min(text.size(), room);
-    std::copy_n(text.data(), count, chars_ + size_);
+    copy(text.data(), count, chars_ + size_);
     size_ += count;
   }
   void push_back(char c) { append(std::string_view(&c, 1)); }
@@ -57,6 +60,23 @@ class OutputBuffer {
   bool overflowed() const { return overflowed_; }
 
  private:
+  // A report is written a few bytes at a time (a word, a field, a line
+  // end): up to 16 bytes as two overlapping fixed-size copies, which the
+  // compiler makes moves of registers, instead of a call of memcpy.
+  static void copy(const char* from, std::size_t count, char* to) {
+    if (count >= 8 && count <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4 && count < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count < 4) {
+      for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    } else {
+      std::memcpy(to, from, count);
+    }
+  }
+
   // The count first: a short report touches only the start of the
   // storage, one page of stack, not also the far end of it.
   std::size_t size_ = 0;
@@ -79,11 +99,40 @@ class Report {
  public:
   std::string_view bytes() const { return output_.view(); }
   const OutputBuffer& output() const { return output_; }
-  void clear() { output_.clear(); }
+  void clear() {
+    output_.clear();
+    numbers_count_ = 0;
+  }
+
+  // The field the report shows for a number in this layout (`decimals` -1
+  // for an integer field; `value` a float's bits or the integer), so that
+  // a record of the run takes the report's digits instead of rendering
+  // them again; empty when the report shows no such field whole.
+  std::string_view shown_number(std::uint32_t value, int width, int decimals) const {
+    for (int i = 0; i < numbers_count_; ++i) {
+      const ShownNumber& shown = numbers_[i];
+      if (shown.value == value && shown.width == width && shown.decimals == decimals) {
+        return bytes().substr(shown.at, shown.width);
+      }
+    }
+    return {};
+  }
 
  private:
   friend void detail::write_statement(Report&, std::span<const Field>, std::span<const Value>);
+
+  struct ShownNumber {
+    std::uint32_t value;
+    std::uint16_t at;  // the field's first byte in the report
+    std::uint8_t width;
+    std::int8_t decimals;
+  };
+  static constexpr int numbers_kept = 16;  // more than any report shows
+
   OutputBuffer output_;
+  // After the bytes: nearer the caller's stack, which is touched already.
+  std::array<ShownNumber, numbers_kept> numbers_;
+  int numbers_count_ = 0;
 };
 
 // The whole outcome of one run: the report for standard output and the
