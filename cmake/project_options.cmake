@@ -44,6 +44,14 @@ else()
   endif()
 endif()
 
+# The page downloads the WebAssembly: in an optimised build it is made as
+# small as the compiler can (-Oz, across files with LTO), not as fast; a
+# job there is a few microseconds either way.
+if(EMSCRIPTEN)
+  target_compile_options(project_options INTERFACE $<$<CONFIG:Release,MinSizeRel>:-Oz -flto>)
+  target_link_options(project_options INTERFACE $<$<CONFIG:Release,MinSizeRel>:-Oz -flto>)
+endif()
+
 if(BUILD_FUZZERS)
   # Assertions stay on, whatever the build type: they are what a fuzzer finds.
   target_compile_options(project_options INTERFACE -UNDEBUG)
