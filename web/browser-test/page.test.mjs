@@ -455,7 +455,9 @@ try {
   // On a 360 x 640 phone the speed and feed are on the first screen; with
   // the keyboard up (the window 360 pixels high, the field scrolled into
   // view as the browser does) they stay in sight above each field typed in.
+  // (A change of isMobile reloads the page: wait for it again.)
   await page.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true });
+  await page.waitForSelector("body[data-ready=true]");
   await fill(page, jobs[6]);
   await page.evaluate(() => window.scrollTo(0, 0));
   const firstScreen = await page.$$eval("#figures .figure.main", (boxes) => boxes.map((b) => b.getBoundingClientRect().bottom));
@@ -487,6 +489,7 @@ try {
 
   // Screenshots at phone and desktop widths.
   await page.setViewport({ width: 1280, height: 900 });
+  await page.waitForSelector("body[data-ready=true]");
   await fill(page, jobs[6]);
   await page.screenshot({ path: join(shotDir, "desktop.png"), fullPage: true });
   await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
