@@ -22,6 +22,7 @@ class RecordBuffer {
   void commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
 
   RecordBuffer& operator+=(std::string_view text) {
+    if (text.empty()) return *this;  // (an empty view may hold no pointer at all)
     std::memcpy(room(text.size()), text.data(), text.size());
     size_ += text.size();
     return *this;
