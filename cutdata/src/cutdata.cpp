@@ -10,6 +10,7 @@
 #include "cutdata/ceiling.hpp"
 #include "describe.hpp"
 #include "formats.hpp"
+#include "gcode.hpp"
 #include "jobs.hpp"
 #include "strict.hpp"
 #include "toolkit/build_settings.hpp"
@@ -23,7 +24,7 @@ using toolkit::exit_status::no_report;
 using toolkit::exit_status::output_failed;
 
 constexpr std::string_view usage_line =
-    "usage: cutdata [--format text|json|csv] [--max-rpm N] [--strict] PROGRAM WORD...\n"
+    "usage: cutdata [--format text|json|csv|gcode] [--max-rpm N] [--strict] PROGRAM WORD...\n"
     "       cutdata [OPTIONS] --batch FILE\n"
     "       cutdata --describe";
 
@@ -43,6 +44,8 @@ struct Options {
   std::optional<std::string_view> max_rpm;
   bool strict = false;
   std::optional<std::string_view> batch;
+  GcodeOptions gcode;
+  std::string_view gcode_option;  // the first G-code option given, if any
   int first_word = 0;  // the program's name; 0 when none
 };
 
@@ -72,6 +75,7 @@ class Session {
       const std::string refusal = strict_refusal(outcome_, command_line);
       if (!refusal.empty()) {
         error(line, std::string(program->description->name) + ": " + refusal);
+        if (options_.format == Format::gcode) append_gcode_refusal(out_, words, refusal);
         status_ = std::max(status_, no_report);
         return;
       }
@@ -81,6 +85,9 @@ class Session {
       case Format::text: out_ += outcome_.report.bytes(); break;
       case Format::json: append_json(out_, outcome_, program_words); break;
       case Format::csv: append_csv(out_, outcome_, program_words); break;
+      case Format::gcode:
+        append_gcode(out_, outcome_, words, options_.gcode);
+        break;
     }
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
@@ -149,8 +156,9 @@ class Session {
                     const std::string& why) {
     const std::string text = (line > 0 ? "line " + std::to_string(line) + ": " : "") + why;
     status_ = std::max(status_, no_report);
-    if (options_.format == Format::text) {
+    if (options_.format == Format::text || options_.format == Format::gcode) {
       tell(io_, "cutdata: " + text);
+      if (options_.format == Format::gcode) append_gcode_refusal(out_, words, why);
       return;
     }
     // The speed and feed every program gives, neither shown.
@@ -231,11 +239,16 @@ bool write_help(Io& io) {
   text += R"(
 Options (before PROGRAM): a value is the next word or follows '='
 (--format=json), and an option given twice counts as given last:
-  --format text|json|csv  text: the program's own bytes (the default);
+  --format text|json|csv|gcode
+                          text: the program's own bytes (the default);
                           json: one JSON object per job, one per line;
                           csv: a header row and a row per job (RFC 4180);
-                          in any case, as the programs' names
-  --max-rpm N             the machine's spindle ceiling, held by every
+                          gcode: per job a commented block for one hole at
+                          the present X/Y (G20 G90), motion only from a
+                          usable record; in any case, as the programs' names
+)";
+  text += gcode_options_help();
+  text += R"(  --max-rpm N             the machine's spindle ceiling, held by every
                           program (hudmel too, only when given this way):
                           )";
   text += ceiling_rule;
@@ -369,7 +382,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
       options.strict = true;
     } else if (word == "--format") {
       const auto format = take_value();
-      if (!format) return usage_error(io, "--format needs text, json or csv");
+      if (!format) return usage_error(io, "--format needs text, json, csv or gcode");
       // In any case, as the programs' names are.
       if (same_in_any_case(*format, "text")) {
         options.format = Format::text;
@@ -377,18 +390,29 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
         options.format = Format::json;
       } else if (same_in_any_case(*format, "csv")) {
         options.format = Format::csv;
+      } else if (same_in_any_case(*format, "gcode")) {
+        options.format = Format::gcode;
       } else {
-        return usage_error(io, "--format takes text, json or csv, not '" + std::string(*format) + "'");
+        return usage_error(io, "--format takes text, json, csv or gcode, not '" + std::string(*format) + "'");
       }
     } else if (word == "--max-rpm") {
       options.max_rpm = take_value();
       if (!options.max_rpm) return usage_error(io, "--max-rpm needs a ceiling of " + ceiling_rule);
+    } else if (is_gcode_option(word)) {
+      if (const auto why = set_gcode_option(options.gcode, word, take_value())) {
+        return usage_error(io, *why);
+      }
+      if (options.gcode_option.empty()) options.gcode_option = word;
     } else if (word == "--batch") {
       options.batch = take_value();
       if (!options.batch) return usage_error(io, "--batch needs a file ('-' for standard input)");
     } else {
       return usage_error(io, "unknown option '" + std::string(command_line.word(at)) + "'");
     }
+  }
+
+  if (!options.gcode_option.empty() && options.format != Format::gcode) {
+    return usage_error(io, std::string(options.gcode_option) + " is for --format gcode");
   }
 
   Ceiling ceiling = build_ceiling();

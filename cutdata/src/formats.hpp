@@ -9,7 +9,7 @@
 
 namespace cutdata {
 
-enum class Format { text, json, csv };
+enum class Format { text, json, csv, gcode };
 
 // The version of the record's layout (cutdata/schema/record.schema.json):
 // it stays while fields are only added, and rises when a field is removed

@@ -1,0 +1,274 @@
+#include "gcode.hpp"
+
+#include <array>
+#include <charconv>
+
+namespace cutdata {
+namespace {
+
+struct NumberOption {
+  std::string_view name;
+  std::string_view what;  // for the usage error
+  float low, high;        // the values taken, both included
+  bool zero_allowed;
+};
+
+// Lengths in inches, the dwell in seconds: a depth deeper than a hole
+// tool reaches or a retract plane far above the work is a typing error.
+constexpr std::array<NumberOption, 3> number_options{{
+    {"--depth", "a depth in inches, more than 0 and at most 12", 0.0f, 12.0f, false},
+    {"--retract", "a retract plane in inches above Z0, more than 0 and at most 4", 0.0f, 4.0f,
+     false},
+    {"--dwell", "a dwell in seconds, 0 to 60", 0.0f, 60.0f, true},
+}};
+
+// Digits with at most one point, at most four after it, as G-code shows them.
+std::optional<float> read_number(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  int digits = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == point) continue;
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (point != std::string_view::npos && text.size() - point - 1 > 4) return std::nullopt;
+  float value = 0.0f;
+  std::string padded = text.front() == '.' ? "0" + std::string(text) : std::string(text);
+  if (padded.back() == '.') padded += '0';
+  const auto [end, error] = std::from_chars(padded.data(), padded.data() + padded.size(), value);
+  if (error != std::errc() || end != padded.data() + padded.size()) return std::nullopt;
+  return value;
+}
+
+const FigureValue* figure(const JobOutcome& outcome, std::string_view name) {
+  const auto described = outcome.program->figures;
+  for (std::size_t i = 0; i < described.size(); ++i) {
+    if (described[i].name == name) return &outcome.figures[i];
+  }
+  return nullptr;
+}
+
+// Text inside a G-code comment: no parentheses (a comment cannot hold
+// them), no byte a controller would not show, and short enough for a
+// controller's line.
+void append_comment_text(std::string& out, std::string_view text) {
+  constexpr std::size_t longest = 160;
+  const bool cut = text.size() > longest;
+  if (cut) text = text.substr(0, longest);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += byte >= 0x20 && byte < 0x7f && c != '(' && c != ')' ? c : '?';
+  }
+  if (cut) out += "...";
+}
+
+void append_job_comment(std::string& out, const std::vector<std::string_view>& words) {
+  std::string typed;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) typed += ' ';
+    typed += words[i];
+  }
+  out += "(cutdata ";
+  append_comment_text(out, typed);
+  out += ")\n";
+}
+
+// What the cycle does, for the comment above it.
+void append_cycle_comment(std::string& out, HoleCycle cycle, std::string_view depth,
+                          const GcodeOptions& options) {
+  out += cycle == HoleCycle::feed_out ? "feed to Z-" : "drill to Z-";
+  out += depth;
+  if (cycle == HoleCycle::dwell) {
+    out += ", dwell ";
+    out += options.dwell.text;
+    out += " s";
+  }
+  out += cycle == HoleCycle::feed_out ? ", feed out" : ", rapid out";
+}
+
+void append_cycle(std::string& out, HoleCycle cycle, std::string_view depth,
+                  const GcodeOptions& options) {
+  const std::string_view r = options.retract.text;
+  if (options.dialect == Dialect::linuxcnc) {
+    // G98: back to the height the tool started from when that is above R.
+    out += "G98 ";
+    switch (cycle) {
+      case HoleCycle::drill: out += "G81"; break;
+      case HoleCycle::dwell: out += "G82"; break;
+      case HoleCycle::feed_out: out += "G85"; break;
+    }
+    out += " Z-";
+    out += depth;
+    out += " R";
+    out += r;
+    if (cycle == HoleCycle::dwell) {
+      out += " P";
+      out += options.dwell.text;
+    }
+    out += "\nG80\n";
+    return;
+  }
+  // Plain moves for a controller without canned cycles: down to the R
+  // plane at rapid, feed to depth, out to the R plane.
+  out += "G0 Z";
+  out += r;
+  out += "\nG1 Z-";
+  out += depth;
+  out += '\n';
+  if (cycle == HoleCycle::dwell) {
+    out += "G4 P";
+    out += options.dwell.text;
+    out += '\n';
+  }
+  out += cycle == HoleCycle::feed_out ? "G1 Z" : "G0 Z";
+  out += r;
+  out += '\n';
+}
+
+void append_no_motion(std::string& out, std::string_view why) {
+  out += "(no motion: ";
+  append_comment_text(out, why);
+  out += ")\n\n";
+}
+
+}  // namespace
+
+bool is_gcode_option(std::string_view option) {
+  if (option == "--dialect") return true;
+  for (const NumberOption& number : number_options) {
+    if (number.name == option) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> set_gcode_option(GcodeOptions& options, std::string_view option,
+                                            std::optional<std::string_view> value) {
+  if (option == "--dialect") {
+    if (value == "linuxcnc") {
+      options.dialect = Dialect::linuxcnc;
+    } else if (value == "grbl") {
+      options.dialect = Dialect::grbl;
+    } else if (!value) {
+      return "--dialect needs linuxcnc or grbl";
+    } else {
+      return "--dialect takes linuxcnc or grbl, not '" + std::string(*value) + "'";
+    }
+    return std::nullopt;
+  }
+  for (const NumberOption& number : number_options) {
+    if (number.name != option) continue;
+    if (!value) return std::string(option) + " needs " + std::string(number.what);
+    const std::optional<float> read = read_number(*value);
+    if (!read || *read > number.high || (*read <= number.low && !number.zero_allowed)) {
+      return std::string(option) + " takes " + std::string(number.what) +
+             " (digits with at most one point, at most 4 decimals), not '" +
+             std::string(*value) + "'";
+    }
+    const GcodeNumber given{*value, *read};
+    if (option == "--depth") options.depth = given;
+    if (option == "--retract") options.retract = given;
+    if (option == "--dwell") options.dwell = given;
+    return std::nullopt;
+  }
+  return "unknown option '" + std::string(option) + "'";
+}
+
+std::string_view gcode_options_help() {
+  return "  --dialect linuxcnc|grbl with --format gcode: canned cycles (G81, G82,\n"
+         "                          G85; the default) or plain G0/G1/G4 moves\n"
+         "  --depth D               the depth in inches for the jobs whose report\n"
+         "                          gives none; without it they get speed and\n"
+         "                          feed only\n"
+         "  --retract R             the retract plane in inches above Z0 (0.1)\n"
+         "  --dwell S               seconds at the bottom of a dwell cycle (0.5)\n";
+}
+
+std::optional<HoleMaking> hole_making(std::string_view program) {
+  // What each kind of tool does at the bottom of its hole: a center drill
+  // and a countersink go to the depth their report gives, a countersink
+  // and a counterbore dwell to leave a clean face, a reamer feeds out so
+  // as not to score the bore it has just made.
+  static constexpr std::array<std::pair<std::string_view, HoleMaking>, 5> table{{
+      {"pimsot", {HoleCycle::drill, "depth"}},
+      {"vorax", {HoleCycle::dwell, "feed_depth"}},
+      {"ream", {HoleCycle::feed_out, ""}},
+      {"talven", {HoleCycle::dwell, ""}},
+      {"hudmel", {HoleCycle::drill, ""}},
+  }};
+  for (const auto& [name, making] : table) {
+    if (name == program) return making;
+  }
+  return std::nullopt;
+}
+
+void append_gcode(std::string& out, const JobOutcome& outcome,
+                  const std::vector<std::string_view>& words, const GcodeOptions& options) {
+  append_job_comment(out, words);
+  if (!outcome.usable()) {
+    std::string why;
+    for (int i = 0; i < outcome.warning_count; ++i) {
+      if (!outcome.warnings[i].flags) continue;
+      if (!why.empty()) why += "; ";
+      why += outcome.warnings[i].text;
+    }
+    if (why.empty()) why = "the record is not usable";
+    return append_no_motion(out, why);
+  }
+  const FigureValue* rpm = figure(outcome, "rpm");
+  const FigureValue* ipm = figure(outcome, "ipm");
+  if (!rpm || !ipm || !rpm->shown || !ipm->shown) {
+    return append_no_motion(out, "the report shows no spindle speed or feed");
+  }
+  const std::optional<HoleMaking> making = hole_making(outcome.program->name);
+  std::string_view depth;
+  std::string note;
+  if (making && !making->depth_figure.empty()) {
+    const FigureValue* given = figure(outcome, making->depth_figure);
+    if (!given || !given->shown || given->view().front() == '-') {
+      return append_no_motion(out, "the report gives no depth to reach");
+    }
+    depth = given->view();
+    note = "depth from the report";
+    if (options.depth) note += "; --depth is for jobs whose report gives none";
+  } else if (making && options.depth) {
+    depth = options.depth->text;
+    note = "depth from --depth";
+  } else {
+    note = "no cycle: give --depth for one";
+  }
+
+  out += "(";
+  out += rpm->view();
+  out += " rpm";
+  if (outcome.held_to_ceiling) {
+    out += ", held to ";
+    out += outcome.max_rpm_text;
+  }
+  out += ", ";
+  out += ipm->view();
+  out += " ipm";
+  if (!depth.empty()) {
+    out += "; ";
+    append_cycle_comment(out, making->cycle, depth, options);
+  }
+  out += "; ";
+  out += note;
+  out += ")\n";
+  out += "G17 G20 G90\nS";
+  out += rpm->view();
+  out += " M3\nF";
+  out += ipm->view();
+  out += '\n';
+  if (!depth.empty()) append_cycle(out, making->cycle, depth, options);
+  out += '\n';
+}
+
+void append_gcode_refusal(std::string& out, const std::vector<std::string_view>& words,
+                          std::string_view why) {
+  append_job_comment(out, words);
+  append_no_motion(out, why);
+}
+
+}  // namespace cutdata
