@@ -50,8 +50,8 @@ const FigureValue* figure(const JobOutcome& outcome, std::string_view name) {
   return nullptr;
 }
 
-// Text inside a G-code comment: no parentheses (a comment cannot hold
-// them), no byte a controller would not show, and short enough for a
+// Text inside a G-code comment: brackets for parentheses (a comment
+// cannot hold them), '?' for a byte a controller would not show, and short enough for a
 // controller's line.
 void append_comment_text(std::string& out, std::string_view text) {
   constexpr std::size_t longest = 160;
@@ -59,7 +59,11 @@ void append_comment_text(std::string& out, std::string_view text) {
   if (cut) text = text.substr(0, longest);
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    out += byte >= 0x20 && byte < 0x7f && c != '(' && c != ')' ? c : '?';
+    if (c == '(' || c == ')') {
+      out += c == '(' ? '[' : ']';
+    } else {
+      out += byte >= 0x20 && byte < 0x7f ? c : '?';
+    }
   }
   if (cut) out += "...";
 }
@@ -220,6 +224,12 @@ void append_gcode(std::string& out, const JobOutcome& outcome,
   const FigureValue* ipm = figure(outcome, "ipm");
   if (!rpm || !ipm || !rpm->shown || !ipm->shown) {
     return append_no_motion(out, "the report shows no spindle speed or feed");
+  }
+  // A feed move at no feed is an error on every controller, and a spindle
+  // at rest cuts nothing: such a job gets no block to stop on.
+  if (std::string_view(rpm->view()).find_first_not_of("0.") == std::string_view::npos ||
+      std::string_view(ipm->view()).find_first_not_of("0.") == std::string_view::npos) {
+    return append_no_motion(out, "a spindle speed or feed of 0");
   }
   const std::optional<HoleMaking> making = hole_making(outcome.program->name);
   std::string_view depth;
