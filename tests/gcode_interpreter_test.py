@@ -67,11 +67,9 @@ def check_job(binary, program, words, folder):
     shown = program + " " + " ".join(w.decode(errors="replace") for w in words)
     faults = []
     record = json.loads(cutdata(binary, ["--format=json"], program, words).stdout)
-    usable = record.get("usable", record["status"] == 0 and not record["warnings"])
-    # (Until every record carries its verdict: figures not shown flag it.)
-    usable = usable and record["rpm"] is not None and record["ipm"] is not None
-    # No controller feeds at 0 (zero teeth give a feed of 0).
-    usable = usable and record["rpm"] != 0 and record["ipm"] != 0
+    # The verdict; and no controller feeds at 0 (zero teeth give a feed of 0
+    # that the record does not flag).
+    usable = record["usable"] and record["rpm"] != 0 and record["ipm"] != 0
     depth = record.get("depth", record.get("feed_depth", GIVEN_DEPTH))
     options = ["--format=gcode", "--depth=" + GIVEN_DEPTH]
     for dialect in ("linuxcnc", "grbl"):
