@@ -207,8 +207,9 @@ std::optional<HoleMaking> hole_making(std::string_view program) {
   return std::nullopt;
 }
 
-void append_gcode(std::string& out, const JobOutcome& outcome,
-                  const std::vector<std::string_view>& words, const GcodeOptions& options) {
+// A block is a few short lines: it is made as a string, then appended.
+static void make_block(std::string& out, const JobOutcome& outcome,
+                const std::vector<std::string_view>& words, const GcodeOptions& options) {
   append_job_comment(out, words);
   if (!outcome.usable()) {
     std::string why;
@@ -275,10 +276,19 @@ void append_gcode(std::string& out, const JobOutcome& outcome,
   out += '\n';
 }
 
-void append_gcode_refusal(std::string& out, const std::vector<std::string_view>& words,
+void append_gcode(RecordBuffer& out, const JobOutcome& outcome,
+                  const std::vector<std::string_view>& words, const GcodeOptions& options) {
+  std::string block;
+  make_block(block, outcome, words, options);
+  out += block;
+}
+
+void append_gcode_refusal(RecordBuffer& out, const std::vector<std::string_view>& words,
                           std::string_view why) {
-  append_job_comment(out, words);
-  append_no_motion(out, why);
+  std::string block;
+  append_job_comment(block, words);
+  append_no_motion(block, why);
+  out += block;
 }
 
 }  // namespace cutdata

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jobs.hpp"
+#include "record_buffer.hpp"
 
 namespace cutdata {
 
@@ -59,12 +60,12 @@ std::optional<HoleMaking> hole_making(std::string_view program);
 
 // The job's block, ended by an empty line: motion only when the record's
 // verdict is usable.
-void append_gcode(std::string& out, const JobOutcome& outcome,
+void append_gcode(RecordBuffer& out, const JobOutcome& outcome,
                   const std::vector<std::string_view>& words, const GcodeOptions& options);
 
 // A comment for a job that has no record of its program (an unknown
 // program, a line too long): why no block.
-void append_gcode_refusal(std::string& out, const std::vector<std::string_view>& words,
+void append_gcode_refusal(RecordBuffer& out, const std::vector<std::string_view>& words,
                           std::string_view why);
 
 }  // namespace cutdata
