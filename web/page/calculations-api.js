@@ -190,6 +190,9 @@
       const host = hostFor(outside);
       return factory({ cutdataHost: host }).then((module) => wrap(module, host));
     },
+    // The bytes of a text of one-byte characters (see takesAsWord), for the
+    // page's words: RangeError for a character above U+00FF.
+    latin1Bytes: bytesOf,
     // Whether the page can hand `text` to the programs: one byte a character.
     takesAsWord(text) {
       return oneByte.test(text);

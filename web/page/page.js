@@ -93,7 +93,6 @@
   // The machine's ceiling as typed, or "" when none is set: then cutdata
   // uses the build's, as the programs do.
   const typedCeiling = () => $("max-rpm").value.trim();
-  const ceilingOptions = () => (typedCeiling() === "" ? [] : ["--max-rpm", typedCeiling()]);
 
   function buildForm(job) {
     $("job-title").textContent = job.title;
@@ -154,15 +153,15 @@
     return found;
   }
 
-  // A figure's text as the JSON has it, the report's own digits: parsed as
-  // a number, 3000.000 would show as 3000.
-  function figureText(jsonText, key) {
-    const found = new RegExp('(?<!\\\\)"' + key + '":(-?[0-9.]+|null|"[^"]*")').exec(jsonText);
-    if (!found || found[1] === "null") return "—";
-    return found[1].startsWith('"') ? found[1].slice(1, -1) : found[1];
+  // A figure's text with the report's own digits, as the record keeps
+  // them (parsed as a number, 3000.000 would show as 3000).
+  function figureText(record, key) {
+    const value = record[key];
+    if (value === null || value === undefined) return "—";
+    return typeof value === "number" ? record.digits[key] : String(value);
   }
 
-  function figureBox(figure, jsonText) {
+  function figureBox(figure, record) {
     const box = document.createElement("div");
     box.className = "figure" + (isMain(figure) ? " main" : "");
     box.dataset.figure = figure.name;
@@ -171,7 +170,7 @@
     label.textContent = figure.label + (figure.unit ? " (" + figure.unit + ")" : "");
     const value = document.createElement("div");
     value.className = "value";
-    value.textContent = figureText(jsonText, figure.name);
+    value.textContent = figureText(record, figure.name);
     box.append(label, value);
     return box;
   }
@@ -190,8 +189,7 @@
   const flagging = (warning) => warning.flags !== false;
 
   // The record shown, with its flag; gives the record.
-  function show(job, words, jsonText, refusal) {
-    const json = JSON.parse(jsonText);
+  function show(job, words, json, refusal) {
     const flagged = !usable(json);
     $("prompt").textContent = "";
     const reasons = json.warnings.filter(flagging).map((warning) => warning.text);
@@ -210,7 +208,7 @@
     $("cutting-data").textContent = "";
     for (const figure of job.figures) {
       if (!(figure.name in json) || (!isMain(figure) && json[figure.name] === null)) continue;
-      $(atTop(figure) ? "figures" : "cutting-data").append(figureBox(figure, jsonText));
+      $(atTop(figure) ? "figures" : "cutting-data").append(figureBox(figure, json));
     }
     $("held").textContent = ceilingSentence(json);
     $("held").classList.toggle("reached", json.held_to_ceiling === true);
@@ -254,13 +252,17 @@
     $("command").value = "";
   }
 
-  function run(words) {
-    const result = calculations.run(words);
-    return {
-      status: result.status,
-      out: CuttingDataApi.latin1(result.out),
-      err: CuttingDataApi.latin1(result.err).trim().replace(/^cutdata: [a-z]+: /, ""),
-    };
+  // The record of a job (the package's API, calculations-api.js), or the
+  // RangeError with cutdata's message when cutdata refuses the job. The
+  // page's words are one byte a character.
+  function record(program, words, options) {
+    try {
+      return calculations.record(program, words.map(CuttingDataApi.latin1Bytes),
+                                 { maxRpm: typedCeiling() || undefined, ...options });
+    } catch (error) {
+      if (error instanceof RangeError) return error;
+      throw error;
+    }
   }
 
   // No result: the flag says why, the inputs at fault are marked, and no
@@ -270,9 +272,6 @@
     $("flags").textContent = message;
     for (const input of inputs) input.setAttribute("aria-invalid", "true");
   }
-
-  // cutdata's first line of complaint, without its own name.
-  const complaint = (err) => err.split("\n")[0].replace(/^cutdata: /, "");
 
   const untakableText = (text) => "'" + text + "' holds characters the programs cannot take: " +
     [...new Set([...text].filter((c) => !CuttingDataApi.takesAsWord(c)))].join(" ") + ".";
@@ -284,8 +283,8 @@
     const typed = typedCeiling();
     if (typed === "") return "";
     if (!CuttingDataApi.takesAsWord(typed)) return untakableText(typed);
-    const checked = run(["--format", "json", ...ceilingOptions(), job.program]);
-    return checked.out === "" ? complaint(checked.err) : "";
+    const checked = record(job.program, []);
+    return checked instanceof RangeError ? checked.message : "";
   }
 
   function compute(job, given) {
@@ -296,17 +295,16 @@
       return;
     }
     const words = job.words(given);
-    const options = ["--format", "json", ...ceilingOptions()];
-    const plain = run([...options, job.program, ...words]);
-    if (plain.out === "") {
-      refuse(complaint(plain.err), []);
+    const plain = record(job.program, words);
+    if (plain instanceof RangeError) {
+      refuse(plain.message, []);
       return;
     }
     // A word --strict refuses is flagged with how to write it, whether or
     // not the record says so too.
-    const strict = run(["--strict", ...options, job.program, ...words]);
-    const refusal = strict.out === "" ? strict.err : "";
-    const json = show(job, words, plain.out, refusal);
+    const strict = record(job.program, words, { strict: true });
+    const refusal = strict instanceof RangeError ? strict.message.replace(/^[a-z]+: /, "") : "";
+    const json = show(job, words, plain, refusal);
     // The field holding a word a flag quotes is marked.
     for (const text of [refusal, ...json.warnings.filter(flagging).map((warning) => warning.text)]) {
       const word = (text.match(/^'([^']*)'/) || [])[1];
