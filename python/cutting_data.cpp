@@ -129,7 +129,17 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
   const Outcome outcome = run_cutdata_words(command);
   if (outcome.output.empty()) refused(outcome);
   // The report's string is bytes written as \u00XX: it comes back as them.
-  return cutting_data_python::json_to_python(outcome.output, "report");
+  py::object record = cutting_data_python::json_to_python(outcome.output, "report");
+  // A job --strict refused is a record of its own; here it is an error
+  // with the refusal's text.
+  const py::list warnings = record["warnings"];
+  if (warnings.size() > 0 && py::str(warnings[0]["code"]).cast<std::string>() == "strict_refusal") {
+    std::string text = py::str(warnings[0]["text"]).cast<std::string>();
+    constexpr std::string_view prefix = "refused by --strict: ";
+    if (text.starts_with(prefix)) text.erase(0, prefix.size());
+    throw py::value_error(text);
+  }
+  return record;
 }
 
 py::object describe() {

@@ -32,9 +32,23 @@ Result run(std::vector<std::string> words) {
   return run(std::move(words), io);
 }
 
-std::string json_of(std::vector<std::string> job) {
+// The record of `job` run alone, as a batch gives it from `line`.
+std::string json_of(std::vector<std::string> job, int line) {
   job.insert(job.begin(), {"--format", "json"});
-  return run(job).out;
+  std::string record = run(job).out;
+  const std::string alone = "\"line\":null}\n";
+  EXPECT_TRUE(record.ends_with(alone)) << record;
+  record.replace(record.size() - alone.size(), alone.size(),
+                 "\"line\":" + std::to_string(line) + "}\n");
+  return record;
+}
+
+std::string csv_row_of(std::vector<std::string> job, int line) {
+  job.insert(job.begin(), {"--format", "csv"});
+  std::string rows = run(job).out;
+  EXPECT_TRUE(rows.ends_with(",\r\n")) << rows;
+  rows.insert(rows.size() - 2, std::to_string(line));
+  return rows;
 }
 
 // A writer that pauses after each line gets that line's record before it
@@ -48,9 +62,10 @@ TEST(CutdataBatch, EachRecordGoesOutBeforeTheNextLineIsWaitedFor) {
   const Result result = run({"--format", "json", "--batch", "-"}, io);
   EXPECT_EQ(result.status, 1);
   ASSERT_EQ(io.output_at_pause.size(), 2u);
-  EXPECT_EQ(io.output_at_pause[0], json_of({"talven", "AL", ".5"}));
-  EXPECT_EQ(io.output_at_pause[1], json_of({"talven", "AL", ".5"}) + json_of({"ream", "FE", ".5"}));
-  EXPECT_EQ(result.out, io.output_at_pause[1] + json_of({"pimsot", ".01"}));
+  EXPECT_EQ(io.output_at_pause[0], json_of({"talven", "AL", ".5"}, 1));
+  EXPECT_EQ(io.output_at_pause[1],
+            json_of({"talven", "AL", ".5"}, 1) + json_of({"ream", "FE", ".5"}, 2));
+  EXPECT_EQ(result.out, io.output_at_pause[1] + json_of({"pimsot", ".01"}, 3));
 }
 
 // LF, CR LF and a lone CR (an old Mac editor) all end a line, a UTF-8
@@ -113,16 +128,16 @@ TEST(CutdataBatch, ALineTooLongIsOneRefusedJobAndTheBatchGoesOn) {
       records.push_back(json.out.substr(at, json.out.find('\n', at) - at));
     }
     ASSERT_EQ(records.size(), 5u) << json.out.substr(0, 2000);
-    EXPECT_EQ(records[0] + '\n', json_of({"talven", ".5"}));
+    EXPECT_EQ(records[0] + '\n', json_of({"talven", ".5"}, 1));
     EXPECT_NE(records[1].find("\"program\":\"talven\",\"words\":[],\"status\":2,\"usable\":false,"),
               std::string::npos) << records[1];
     EXPECT_NE(records[1].find("{\"code\":\"line_too_long\",\"text\":\"line 2: longer than 4096 "
                               "bytes: not run\",\"flags\":true}"),
               std::string::npos) << records[1];
-    EXPECT_EQ(records[2] + '\n', json_of({"ream", ".5"}));
+    EXPECT_EQ(records[2] + '\n', json_of({"ream", ".5"}, 4));
     EXPECT_NE(records[3].find("\"program\":\"\",\"words\":[],"), std::string::npos);
     EXPECT_NE(records[3].find("\"text\":\"line 5: longer than 4096"), std::string::npos);
-    EXPECT_EQ(records[4] + '\n', json_of({"pimsot", ".5"}));
+    EXPECT_EQ(records[4] + '\n', json_of({"pimsot", ".5"}, 6));
   }
   io.out.clear();
   io.err.clear();
@@ -138,7 +153,7 @@ TEST(CutdataBatch, ANulByteEndsTheBatchWithAMessage) {
   io.files["jobs"] = "talven .5\r\nab" + std::string(1, '\0') + "cd\ntalven .5\n";
   const Result result = run({"--format", "csv", "--batch", "jobs"}, io);
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.out, run({"--format", "csv", "talven", ".5"}).out);
+  EXPECT_EQ(result.out, csv_row_of({"talven", ".5"}, 1));
   EXPECT_EQ(result.err, "cutdata: line 2: a NUL byte: jobs is not a text file; the batch stops here\n");
   FakeIo zeros;
   zeros.files["jobs"] = std::string(100000, '\0');

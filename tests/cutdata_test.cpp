@@ -383,7 +383,7 @@ TEST(Cutdata, BatchRunsEveryLineAndGoesOnPastBadOnes) {
 
   const Outcome csv = run({"--format", "csv", "--batch", "jobs"}, io);
   EXPECT_EQ(csv.out.rfind("program,words,status,usable,report,rpm,ipm,", 0), 0u);
-  EXPECT_EQ(csv.out.find("program,", 1), std::string::npos) << "one header row";
+  EXPECT_EQ(csv.out.find("\nprogram,"), std::string::npos) << "one header row";
 }
 
 TEST(Cutdata, BatchOutputGoesOutInLargeBlocks) {

@@ -21,7 +21,7 @@ VALIDATOR = jsonschema.Draft202012Validator(SCHEMA)
 JOBS = golden_jobs()
 # The record's fields that are not figures.
 FIXED_FIELDS = {"schema_version", "program", "words", "status", "usable", "report", "chip_load_unit",
-                "held_to_ceiling", "max_rpm", "assumed", "warnings"}
+                "held_to_ceiling", "max_rpm", "assumed", "warnings", "line"}
 
 
 def cutdata(*words, stdin=None):
@@ -103,7 +103,7 @@ def warning_codes_in_the_code():
     codes = set()
     for path in (SOURCE / "cutdata/src").rglob("*.[ch]pp"):
         text = path.read_text()
-        codes.update(re.findall(r'\bwarn\(\s*"([a-z_]+)"', text))
+        codes.update(re.findall(r'\b(?:warn|add_composed_warning)\(\s*"([a-z_]+)"', text))
         codes.update(re.findall(r'\bWarning\s+\w+\s*\{\s*"([a-z_]+)"', text))
         codes.update(re.findall(r'\brefused_line\((?:(?!\);).)*?\bline,\s*"([a-z_]+)"', text,
                                 re.DOTALL))

@@ -71,13 +71,21 @@ class Session {
     const bool held = given_at_run_time_ || program->description->has_ceiling;
     run_job(*program, command_line, held ? ceiling_.rpm : toolkit::no_ceiling, outcome_);
     if (held) outcome_.max_rpm_text = ceiling_.text;
+    outcome_.line = line;
+    note_misread_words(outcome_, command_line);
     if (options_.strict) {
-      const std::string refusal = strict_refusal(outcome_, command_line);
-      if (!refusal.empty()) {
-        error(line, std::string(program->description->name) + ": " + refusal);
-        if (options_.format == Format::gcode) append_gcode_refusal(out_, words, refusal);
-        status_ = std::max(status_, no_report);
-        return;
+      if (const Warning* refusal = outcome_.strict_refusal()) {
+        const std::string why = std::string(program->description->name) + ": " +
+                                std::string(refusal->text);
+        if (options_.format == Format::text || options_.format == Format::gcode) {
+          error(line, why);
+          if (options_.format == Format::gcode) {
+            append_gcode_refusal(out_, words, std::string(refusal->text));
+          }
+          status_ = std::max(status_, no_report);
+          return;
+        }
+        return refused_by_strict(program_words, why);
       }
     }
     status_ = std::max(status_, outcome_.verdict_status());
@@ -170,6 +178,7 @@ class Session {
     JobOutcome outcome;
     outcome.program = &unknown;
     outcome.status = no_report;
+    outcome.line = line;
     outcome.warnings[0] = {code, text};
     outcome.warning_count = 1;
     if (options_.format == Format::json) {
@@ -178,6 +187,33 @@ class Session {
       append_csv(out_, outcome, words);
     }
     record_ends_.push_back({out_.size(), line});
+    if (out_.size() >= block_size) flush();
+  }
+
+  // The job's record without its report and figures: status 2, the
+  // refusal first among the warnings, then what else was found.
+  void refused_by_strict(const std::vector<std::string_view>& words, const std::string& why) {
+    JobOutcome refused;
+    refused.program = outcome_.program;
+    refused.status = no_report;
+    refused.line = outcome_.line;
+    refused.max_rpm_text = outcome_.max_rpm_text;
+    refused.add_composed_warning("strict_refusal", "refused by --strict: " + why, true);
+    for (int i = 0; i < outcome_.warning_count; ++i) {
+      const Warning& warning = outcome_.warnings[i];
+      if (warning.strict_refuses) {
+        refused.add_composed_warning(warning.code, std::string(warning.text), true);
+      } else {
+        refused.add_warning(warning);
+      }
+    }
+    status_ = std::max(status_, no_report);
+    if (options_.format == Format::json) {
+      append_json(out_, refused, words);
+    } else {
+      append_csv(out_, refused, words);
+    }
+    record_ends_.push_back({out_.size(), outcome_.line});
     if (out_.size() >= block_size) flush();
   }
 

@@ -302,7 +302,10 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
     out += outcome.warnings[i].flags ? "true" : "false";
     out += '}';
   }
-  out += "]}\n";
+  // The batch line the record answers, so that a script pairs them.
+  out += "],\"line\":";
+  out += outcome.line > 0 ? std::to_string(outcome.line) : "null";
+  out += "}\n";
 }
 
 void append_csv_header(RecordBuffer& out) {
@@ -312,7 +315,7 @@ void append_csv_header(RecordBuffer& out) {
     out += column->name;
     if (carries_its_unit(*column)) out += ",chip_load_unit";
   }
-  out += ",held_to_ceiling,max_rpm,assumed,warnings\r\n";
+  out += ",held_to_ceiling,max_rpm,assumed,warnings,line\r\n";
 }
 
 // Figures that do not apply, or that the report shows as asterisks, are
@@ -367,6 +370,8 @@ void append_csv(RecordBuffer& out, const JobOutcome& outcome,
       put(outcome.warnings[i].code);
     }
   });
+  out += ',';
+  if (outcome.line > 0) out += std::to_string(outcome.line);
   out += "\r\n";
 }
 

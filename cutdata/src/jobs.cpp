@@ -83,6 +83,24 @@ void JobOutcome::add_warning(const Warning& warning) {
   }
 }
 
+void JobOutcome::add_composed_warning(std::string_view code, std::string text,
+                                      bool strict_refuses) {
+  if (composed_count == static_cast<int>(composed_texts.size())) {
+    // No room for the text: the code and the verdict still stand.
+    return add_warning({code, "", true, strict_refuses});
+  }
+  std::string& kept = composed_texts[composed_count++];
+  kept = std::move(text);
+  add_warning({code, kept, true, strict_refuses});
+}
+
+const Warning* JobOutcome::strict_refusal() const {
+  for (int i = 0; i < warning_count; ++i) {
+    if (warnings[i].strict_refuses) return &warnings[i];
+  }
+  return nullptr;
+}
+
 bool JobOutcome::usable() const {
   for (int i = 0; i < warning_count; ++i) {
     if (warnings[i].flags) return false;
@@ -150,6 +168,7 @@ void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words
   outcome.held_to_ceiling = false;
   outcome.assumed_count = 0;
   outcome.warning_count = 0;
+  outcome.composed_count = 0;
   outcome.readings = {};
   outcome.program = program.description;
   outcome.max_rpm = ceiling == toolkit::no_ceiling ? 0.0f : ceiling;

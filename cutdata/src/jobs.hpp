@@ -45,6 +45,9 @@ struct Warning {
   // Whether it says the figures are not to be cut from (every warning so
   // far), rather than a note beside usable figures.
   bool flags = true;
+  // A word read as something else than typed, or a value no machine job
+  // has: what --strict refuses.
+  bool strict_refuses = false;
 };
 
 struct JobOutcome {
@@ -58,11 +61,20 @@ struct JobOutcome {
   std::string_view max_rpm_text;  // the same, as it was given (4500.5, 6000); empty for none
   std::array<Assumption, 5> assumed{};
   int assumed_count = 0;
-  std::array<Warning, 6> warnings{};
+  std::array<Warning, 8> warnings{};
   int warning_count = 0;
+  // The texts of warnings written for this job (a word, its reading and
+  // how to write it), which the warnings above point into.
+  std::array<std::string, 4> composed_texts;
+  int composed_count = 0;
+  int line = 0;  // the batch line the job came from; 0 for the command line
   toolkit::WordReadings readings;
 
   void add_warning(const Warning& warning);
+  // A warning whose text is made for this job; kept while the job is.
+  void add_composed_warning(std::string_view code, std::string text, bool strict_refuses);
+  // The first warning --strict refuses the job for, or nullptr.
+  const Warning* strict_refusal() const;
 
   // The record's verdict: use these figures or not. False whenever a
   // warning flags them; every job without a usable report has one.

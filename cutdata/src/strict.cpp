@@ -199,7 +199,7 @@ std::string check_cutter(std::string_view word, bool reamer) {
 
 }  // namespace
 
-std::string strict_refusal(const JobOutcome& outcome, const toolkit::CommandLine& words) {
+void note_misread_words(JobOutcome& outcome, const toolkit::CommandLine& words) {
   for (const toolkit::WordReading& reading : outcome.readings) {
     if (reading.word <= 0 || reading.word >= words.argument_count()) continue;
     const std::string_view word = words.word(reading.word);
@@ -211,9 +211,8 @@ std::string strict_refusal(const JobOutcome& outcome, const toolkit::CommandLine
       case WordUse::cutter_material: refusal = check_cutter(word, false); break;
       case WordUse::reamer_tool: refusal = check_cutter(word, true); break;
     }
-    if (!refusal.empty()) return refusal;
+    if (!refusal.empty()) outcome.add_composed_warning("misread_word", std::move(refusal), true);
   }
-  return {};
 }
 
 }  // namespace cutdata
