@@ -103,7 +103,7 @@ def warning_codes_in_the_code():
     codes = set()
     for path in (SOURCE / "cutdata/src").rglob("*.[ch]pp"):
         text = path.read_text()
-        codes.update(re.findall(r'\b(?:warn|add_composed_warning)\(\s*"([a-z_]+)"', text))
+        codes.update(re.findall(r'\b(?:warn|warn_composed|add_composed_warning)\(\s*"([a-z_]+)"', text))
         codes.update(re.findall(r'\bWarning\s+\w+\s*\{\s*"([a-z_]+)"', text))
         codes.update(re.findall(r'\brefused_line\((?:(?!\);).)*?\bline,\s*"([a-z_]+)"', text,
                                 re.DOTALL))

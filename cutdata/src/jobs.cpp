@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "records.hpp"
 #include "toolkit/fixed_point.hpp"
@@ -53,6 +55,30 @@ void RecordBuilder::number(std::size_t figure, float value) {
   out.length = static_cast<int>(at - out.text);
 }
 
+bool RecordBuilder::in_range(std::size_t argument, float value) const {
+  const toolkit::ArgumentDescription& described = outcome_.program->arguments[argument];
+  return value >= described.low && value <= described.high;
+}
+
+bool RecordBuilder::plausible(std::size_t argument, float value) {
+  if (in_range(argument, value)) return true;
+  const toolkit::ArgumentDescription& described = outcome_.program->arguments[argument];
+  std::string text(described.name);
+  text += ' ';
+  text += shown_value(value);
+  text += " is outside ";
+  text += shown_value(static_cast<float>(described.low));
+  text += " to ";
+  text += shown_value(static_cast<float>(described.high));
+  if (!described.unit.empty()) {
+    text += ' ';
+    text += described.unit;
+  }
+  text += ", what the program's tables and geometry cover: check the word and its place";
+  outcome_.add_composed_warning("implausible_value", std::move(text), true);
+  return false;
+}
+
 void RecordBuilder::name(std::size_t figure, std::string_view text) {
   FigureValue& out = outcome_.figures[figure];
   out.shown = true;
@@ -94,9 +120,14 @@ void JobOutcome::add_composed_warning(std::string_view code, std::string text,
   add_warning({code, kept, true, strict_refuses});
 }
 
+// A misread word first: it explains a value out of range that follows
+// from it (12,7 read as 1207).
 const Warning* JobOutcome::strict_refusal() const {
-  for (int i = 0; i < warning_count; ++i) {
-    if (warnings[i].strict_refuses) return &warnings[i];
+  for (const bool misread_only : {true, false}) {
+    for (int i = 0; i < warning_count; ++i) {
+      const bool misread = warnings[i].code == "misread_word";
+      if (warnings[i].strict_refuses && (misread || !misread_only)) return &warnings[i];
+    }
   }
   return nullptr;
 }
@@ -111,6 +142,14 @@ bool JobOutcome::usable() const {
 int JobOutcome::verdict_status() const {
   if (usable()) return 0;
   return status == toolkit::exit_status::no_report ? status : 1;
+}
+
+std::string shown_value(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(value));
+  // As the reports write numbers: no zero before the point.
+  const bool leading_zero = text[0] == '0' && text[1] == '.';
+  return std::string(leading_zero ? text + 1 : text);
 }
 
 namespace {

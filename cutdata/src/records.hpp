@@ -7,6 +7,7 @@
 // the job yields.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "jobs.hpp"
@@ -25,10 +26,25 @@ class RecordBuilder {
   void assume(std::string_view what, std::string_view value, bool is_number = false);
   void warn(std::string_view code, std::string_view text);
   void held_to_ceiling(bool held) { outcome_.held_to_ceiling = held; }
+  // A warning made for this job; --strict refuses the job for it when
+  // `strict_refuses`.
+  void warn_composed(std::string_view code, std::string text, bool strict_refuses) {
+    outcome_.add_composed_warning(code, std::move(text), strict_refuses);
+  }
+  // Whether `value` lies in the plausible range the program's description
+  // gives the argument (its tables and geometry): if not, a warning that
+  // --strict refuses, naming the argument, the value and the range.
+  bool plausible(std::size_t argument, float value);
+  // Whether a value lies in an argument's plausible range, without a warning.
+  bool in_range(std::size_t argument, float value) const;
 
  private:
   JobOutcome& outcome_;
 };
+
+// A value as a message shows it: up to four digits, no zero before the
+// point (.03, 82, 1.5e+04).
+std::string shown_value(float value);
 
 // Warnings every program shares.
 namespace warnings {

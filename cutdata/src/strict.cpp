@@ -91,6 +91,38 @@ std::string quoted(std::string_view word) {
   return text;
 }
 
+// The fix for a number written with a unit or keyword stuck to it, or a
+// decimal comma; empty for anything else.
+std::string unit_or_comma_fix(std::string_view typed) {
+  const std::size_t end = typed.find_first_not_of("0123456789.");
+  if (end == 0 || end == std::string_view::npos) {
+    const std::size_t comma = typed.find(',');
+    if (comma == std::string_view::npos) return {};
+    std::string with_point(typed);
+    with_point[comma] = '.';
+    if (!is_plain_decimal(with_point)) return {};
+    return "a decimal comma: the point is '.'; " + how_to_write(std::stod(with_point)) +
+           " (in inches)";
+  }
+  const std::string_view number = typed.substr(0, end);
+  const std::string suffix = upper_case(typed.substr(end));
+  if (!is_plain_decimal(number)) return {};
+  const double value = std::stod(std::string(number));
+  if (suffix == "IN" || suffix == "INCH" || suffix == "INCHES" || suffix == "\"") {
+    return "the unit is always inches: " + how_to_write(value);
+  }
+  if (suffix == "MM") {
+    return "the unit is inches (" + std::string(number) + " mm is " +
+           decimal_text(static_cast<long>(value / 25.4 * 1000 + 0.5)) + " in): " +
+           how_to_write(value / 25.4);
+  }
+  if (suffix == "DIA" || suffix == "D") {
+    return "a label goes in parentheses: write " + std::string(number) + " or " +
+           std::string(number) + "(DIA)";
+  }
+  return {};
+}
+
 std::string check_number(std::string_view word) {
   std::string_view typed = word;
   for (std::string_view label : {"(DIA)", "(ANG)", "(RAD)"}) {
@@ -111,6 +143,7 @@ std::string check_number(std::string_view word) {
       }
     }
     std::string message = quoted(word) + read_as + ": only digits and a point are read as a number";
+    if (const std::string fix = unit_or_comma_fix(typed); !fix.empty()) return message + "; " + fix;
     const std::string text(typed);
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
@@ -165,9 +198,11 @@ std::string check_work_material(std::string_view word, int field_length) {
   if (read_as) {
     message += " would be read as " + std::string(read_as->upper);
   } else if (is_plain_decimal(word)) {
-    message += " would be read as a material code, not as the diameter (a first word that "
-               "starts with 0 is one); " + how_to_write(std::stod(std::string(word)));
-    return message;
+    // The order is at fault, not the number: with more words than the
+    // diameter, the first one is the material.
+    return message + " is read as the material, not as the diameter: when more words follow, "
+                     "the first is the material; write the material first (AL " +
+           std::string(word) + " ...) or the diameter alone";
   } else {
     message += " is not a material code";
     if (field_length == 4) message += ": aluminium would be assumed";

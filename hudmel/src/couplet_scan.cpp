@@ -71,7 +71,14 @@ CoupletScan scan_couplets(const toolkit::CommandLine& command_line) {
     command_line.fetch_argument(word, keyword);
     upper_case_field(keyword);
     const PackedKeyword typed = packed(keyword.view());
+    const bool found_before[] = {scan.diameter_found, scan.surface_speed_found,
+                                 scan.chip_load_found, scan.teeth_found};
+    bool matched[] = {false, false, false, false};
     for (const PackedSlot& slot : packed_synonyms) {
+      matched[0] |= typed == slot.diameter;
+      matched[1] |= typed == slot.surface_speed;
+      matched[2] |= typed == slot.chip_load;
+      matched[3] |= typed == slot.teeth;
       // The diameter is tested apart from the others: NONE stands in both
       // the DIA and the IPT column and so marks both quantities.
       if (typed == slot.diameter) {
@@ -88,6 +95,9 @@ CoupletScan scan_couplets(const toolkit::CommandLine& command_line) {
         scan.teeth_word = word - 1;
         scan.teeth_found = true;
       }
+    }
+    for (int quantity = 0; quantity < 4; ++quantity) {
+      if (matched[quantity] && found_before[quantity]) ++scan.repeated;
     }
   }
   return scan;

@@ -15,6 +15,9 @@ struct CoupletScan {
   bool teeth_found = false;
   bool surface_speed_found = false;
   bool chip_load_found = false;
+  // Keywords of a quantity already given by an earlier word: the last wins,
+  // which the report does not show.
+  int repeated = 0;
 
   bool complete() const { return teeth_found && surface_speed_found && chip_load_found; }
 };

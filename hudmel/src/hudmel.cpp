@@ -27,6 +27,7 @@ SpeedFeedJob read_speed_feed_job(const CommandLine& command_line) {
   }
   job.form = SpeedFeedJob::Form::speed_feed;
   job.diameter_keyword_given = scan.diameter_found;
+  job.repeated_couplets = scan.repeated;
   for (const int word : {scan.diameter_word, scan.teeth_word, scan.surface_speed_word,
                          scan.chip_load_word}) {
     job.readings.add(word, WordUse::number, 4);

@@ -8,6 +8,9 @@ using hudmel::Program;
 consteval std::size_t figure(std::string_view name) {
   return toolkit::figure_position(Program::description.figures, name);
 }
+consteval std::size_t argument(std::string_view name) {
+  return toolkit::argument_position(Program::description.arguments, name);
+}
 }  // namespace
 
 template <>
@@ -21,7 +24,18 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
     case Form::speed_feed: break;
   }
   if (!job.diameter_keyword_given) out.assume("diameter", "first word");
+  if (job.repeated_couplets > 0) {
+    out.warn_composed("repeated_couplet",
+                      "a quantity is given by two couplets (a keyword repeated or a synonym of "
+                      "one given before): only the last counts; give each of DIA, TEETH, SFM "
+                      "and IPT once",
+                      true);
+  }
   if (!data) return warn(out, warnings::zero_diameter);
+  out.plausible(argument("diameter"), job.diameter);
+  out.plausible(argument("teeth"), job.teeth);
+  out.plausible(argument("sfm"), job.surface_speed);
+  out.plausible(argument("ipt"), job.chip_load);
   out.held_to_ceiling(data->held_to_ceiling);
   out.number(figure("rpm"), data->rpm);
   out.number(figure("ipm"), data->ipm);

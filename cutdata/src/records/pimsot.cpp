@@ -9,6 +9,9 @@ using pimsot::Program;
 consteval std::size_t figure(std::string_view name) {
   return toolkit::figure_position(Program::description.figures, name);
 }
+consteval std::size_t argument(std::string_view name) {
+  return toolkit::argument_position(Program::description.arguments, name);
+}
 }  // namespace
 
 template <>
@@ -25,6 +28,7 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
   }
   if (!job.material_given) out.assume("material", "AL");
   out.held_to_ceiling(data->held_to_ceiling);
+  if (!data->too_small) out.plausible(argument("diameter"), job.diameter);
   if (data->too_small) {
     out.warn("diameter_below_smallest_center_drill",
              "the diameter is smaller than the #00 center drill: the figures are not valid");

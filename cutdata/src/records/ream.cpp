@@ -9,6 +9,9 @@ using ream::Program;
 consteval std::size_t figure(std::string_view name) {
   return toolkit::figure_position(Program::description.figures, name);
 }
+consteval std::size_t argument(std::string_view name) {
+  return toolkit::argument_position(Program::description.arguments, name);
+}
 }  // namespace
 
 template <>
@@ -21,6 +24,7 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
   if (!job.material_given || !job.material_recognised) out.assume("material", "AL");
   if (!job.tool_given) out.assume("tool", "HSS");
   if (!data) return warn(out, warnings::zero_diameter);
+  out.plausible(argument("diameter"), job.diameter);
   out.held_to_ceiling(data->held_to_ceiling);
   out.number(figure("rpm"), data->rpm);
   out.number(figure("ipm"), data->ipm);

@@ -9,6 +9,9 @@ using talven::Program;
 consteval std::size_t figure(std::string_view name) {
   return toolkit::figure_position(Program::description.figures, name);
 }
+consteval std::size_t argument(std::string_view name) {
+  return toolkit::argument_position(Program::description.arguments, name);
+}
 }  // namespace
 
 template <>
@@ -33,6 +36,8 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
     out.assume("flutes", job.flutes == 4.0f ? "4" : "2", true);
   }
   if (!data) return warn(out, warnings::zero_diameter);
+  out.plausible(argument("diameter"), job.diameter);
+  out.plausible(argument("flutes"), job.flutes);
   out.held_to_ceiling(data->held_to_ceiling);
   out.number(figure("rpm"), data->rpm);
   out.number(figure("ipm"), data->ipm);

@@ -31,6 +31,7 @@ struct SpeedFeedJob {
   float teeth = 0.0f;  // a real: a fractional count feeds the formula as typed
   float surface_speed = 0.0f;
   float chip_load = 0.0f;
+  int repeated_couplets = 0;  // a quantity given again: the last one counted
   toolkit::WordReadings readings;  // how each word was read
 };
 

@@ -58,6 +58,16 @@ struct ProgramDescription {
   std::span<const FigureDescription> figures;  // in the record's order
 };
 
+// The position of an argument in a description; a name it does not
+// describe does not compile.
+consteval std::size_t argument_position(std::span<const ArgumentDescription> arguments,
+                                        std::string_view name) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i].name == name) return i;
+  }
+  throw "the program's description has no argument of this name";
+}
+
 // The position of a figure in a description; a name it does not describe
 // does not compile.
 consteval std::size_t figure_position(std::span<const FigureDescription> figures,
