@@ -94,16 +94,15 @@ std::string quoted(std::string_view word) {
 // The fix for a number written with a unit or keyword stuck to it, or a
 // decimal comma; empty for anything else.
 std::string unit_or_comma_fix(std::string_view typed) {
-  const std::size_t end = typed.find_first_not_of("0123456789.");
-  if (end == 0 || end == std::string_view::npos) {
-    const std::size_t comma = typed.find(',');
-    if (comma == std::string_view::npos) return {};
+  if (const std::size_t comma = typed.find(','); comma != std::string_view::npos) {
     std::string with_point(typed);
     with_point[comma] = '.';
     if (!is_plain_decimal(with_point)) return {};
     return "a decimal comma: the point is '.'; " + how_to_write(std::stod(with_point)) +
            " (in inches)";
   }
+  const std::size_t end = typed.find_first_not_of("0123456789.");
+  if (end == 0 || end == std::string_view::npos) return {};
   const std::string_view number = typed.substr(0, end);
   const std::string suffix = upper_case(typed.substr(end));
   if (!is_plain_decimal(number)) return {};
