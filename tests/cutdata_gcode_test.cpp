@@ -82,7 +82,7 @@ TEST(GcodeBlock, OnlyAUsableRecordGetsMotion) {
   const std::vector<Case> cases = {
       {{"pimsot", "AL", ".5"}, true, ""},
       {{"talven", "XX", ".5"}, false, "the material code is not recognised"},
-      {{"talven", "FE", ".5", "FL", "COB"}, false, "a spindle speed or feed of 0"},
+      {{"talven", "FE", ".5", "FL", "COB"}, false, "flutes 0 is outside 1 to 9 flutes"},
       {{"ream"}, false, "no arguments"},
       {{"--strict", "ream", "AL", "1.125"}, false, "1.12"},
   };
