@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -522,6 +523,28 @@ TEST_P(EveryProgram, DescriptionHoldsTogether) {
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryProgram, testing::ValuesIn(testing_support::programs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The ranges are written without printf (which the page's WebAssembly
+// would carry): every description's numbers as printf's "%.10g" has them.
+TEST(Cutdata, DescribeWritesEachRangeAsPrintfWould) {
+  const Outcome described = run({"--describe"});
+  const auto printf_text = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return std::string(text);
+  };
+  int ranges = 0;
+  for (const auto& program : testing_support::programs) {
+    for (const auto& argument : program.description->arguments) {
+      if (argument.low == 0 && argument.high == 0) continue;
+      const std::string range =
+          "\"range\":[" + printf_text(argument.low) + "," + printf_text(argument.high) + "]";
+      EXPECT_NE(described.out.find(range), std::string::npos) << program.name << ": " << range;
+      ++ranges;
+    }
+  }
+  EXPECT_GT(ranges, 0);
+}
 
 // --describe: one line a registered program, in the build's order, then
 // the codes of the materials registry.

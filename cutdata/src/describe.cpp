@@ -1,6 +1,5 @@
 #include "describe.hpp"
 
-#include <cstdio>
 #include <string_view>
 
 #include "formats.hpp"
@@ -35,11 +34,7 @@ std::string_view role_name(FigureRole role) {
   return "echo";
 }
 
-void append_number(std::string& out, double value) {
-  char text[32];
-  const int length = std::snprintf(text, sizeof text, "%.10g", value);
-  out.append(text, static_cast<std::size_t>(length));
-}
+void append_number(std::string& out, double value) { out += number_text(value); }
 
 // A text, or null when it is empty.
 void append_text_or_null(std::string& out, std::string_view text) {
@@ -200,6 +195,73 @@ void append_code(std::string& out, std::string_view upper, std::string_view lowe
 }
 
 }  // namespace
+
+// As printf's "%.10g" writes a description's numbers (ranges, widths),
+// without printf, which would bring its floating-point formatting and
+// long-double arithmetic into the page's WebAssembly. Ten significant
+// digits from the value scaled by exact powers of ten; a scaled value
+// that lies on a rounding boundary to within a double's precision could
+// round otherwise than printf, which no description has (a test holds
+// every description's numbers to printf's).
+std::string number_text(double value) {
+  if (value != value) return "nan";
+  std::string text;
+  if (value < 0 || (value == 0 && 1 / value < 0)) {
+    text += '-';
+    value = -value;
+  }
+  if (value == 0) return text + "0";
+  if (value > 1e300) return text + "inf";
+  constexpr int digits = 10;
+  // 10^n exactly, for 0 <= n <= 22; beyond, as near as doubles go.
+  const auto power_of_ten = [](int n) {
+    double power = 1;
+    for (; n > 22; n -= 22) power *= 1e22;
+    for (; n > 0; --n) power *= 10;
+    return power;
+  };
+  // value times 10^shift, with one rounding for |shift| <= 22.
+  const auto scaled = [&](int shift) {
+    return shift >= 0 ? value * power_of_ten(shift) : value / power_of_ten(-shift);
+  };
+  int exponent = 0;  // of the leading digit
+  while (value >= power_of_ten(exponent + 1) && exponent < 308) ++exponent;
+  while (exponent > -320 && scaled(-exponent) < 1) --exponent;
+  auto kept = static_cast<unsigned long long>(scaled(digits - 1 - exponent) + 0.5);
+  if (kept >= 10'000'000'000ull) {  // rounded up to one more digit
+    ++exponent;
+    kept = static_cast<unsigned long long>(scaled(digits - 1 - exponent) + 0.5);
+  }
+  char shown[digits];
+  for (int i = digits - 1; i >= 0; --i, kept /= 10) shown[i] = static_cast<char>('0' + kept % 10);
+  int length = digits;
+  while (length > 1 && shown[length - 1] == '0') --length;  // trailing zeros go
+  if (exponent >= -4 && exponent < digits) {
+    if (exponent < 0) {
+      text += "0.";
+      text.append(static_cast<std::size_t>(-exponent - 1), '0');
+      text.append(shown, static_cast<std::size_t>(length));
+    } else {
+      const int whole = exponent + 1;
+      for (int i = 0; i < whole; ++i) text += i < length ? shown[i] : '0';
+      if (length > whole) {
+        text += '.';
+        text.append(shown + whole, static_cast<std::size_t>(length - whole));
+      }
+    }
+    return text;
+  }
+  text += shown[0];
+  if (length > 1) {
+    text += '.';
+    text.append(shown + 1, static_cast<std::size_t>(length - 1));
+  }
+  text += exponent < 0 ? "e-" : "e+";
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude < 10) text += '0';
+  text += std::to_string(magnitude);
+  return text;
+}
 
 std::string describe_json() {
   std::string out = "{\"programs\":[\n";

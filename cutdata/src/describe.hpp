@@ -10,4 +10,7 @@ namespace cutdata {
 // line, so that a shell script can take it apart with grep.
 std::string describe_json();
 
+// A number of a description as printf's "%.10g" writes it.
+std::string number_text(double value);
+
 }  // namespace cutdata
