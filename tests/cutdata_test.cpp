@@ -327,6 +327,8 @@ TEST(Cutdata, StrictRefusesWordsReadAsSomethingElse) {
       {{"vorax", "0.120"}, "not as the diameter"},
       // Found by fuzzing: a number far beyond what four characters hold.
       {{"talven", "12345678901234567890123"}, "four characters hold at most 9999"},
+      // Beyond a double's range: refused the same way, not a crash.
+      {{"talven", "AL", std::string(400, '9'), "2FL", "HSS"}, "four characters hold at most 9999"},
       {{"talven", "AL", ".5(DIA)", "2FL", "HSS"}, nullptr},
       {{"pimsot", ".375"}, nullptr},
       {{"talven", "ni", "1", "4", "cob"}, nullptr},

@@ -153,7 +153,10 @@ std::string check_number(std::string_view word) {
   }
   const long typed_value = thousandths_of(typed);
   if (typed_value == reading) return {};
-  const double value = typed_value >= 0 ? typed_value / 1000.0 : std::stod(std::string(typed));
+  // (strtod, not stod: digits beyond a double's range read as infinity,
+  // where stod would throw.)
+  const double value =
+      typed_value >= 0 ? typed_value / 1000.0 : std::strtod(std::string(typed).c_str(), nullptr);
   return quoted(word) + read_as + " (only the first four characters are read); " +
          how_to_write(value);
 }
