@@ -21,7 +21,7 @@ VALIDATOR = jsonschema.Draft202012Validator(SCHEMA)
 JOBS = golden_jobs()
 # The record's fields that are not figures.
 FIXED_FIELDS = {"schema_version", "program", "words", "status", "usable", "report", "chip_load_unit",
-                "held_to_ceiling", "max_rpm", "assumed", "warnings", "line"}
+                "held_to_ceiling", "max_rpm", "assumed", "warnings", "line", "metric"}
 
 
 def cutdata(*words, stdin=None):
@@ -116,3 +116,15 @@ def test_the_warning_codes_are_those_the_code_writes():
     assert set(enum) == warning_codes_in_the_code()
     manual = (SOURCE / "cutdata/cutdata.1.in").read_text()
     assert [code for code in enum if f".BR {code}" not in manual] == []
+
+
+def test_millimetre_records_validate():
+    for program, words in JOBS[::3]:
+        for record in records("--units", "mm", program, *words):
+            VALIDATOR.validate(record)
+    written = records("--units", "mm", "--batch", "-",
+                      stdin=b"vorax AL 12.345\ntalven AL 3/8\ndrill 6\nream FE 12.7 COB\n")
+    assert [r["warnings"][0]["code"] if r["warnings"] else None for r in written] == [
+        "metric_rounding", "not_a_metric_value", "unknown_program", None]
+    for record in written:
+        VALIDATOR.validate(record)

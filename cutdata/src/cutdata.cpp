@@ -16,6 +16,8 @@
 #include "toolkit/build_settings.hpp"
 #include "toolkit/run_result.hpp"
 #include "toolkit/spindle_speed.hpp"
+#include "units.hpp"
+#include "units_record.hpp"
 
 namespace cutdata {
 namespace {
@@ -24,7 +26,8 @@ using toolkit::exit_status::no_report;
 using toolkit::exit_status::output_failed;
 
 constexpr std::string_view usage_line =
-    "usage: cutdata [--format text|json|csv|gcode] [--max-rpm N] [--strict] PROGRAM WORD...\n"
+    "usage: cutdata [--format text|json|csv|gcode] [--max-rpm N] [--units in|mm] [--strict]\n"
+    "               PROGRAM WORD...\n"
     "       cutdata [OPTIONS] --batch FILE\n"
     "       cutdata --describe";
 
@@ -43,6 +46,8 @@ struct Options {
   Format format = Format::text;
   std::optional<std::string_view> max_rpm;
   bool strict = false;
+  Units units = Units::inches;
+  std::optional<std::string_view> units_given;
   std::optional<std::string_view> batch;
   GcodeOptions gcode;
   std::string_view gcode_option;  // the first G-code option given, if any
@@ -67,9 +72,26 @@ class Session {
     program_words_.assign(words.begin(), words.end());
     program_words_[0] = program->description->name;
     const std::vector<std::string_view>& program_words = program_words_;
-    const toolkit::CommandLine command_line(program_words);
+    const toolkit::CommandLine typed_line(program_words);
     const bool held = given_at_run_time_ || program->description->has_ceiling;
-    run_job(*program, command_line, held ? ceiling_.rpm : toolkit::no_ceiling, outcome_);
+    const float ceiling = held ? ceiling_.rpm : toolkit::no_ceiling;
+    run_job(*program, typed_line, ceiling, outcome_);
+    const bool metric = options_.units == Units::millimetres;
+    if (metric) {
+      // The words as typed tell which is which; the job runs on the
+      // program's words for the metric values.
+      if (!metric_.convert(*program->description, outcome_.readings, program_words)) {
+        return refused_line(words, line, "not_a_metric_value", metric_.refusal());
+      }
+      run_job(*program, toolkit::CommandLine(metric_.program_words()), ceiling, outcome_);
+      for (const TypedMetric& typed : metric_.typed()) {
+        // The advice lives in metric_ as long as the job's record does.
+        const Warning rounding{"metric_rounding", typed.advice, true, true};
+        if (!typed.fits) outcome_.add_warning(rounding);
+      }
+    }
+    const toolkit::CommandLine command_line =
+        metric ? toolkit::CommandLine(metric_.program_words()) : typed_line;
     if (held) outcome_.max_rpm_text = ceiling_.text;
     outcome_.line = line;
     note_misread_words(outcome_, command_line);
@@ -90,13 +112,17 @@ class Session {
     }
     status_ = std::max(status_, outcome_.verdict_status());
     switch (options_.format) {
-      case Format::text: out_ += outcome_.report.bytes(); break;
+      case Format::text:
+        out_ += outcome_.report.bytes();
+        if (metric) append_metric_text(out_, outcome_, metric_);
+        break;
       case Format::json: append_json(out_, outcome_, program_words); break;
       case Format::csv: append_csv(out_, outcome_, program_words); break;
       case Format::gcode:
         append_gcode(out_, outcome_, words, options_.gcode);
         break;
     }
+    if (metric) append_metric_fields(outcome_, metric_);
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
   }
@@ -112,7 +138,12 @@ class Session {
   }
 
   void begin() {
-    if (options_.format == Format::csv) append_csv_header(out_);
+    if (options_.format == Format::csv) {
+      append_csv_header(out_);
+      if (options_.units == Units::millimetres) {
+        insert_before_end([this] { append_metric_csv_header(out_); });
+      }
+    }
   }
 
   // Hands over what is written so far; after a refused write, nothing more.
@@ -186,6 +217,7 @@ class Session {
     } else {
       append_csv(out_, outcome, words);
     }
+    if (options_.units == Units::millimetres) append_metric_fields(outcome, MetricJob());
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
   }
@@ -213,8 +245,28 @@ class Session {
     } else {
       append_csv(out_, refused, words);
     }
+    if (options_.units == Units::millimetres) append_metric_fields(refused, metric_);
     record_ends_.push_back({out_.size(), outcome_.line});
     if (out_.size() >= block_size) flush();
+  }
+
+  // A JSON or CSV record just written gains its metric fields at its end.
+  void append_metric_fields(const JobOutcome& outcome, const MetricJob& job) {
+    if (options_.format == Format::json) {
+      insert_before_end([&] { append_metric_json(out_, outcome, job); });  // before "}\n"
+    } else if (options_.format == Format::csv) {
+      insert_before_end([&] { append_metric_csv(out_, outcome, job); });  // before CR LF
+    }
+  }
+
+  // Before the last two bytes written: a JSON record's "}\n", a CSV row's CR LF.
+  template <class Append>
+  void insert_before_end(Append append_fields) {
+    const std::string_view written = out_.view();
+    const char end[2] = {written[written.size() - 2], written[written.size() - 1]};
+    out_.drop_last(2);
+    append_fields();
+    out_ += std::string_view(end, 2);
   }
 
   Io& io_;
@@ -223,6 +275,7 @@ class Session {
   bool given_at_run_time_;
   JobOutcome outcome_;
   std::vector<std::string_view> program_words_;  // the job's words, the program's name first
+  MetricJob metric_;
   RecordBuffer out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
   int last_whole_line_ = 0;
@@ -292,6 +345,12 @@ Options (before PROGRAM): a value is the next word or follows '='
                           (default: $CUTDATA_MAX_RPM, else )";
   text += build_ceiling().text;
   text += R"()
+  --units in|mm           in: lengths in inches, as the programs take them;
+                          mm: lengths typed in millimetres (chip loads in
+                          mm per tooth or revolution), surface speeds in
+                          m/min, each run as the program's own word for it
+                          in inches; the record adds the figures in mm
+                          (default: $CUTDATA_UNITS, else in; in any case)
   --strict                refuse a job whose words the program would read as
                           something else than typed (1.125, 0.375, 3/8,
                           60(ANG), NICKEL), with status 2 and a message
@@ -439,6 +498,9 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
         return usage_error(io, *why);
       }
       if (options.gcode_option.empty()) options.gcode_option = word;
+    } else if (word == "--units") {
+      options.units_given = take_value();
+      if (!options.units_given) return usage_error(io, "--units needs in or mm");
     } else if (word == "--batch") {
       options.batch = take_value();
       if (!options.batch) return usage_error(io, "--batch needs a file ('-' for standard input)");
@@ -470,6 +532,21 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     ceiling = *given;
   } else {
     given_at_run_time = false;
+  }
+
+  if (options.units_given) {
+    const auto units = read_units(*options.units_given);
+    if (!units) {
+      return usage_error(io, "--units takes in or mm, not '" + std::string(*options.units_given) + "'");
+    }
+    options.units = *units;
+  } else if (const char* setting = io.environment("CUTDATA_UNITS")) {
+    const auto units = read_units(setting);
+    if (!units) {
+      return usage_error(io, std::string(*setting ? "" : "(set but empty) ") +
+                                 "CUTDATA_UNITS must be in or mm, not '" + setting + "'");
+    }
+    options.units = *units;
   }
 
   Session session(io, options, ceiling, given_at_run_time);

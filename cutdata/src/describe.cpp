@@ -5,6 +5,7 @@
 #include "formats.hpp"
 #include "jobs.hpp"
 #include "toolkit/materials.hpp"
+#include "units.hpp"
 
 namespace cutdata {
 namespace {
@@ -301,7 +302,9 @@ std::string describe_json() {
     if (i > 0) out += ',';
     append_code(out, code.reamer_upper, code.reamer_lower, code.name);
   }
-  out += "]\n}}\n";
+  out += "]\n},\n";
+  out += describe_units_json();
+  out += "}\n";
   return out;
 }
 

@@ -33,6 +33,10 @@ class RecordBuffer {
     return *this;
   }
 
+  // Takes back the last `count` bytes written (a record's end, for fields
+  // that go before it).
+  void drop_last(std::size_t count) { size_ -= count < size_ ? count : size_; }
+
   std::string_view view() const { return {data_.get(), size_}; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

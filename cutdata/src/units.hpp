@@ -1,0 +1,114 @@
+#pragma once
+
+// Millimetres in and out, around programs that know only inches. A length
+// typed in millimetres (a surface speed in metres per minute) becomes the
+// four-character word a person would type for it in inches, and the job
+// runs on that word exactly as the program would. The record then says
+// which word the program read and what that word means in millimetres,
+// warns where that is further from what was typed than the argument's
+// tolerance, and gives every figure converted from the report's own digits.
+//
+// All of it is exact decimal arithmetic on the digits as typed and as the
+// report writes them: 1 in = 25.4 mm, 1 ft = 0.3048 m.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/program_description.hpp"
+#include "toolkit/word_readings.hpp"
+
+namespace cutdata {
+
+enum class Units { inches, millimetres };
+
+// "in" or "mm", in any case (as the format's names); nullopt for anything else.
+std::optional<Units> read_units(std::string_view typed);
+
+// How far the program's word may be from the value typed before the job is
+// flagged (and refused under --strict).
+enum class Tolerance {
+  // A length that only sets the speed or the feed (a cutter's diameter, a
+  // chip load) and a surface speed: the figures change in proportion, so
+  // 1% of the value typed.
+  proportional,
+  // A length the job cuts to (a countersink's diameter and tip radius, a
+  // center-drilled hole's diameter, which set a depth): the value typed to
+  // its own last digit, i.e. within half a unit of it (12.345: 0.0005 mm).
+  cut_to,
+};
+
+// A short decimal text (a word, a value), held by value.
+struct ShortText {
+  char text[24] = {};
+  int length = 0;
+
+  std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
+  void assign(std::string_view from);
+};
+
+// One word typed in metric units and what the program got for it.
+struct TypedMetric {
+  int word = 0;                                          // 1 for the first argument
+  const toolkit::ArgumentDescription* argument = nullptr;
+  std::string_view typed;                                // as typed
+  std::string_view unit;                                 // "mm", "mm/tooth", "m/min"
+  Tolerance tolerance = Tolerance::proportional;
+  ShortText program_word;  // what the program read: ".236"
+  ShortText word_means;    // that word in the typed unit: "5.994"
+  bool fits = true;        // within the tolerance of what was typed
+  ShortText fitting;       // the nearest value that fits, when it does not
+  std::string advice;      // when it does not fit: what was read and what fits
+};
+
+// A job's words in millimetres, and the words the program runs on.
+class MetricJob {
+ public:
+  // Works out the program's words for `words` (the program's name first),
+  // whose structure `readings` gives (the job as read from these words).
+  // False, with `refusal()` saying why, when a metric word is not a value
+  // or has no four-character word.
+  bool convert(const toolkit::ProgramDescription& program, const toolkit::WordReadings& readings,
+               const std::vector<std::string_view>& words);
+
+  // The program's words: the typed ones, each metric value replaced.
+  const std::vector<std::string_view>& program_words() const { return program_words_; }
+  const std::vector<TypedMetric>& typed() const { return typed_; }
+  const std::string& refusal() const { return refusal_; }
+  // The first word outside its tolerance, or nullptr.
+  const TypedMetric* first_misfit() const;
+
+ private:
+  std::vector<std::string_view> program_words_;
+  std::vector<TypedMetric> typed_;
+  std::string refusal_;
+};
+
+// A figure in metric units, converted from the report's digits.
+struct MetricFigure {
+  bool shown = false;       // false where the inch figure is not shown
+  ShortText text;           // a JSON number, or the figure's name as is
+  std::string_view unit;    // "mm/min", "mm", "m/min", "mm/rev"; the inch one when unchanged
+};
+
+// `inch_digits` as the record has them ("2.75", "-0.144", "0.0060") in
+// `unit` (a figure's: "ipm", "in", "SFM", "IPT", "IPR", "rpm", "degrees").
+// The metric figure has the fewest decimals that keep it within half a unit
+// of the inch figure's last digit, converted: one decimal fewer for a
+// length (25.4 lies between 10 and 100), one more for a surface speed
+// (0.3048 between 0.1 and 1); rounded half away from zero. Figures in rpm,
+// degrees or counts are given as they are.
+MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit);
+
+// The metric units of --describe: the option, its values, each inch unit's
+// metric one with its factor, and the tolerance of every argument typed in
+// metric units, as JSON (one member, "units":{...}).
+std::string describe_units_json();
+
+// The metric unit of an inch unit (a figure's or an argument's), or
+// the same unit when it is no length or speed.
+std::string_view metric_unit_of(std::string_view unit);
+
+}  // namespace cutdata
