@@ -1,7 +1,7 @@
 #include "gcode.hpp"
 
 #include <array>
-#include <charconv>
+#include <cstdlib>
 
 namespace cutdata {
 namespace {
@@ -37,8 +37,11 @@ std::optional<float> read_number(std::string_view text) {
   float value = 0.0f;
   std::string padded = text.front() == '.' ? "0" + std::string(text) : std::string(text);
   if (padded.back() == '.') padded += '0';
-  const auto [end, error] = std::from_chars(padded.data(), padded.data() + padded.size(), value);
-  if (error != std::errc() || end != padded.data() + padded.size()) return std::nullopt;
+  // strtof, not from_chars: the WebAssembly build's library has no
+  // floating-point from_chars. cutdata never sets a locale, so '.' it is.
+  char* end = nullptr;
+  value = std::strtof(padded.c_str(), &end);
+  if (end != padded.data() + padded.size()) return std::nullopt;
   return value;
 }
 
