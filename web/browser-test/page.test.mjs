@@ -311,8 +311,8 @@ try {
 
   // A job its record does not give for cutting (the record's verdict,
   // whatever the page would think): its figures small, struck and grey
-  // under a flag that gives the record's warnings; a usable job's in large
-  // type with no such flag.
+  // under "Not for cutting", the record's warnings after them; a usable
+  // job's in large type with no such flag.
   const flaggedJobs = [
     { view: "Counterbore", fields: { diameter: "3/8" }, native: ["talven", "3/8"] },
     { view: "Countersink", fields: { material: "CU", diameter: ".5", angle: "60(ANG)" }, native: ["vorax", "CU", ".5", "60(ANG)"] },
@@ -326,6 +326,7 @@ try {
       await fill(page, job);
       const record = nativeRecord("", job.native);
       const shown = await page.evaluate(() => ({
+        verdict: document.getElementById("verdict")?.checkVisibility() ? document.getElementById("verdict").textContent : "",
         flag: document.getElementById("flags").textContent,
         figures: [...document.querySelectorAll("#figures .figure .value, #cutting-data .figure .value")].map((value) => {
           const style = getComputedStyle(value);
@@ -334,12 +335,12 @@ try {
       }));
       const what = `${job.native.join(" ")} at ${width} px (usable ${record.usable})`;
       const looks = record.usable
-        ? !shown.flag.includes("Not for cutting") && shown.figures.every((f) => !f.struck) &&
-          shown.figures.some((f) => f.size >= 24)
-        : shown.flag.startsWith("Not for cutting") && record.warnings.every((w) => shown.flag.includes(w.text)) &&
+        ? shown.verdict === "" && shown.figures.every((f) => !f.struck) && shown.figures.some((f) => f.size >= 24)
+        : shown.verdict === "Not for cutting" && record.warnings.every((w) => shown.flag.includes(w.text)) &&
           shown.figures.length > 0 && shown.figures.every((f) => f.struck && f.size <= 18);
       check(record.usable !== undefined && looks, `the figures of ${what} read as the record's verdict`, JSON.stringify(shown));
       if (job === flaggedJobs[1]) {
+        await page.evaluate(() => window.scrollTo(0, 0));
         await page.screenshot({ path: join(shotDir, `flagged-${width}.png`), fullPage: true });
       }
     }
@@ -465,7 +466,7 @@ try {
         JSON.stringify(firstScreen));
   await page.screenshot({ path: join(shotDir, "phone-first-screen.png") });
   await page.setViewport({ width: 360, height: 360, isMobile: true, hasTouch: true });
-  for (const job of [jobs[9], jobs[0]]) {
+  for (const job of [jobs[9], jobs[0], flaggedJobs[1]]) {
     await fill(page, job);
     for (const id of await page.$$eval("#fields input, #fields select", (inputs) => inputs.map((i) => i.id))) {
       await page.focus("#" + id);

@@ -189,19 +189,19 @@
   const flagging = (warning) => warning.flags !== false;
 
   // The record shown, with its flag; gives the record.
-  function show(job, words, json, refusal) {
+  function show(job, words, json) {
     const flagged = !usable(json);
     $("prompt").textContent = "";
     const reasons = json.warnings.filter(flagging).map((warning) => warning.text);
-    if (refusal && !reasons.includes(refusal)) reasons.unshift(refusal);
-    const flags = $("flags");
-    flags.textContent = "";
-    if (flagged) {
-      const title = document.createElement("strong");
-      title.textContent = "Not for cutting: ";
-      flags.append(title);
+    // The verdict over the figures; its reasons, which may be long, follow
+    // them, so that on a phone the figures stay in sight while typing.
+    $("verdict").hidden = !flagged;
+    $("flags").textContent = "";
+    for (const reason of reasons) {
+      const line = document.createElement("p");
+      line.textContent = reason;
+      $("flags").append(line);
     }
-    if (reasons.length > 0) flags.append(reasons.join("; ") + ".");
     $("readout").classList.toggle("unusable", flagged);
     $("details").classList.toggle("unusable", flagged);
     $("figures").textContent = "";
@@ -245,6 +245,7 @@
   function clearResult(message) {
     for (const id of ["figures", "cutting-data", "held", "warnings", "report", "flags"]) $(id).textContent = "";
     $("readout").classList.remove("unusable");
+    $("verdict").hidden = true;
     $("details").classList.remove("unusable");
     $("change-ceiling").hidden = true;
     $("details").hidden = true;
@@ -300,13 +301,11 @@
       refuse(plain.message, []);
       return;
     }
-    // A word --strict refuses is flagged with how to write it, whether or
-    // not the record says so too.
-    const strict = record(job.program, words, { strict: true });
-    const refusal = strict instanceof RangeError ? strict.message.replace(/^[a-z]+: /, "") : "";
-    const json = show(job, words, plain, refusal);
+    // What --strict would refuse is among the record's warnings, each word
+    // with how to write it: the page runs no strict reading of its own.
+    const json = show(job, words, plain);
     // The field holding a word a flag quotes is marked.
-    for (const text of [refusal, ...json.warnings.filter(flagging).map((warning) => warning.text)]) {
+    for (const text of json.warnings.filter(flagging).map((warning) => warning.text)) {
       const word = (text.match(/^'([^']*)'/) || [])[1];
       for (const field of job.fields) {
         if (word !== undefined && given[field.name] === word) $("field-" + field.name).setAttribute("aria-invalid", "true");
