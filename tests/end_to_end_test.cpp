@@ -183,18 +183,6 @@ TEST(EndToEnd, AFullDiskIsAFailureNotASuccess) {
   EXPECT_EQ(outcome.err, "");
 }
 
-// Lines without CR and without trailing blanks, as a manual page shows them.
-std::string as_on_the_page(const std::string& text) {
-  std::string page;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    line.erase(line.find_last_not_of("\r ") + 1);
-    page += line;
-    page += '\n';
-  }
-  return page;
-}
-
 // The examples of the manual pages are what the programs really print:
 // each "$ command" block between .nf and .fi, then "Exit status: N.".
 TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
@@ -236,8 +224,9 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
       const int status = std::stoi(lines[j + 3].substr(13));
 
       const auto outcome = run_program(name, arguments);
-      EXPECT_EQ(as_on_the_page(testing_support::screen("\n" + shown)), as_on_the_page(outcome.out))
-          << lines[i + 1];
+      // Byte for byte: a page holds no CR, so each LF stands for CR LF; a
+      // trailing blank stands on the page as the program writes it.
+      EXPECT_EQ(testing_support::screen("\n" + shown), outcome.out) << lines[i + 1];
       EXPECT_EQ(outcome.status, status) << lines[i + 1];
       ++examples;
     }
