@@ -353,7 +353,10 @@ Options (before PROGRAM): a value is the next word or follows '='
                           (default: $CUTDATA_UNITS, else in; in any case)
   --strict                refuse a job whose words the program would read as
                           something else than typed (1.125, 0.375, 3/8,
-                          60(ANG), NICKEL), with status 2 and a message
+                          60(ANG), NICKEL) or whose values no job has (out
+                          of the range each argument is described with,
+                          swapped, repeated), with status 2 and a message;
+                          without it the same findings are warnings
   --batch FILE            one job per line of FILE ("-": standard input),
                           each answered as it is read: PROGRAM WORD..., at
                           most )";
@@ -365,7 +368,8 @@ Options (before PROGRAM): a value is the next word or follows '='
   --help, --version       (these, --describe and --strict take no value)
 
 Every record says whether its figures are to be used ("usable"): false
-when any of its warnings flags them. The exit status follows it: 0 every
+when any of its warnings flags them; a batch gives one record per job, in
+order, with its input "line". The exit status follows it: 0 every
 record usable, 1 a report that is not usable, 2 no report or a refused job
 (the highest of a batch), 2 for a usage error, 3 when output failed.
 See cutdata(1).
