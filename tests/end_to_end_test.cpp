@@ -213,6 +213,9 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
       for (; j < lines.size() && lines[j] != ".fi"; ++j) {
         std::string line = lines[j];
         if (line.rfind("\\&", 0) == 0) line.erase(0, 2);
+        // A blank the program writes last on a line stands before roff's
+        // zero-width \&, which keeps it visible in the source.
+        if (line.ends_with(" \\&")) line.erase(line.size() - 2);
         for (std::size_t at; (at = line.find("\\e")) != std::string::npos;) {
           line.erase(at + 1, 1);  // roff's \e is a backslash
         }
