@@ -18,8 +18,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "python" / "tests"))
-from golden_jobs import golden_jobs  # noqa: E402
+from golden_jobs import golden_jobs  # beside this file
 
 # The depth given to the jobs whose report has none, so that every job
 # gets its cycle.
@@ -33,12 +32,18 @@ def cutdata(binary, options, program, words):
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
 
 
+def private_home(folder):
+    """rs274 keeps its tool table in $HOME/.tool.mmap, emptied at each
+    start: two at once in one home upset each other."""
+    return dict(os.environ, HOME=str(folder))
+
+
 def canonical_calls(block, folder):
     """(name, arguments) of each call rs274 makes for the block, or the
     interpreter's error."""
     program = Path(folder) / "block.ngc"
     program.write_bytes(block + b"M2\n")
-    run = subprocess.run(["rs274", "-g", str(program)], cwd=folder,
+    run = subprocess.run(["rs274", "-g", str(program)], cwd=folder, env=private_home(folder),
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
     if run.returncode != 0:
         return None, run.stderr.decode(errors="replace")

@@ -1,0 +1,233 @@
+"""LinuxCNC O-word subroutines over the cutting_data module: one per program
+of cutting_data.describe(), named o<cutdata_PROGRAM>, so that a part
+program asks for the speed and feed of its own job:
+
+    o<cutdata_ream> call [1] [0.5] [1]     (aluminium, 1/2 in, HSS)
+    S#<_cutdata_rpm> M3
+    F#<_cutdata_ipm>
+
+Each takes the arguments of the program's longest command line, in its
+order (cutdata_owords.py --codes lists them). G-code passes numbers only:
+a code is its position in the description's list of that kind of code,
+from 1 (0 or no argument: left out, as the program allows); a number
+becomes the exact word of at most four characters that carries it, as the
+program reads only four (0.5 is ".5", 82 is "82"); a number no such word
+carries (1.125, 1/3) stops the part program with the controller's error,
+as does a job whose record is not usable or whose words cutdata's strict
+reading refuses, so that no flagged figure reaches the machine.
+
+They set #<_cutdata_rpm>, #<_cutdata_ipm>, #<_cutdata_depth> (the depth
+the report gives, 0 when it gives none) and #<_cutdata_status> (0: the
+record is usable). The spindle ceiling is the INI's
+[SPINDLE_0]MAX_FORWARD_VELOCITY; a job whose speed is below
+[SPINDLE_0]MIN_FORWARD_VELOCITY stops the program (the spindle cannot
+turn that slowly, and a faster speed is not the job's). Without a ceiling
+in the INI, [CUTDATA]MACHINE names a machine profile for cutdata.
+
+LinuxCNC loads this through the configuration's python/oword.py
+(`from cutdata_owords import *`); see linuxcnc/example/.
+"""
+import os
+import sys
+
+import cutting_data
+
+__all__ = []
+
+DESCRIPTION = cutting_data.describe()
+
+
+def codes_of(kind):
+    """The codes of one kind, in the description's order: number 1 first."""
+    return DESCRIPTION["codes"][kind]
+
+
+def word_for_number(value):
+    """The shortest word of at most four characters that reads as `value`
+    exactly, or None."""
+    if value != value or value in (float("inf"), float("-inf")):
+        return None
+    text = repr(float(value))
+    if "e" in text or "E" in text:
+        return None
+    if text.endswith(".0"):
+        text = text[:-2]
+    sign = ""
+    if text.startswith("-"):
+        sign, text = "-", text[1:]
+    if text.startswith("0.") and len(text) > 2:
+        text = text[1:]
+    text = sign + text
+    return text if len(text) <= 4 else None
+
+
+class Refused(Exception):
+    """A call that must stop the part program, with the controller's error."""
+
+
+def words_of_call(program, args):
+    """The program's words for an O-word call's numbers."""
+    arguments = {a["name"]: a for a in program["arguments"]}
+    order = program["forms"][-1]
+    if len(args) > len(order):
+        raise Refused(f"takes at most {len(order)} arguments ({' '.join(order)}), "
+                      f"not {len(args)}")
+    given = {}
+    for name, value in zip(order, args):
+        argument = arguments[name]
+        if argument["kind"] == "number":
+            word = word_for_number(value)
+            if word is None:
+                raise Refused(f"{name} {value!r}: no word of four characters carries it, "
+                              "and the program reads four")
+            given[name] = word
+            continue
+        if value != int(value) or value < 0:
+            raise Refused(f"{name} {value!r}: a code's number is a whole number")
+        number = int(value)
+        if number == 0:
+            continue  # left out
+        if argument["kind"] == "flute_digit":
+            low, high = argument["range"]
+            if not low <= number <= high:
+                raise Refused(f"{name} {number}: {low} to {high}")
+            given[name] = str(number)
+            continue
+        codes = codes_of(argument["kind"])
+        if number > len(codes):
+            raise Refused(f"{name} {number}: 1 to {len(codes)} ("
+                          + ", ".join(f"{i} {c['code']}" for i, c in enumerate(codes, 1)) + ")")
+        given[name] = codes[number - 1]["code"]
+    # A code left out before one that is given takes the word the program
+    # assumes for it.
+    last = max((order.index(n) for n in given), default=-1)
+    for name in order[:last + 1]:
+        if name not in given and arguments[name]["default"] is not None:
+            given[name] = arguments[name]["default"]
+    for form in program["forms"]:
+        if sorted(form) == sorted(given):
+            words = []
+            for name in form:
+                words.append(given[name])
+                if arguments[name]["keyword"]:
+                    words.append(arguments[name]["keyword"])
+            return words
+    raise Refused("no command line of " + program["name"] + " takes "
+                  + (" ".join(n for n in order if n in given) or "no arguments")
+                  + "; it takes " + "; ".join(" ".join(f) for f in program["forms"]))
+
+
+def depth_figure(program):
+    """The name of the figure that is a depth to reach, or None."""
+    for figure in program["figures"]:
+        if figure["role"] == "result" and figure["unit"] == "in":
+            return figure["name"]
+    return None
+
+
+def ini_number(interp, section, name):
+    """A number of the controller's INI, as the interpreter reads it, or None."""
+    try:
+        return interp.params[f"_ini[{section.lower()}]{name.lower()}"]
+    except (RuntimeError, KeyError):
+        return None
+
+
+def ini_file():
+    """The INI the controller runs: linuxcnc sets INI_FILE_NAME; rs274 -i
+    has it on its command line."""
+    if os.environ.get("INI_FILE_NAME"):
+        return os.environ["INI_FILE_NAME"]
+    try:
+        with open("/proc/self/cmdline", "rb") as command_line:
+            words = command_line.read().split(b"\0")
+        return os.fsdecode(words[words.index(b"-i") + 1])
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+def machine_profile():
+    """[CUTDATA]MACHINE of the INI, relative to the INI's folder, or None."""
+    path = ini_file()
+    if not path:
+        return None
+    import linuxcnc  # only inside the controller
+    value = linuxcnc.ini(path).find("CUTDATA", "MACHINE")
+    if not value:
+        return None
+    return os.path.join(os.path.dirname(os.path.abspath(path)), value)
+
+
+def figures_of_call(interp, program, args):
+    """(rpm, ipm, depth) of the call's job, or Refused."""
+    words = words_of_call(program, args)
+    ceiling = ini_number(interp, "SPINDLE_0", "MAX_FORWARD_VELOCITY")
+    floor = ini_number(interp, "SPINDLE_0", "MIN_FORWARD_VELOCITY")
+    machine = None if ceiling else machine_profile()
+    try:
+        record = cutting_data.run(program["name"], words, max_rpm=ceiling, machine=machine,
+                                  strict=True)
+    except ValueError as refusal:
+        raise Refused(str(refusal)) from None
+    shown = " ".join(words)
+    if not record["usable"]:
+        why = "; ".join(w["text"] for w in record["warnings"] if w["flags"])
+        raise Refused(f"{shown}: not usable: {why}")
+    rpm, ipm = record["rpm"], record["ipm"]
+    if not rpm or not ipm:
+        raise Refused(f"{shown}: a spindle speed or feed of 0")
+    if floor and rpm < floor:
+        raise Refused(f"{shown}: {rpm} rpm is below the spindle's floor of {floor:g} rpm")
+    depth_name = depth_figure(program)
+    depth = record[depth_name] if depth_name else 0.0
+    return rpm, ipm, depth
+
+
+def make_oword(program):
+    name = "cutdata_" + program["name"]
+
+    def oword(self, *args):
+        try:
+            rpm, ipm, depth = figures_of_call(self, program, args)
+        except Refused as refusal:
+            from interpreter import INTERP_ERROR  # only inside the controller
+            self.set_errormsg(f"o<{name}>: {refusal}")
+            return INTERP_ERROR
+        self.params["_cutdata_rpm"] = rpm
+        self.params["_cutdata_ipm"] = ipm
+        self.params["_cutdata_depth"] = depth
+        self.params["_cutdata_status"] = 0
+        return 0.0
+
+    oword.__name__ = name
+    oword.__doc__ = f"o<{name}> call " + " ".join(f"[{a}]" for a in program["forms"][-1])
+    return name, oword
+
+
+for _program in DESCRIPTION["programs"]:
+    _name, _oword = make_oword(_program)
+    globals()[_name] = _oword
+    __all__.append(_name)
+
+
+def codes_text():
+    """The O-words' arguments and the numbers of the codes, from the
+    description."""
+    lines = []
+    for program in DESCRIPTION["programs"]:
+        lines.append(globals()["cutdata_" + program["name"]].__doc__)
+    kinds = []
+    for program in DESCRIPTION["programs"]:
+        for argument in program["arguments"]:
+            if argument["kind"] in DESCRIPTION["codes"] and argument["kind"] not in kinds:
+                kinds.append(argument["kind"])
+    for kind in kinds:
+        lines.append(kind + ": " + ", ".join(
+            f"{i} {c['code']}" for i, c in enumerate(codes_of(kind), 1)))
+    return "\n".join(lines) + "\n"
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] != ["--codes"]:
+        sys.exit("usage: cutdata_owords.py --codes")
+    sys.stdout.write(codes_text())

@@ -1,0 +1,199 @@
+"""The cutdata O-words inside LinuxCNC's own interpreter (rs274 -i INI -g
+PROGRAM), over every golden case of the hole programs that G-code's numbers
+can express: the spindle speed, feed rate and depth the interpreter acts on
+are those of cutdata's JSON for the same job, under the INI's ceiling; a job
+whose record is not usable, or a number that no four-character word
+carries (1.125), stops the program with the O-word's message. Then the
+example part program runs clean.
+
+    owords_test.py CUTDATA CONFIGURATION GOLDEN_DIR
+
+CONFIGURATION is the example folder as the build copies it; the build's
+cutting_data module is on PYTHONPATH. Exits 77 (skipped) without rs274.
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
+from golden_jobs import golden_jobs  # noqa: E402
+
+import cutting_data  # noqa: E402
+
+HOLE_PROGRAMS = ("pimsot", "vorax", "ream", "talven")
+CALL = re.compile(r"^\s*\d+ N\.\.\.\.\. ([A-Z_]+)\((.*)\)$")
+NUMBER = re.compile(r"^-?[0-9]*\.?[0-9]*$")
+DESCRIPTION = cutting_data.describe()
+PROGRAMS = {p["name"]: p for p in DESCRIPTION["programs"]}
+
+
+def code_number(kind, word):
+    """The O-word number of a code the program takes as typed, or None."""
+    for number, code in enumerate(DESCRIPTION["codes"][kind], 1):
+        if word in (code["code"], code["lower"]):
+            return number
+    return None
+
+
+def four_characters(value):
+    """A word of at most four characters that reads as `value`, or None."""
+    for decimals in range(4):
+        text = f"{value:.{decimals}f}"
+        text = text[1:] if text.startswith("0.") else text
+        if float(text) == value and len(text) <= 4:
+            return text
+    return None
+
+
+def numbers_for(program, words):
+    """The O-word's arguments for a golden job's words, or None when
+    G-code's numbers cannot say the same job (a code no number stands for,
+    a word that is no number, a number typed longer than its value needs:
+    the program reads its first four characters, the O-word the value)."""
+    arguments = {a["name"]: a for a in program["arguments"]}
+    order = program["forms"][-1]
+    for form in program["forms"]:
+        if len(form) != len(words):
+            continue
+        given = {}
+        for name, word in zip(form, words):
+            kind = arguments[name]["kind"]
+            text = word.decode("latin-1")
+            if kind == "number":
+                if not NUMBER.match(text) or not re.search(r"\d", text):
+                    break
+                if len(text) > 4 and four_characters(float(text)) is not None:
+                    break
+                given[name] = float(text)
+            elif kind == "flute_digit":
+                digits = re.match(r"[0-9]*", text).group(0)
+                if not digits:
+                    break
+                given[name] = float(digits)  # 12FL is 12, which no digit carries
+            else:
+                number = code_number(kind, text)
+                if number is None:
+                    break
+                given[name] = float(number)
+        else:
+            last = max(order.index(n) for n in given)
+            return [given.get(name, 0.0) for name in order[:last + 1]]
+    return None
+
+
+def interpret(configuration, part, folder):
+    (Path(folder) / "part.ngc").write_text(part)
+    run = subprocess.run(["rs274", "-i", str(Path(configuration) / "example.ini"), "-g",
+                          str(Path(folder) / "part.ngc")],
+                         cwd=configuration, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         check=False,
+                         # rs274 keeps its tool table in $HOME/.tool.mmap,
+                         # emptied at each start: one home a run of tests.
+                         env=dict(os.environ, HOME=str(folder)))
+    calls = []
+    for line in run.stdout.decode().splitlines():
+        match = CALL.match(line)
+        if match:
+            calls.append((match.group(1), [a.strip() for a in match.group(2).split(",")]))
+    return run.returncode, calls, run.stderr.decode(errors="replace")
+
+
+def part_for(name, args):
+    return (f"o<cutdata_{name}> call " + " ".join(f"[{a!r}]" for a in args) + "\n"
+            "S#<_cutdata_rpm> M3\nF#<_cutdata_ipm>\nG1 Z[-#<_cutdata_depth>]\n"
+            "(debug, status #<_cutdata_status>)\nM2\n")
+
+
+def depth_of(program, record):
+    for figure in program["figures"]:
+        if figure["role"] == "result" and figure["unit"] == "in":
+            return record[figure["name"]]
+    return 0.0
+
+
+def main():
+    binary, configuration, golden = sys.argv[1:4]
+    if not shutil.which("rs274"):
+        print("SKIPPED: rs274, LinuxCNC's standalone interpreter, is not installed "
+              "(apt-get install linuxcnc-uspace)")
+        return 77
+    os.environ["GOLDEN_DIR"] = golden
+    ceiling, floor = 3000, 100  # example.ini's [SPINDLE_0]
+    faults, counts = [], {"set": 0, "stopped": 0, "not expressible": 0}
+    with tempfile.TemporaryDirectory() as folder:
+        for name, words in golden_jobs():
+            if name not in HOLE_PROGRAMS:
+                continue
+            program = PROGRAMS[name]
+            shown = name + " " + b" ".join(words).decode("latin-1")
+            args = numbers_for(program, words)
+            if args is None:
+                counts["not expressible"] += 1
+                continue
+            record = json.loads(subprocess.run(
+                [binary, "--format=json", f"--max-rpm={ceiling}", "--", name, *words],
+                stdout=subprocess.PIPE, check=False).stdout)
+            # Four characters are all the program reads: a longer number is
+            # one the O-word must refuse, whatever the record says.
+            too_long = any(four_characters(a) is None for a in args)
+            runs = (record["usable"] and not too_long and record["rpm"] and record["ipm"]
+                    and record["rpm"] >= floor)
+            status, calls, errors = interpret(configuration, part_for(name, args), folder)
+            if not runs:
+                counts["stopped"] += 1
+                if status == 0 or f"o<cutdata_{name}>:" not in errors:
+                    faults.append(f"{shown} {args}: not stopped with the O-word's message "
+                                  f"(status {status}): {errors.strip()}")
+                continue
+            counts["set"] += 1
+            if status != 0:
+                faults.append(f"{shown} {args}: stopped: {errors.strip()}")
+                continue
+            speeds = [float(a[1]) for n, a in calls if n == "SET_SPINDLE_SPEED"]
+            feeds = [float(a[0]) for n, a in calls if n == "SET_FEED_RATE" and float(a[0]) > 0]
+            feed_z = [float(a[2]) for n, a in calls if n == "STRAIGHT_FEED"]
+            if speeds[:1] != [round(record["rpm"], 4)]:
+                faults.append(f"{shown} {args}: spindle speed {speeds}, JSON {record['rpm']}")
+            if feeds[:1] != [round(record["ipm"], 4)]:
+                faults.append(f"{shown} {args}: feed rate {feeds}, JSON {record['ipm']}")
+            if feed_z[:1] != [-round(depth_of(program, record), 4)]:
+                faults.append(f"{shown} {args}: depth {feed_z}, JSON {depth_of(program, record)}")
+            if ("MESSAGE", ['" status 0.000000"']) not in calls:
+                faults.append(f"{shown} {args}: #<_cutdata_status> is not 0")
+
+        # Numbers no word of the program carries, and codes out of range.
+        for part, message in [
+            ("o<cutdata_ream> call [1] [1.125] [1]\nM2\n", "diameter 1.125: no word"),
+            ("o<cutdata_ream> call [1] [0.5] [5]\nM2\n", "tool 5: 1 to 4"),
+            ("o<cutdata_pimsot> call [1.5] [0.5]\nM2\n", "whole number"),
+            ("o<cutdata_vorax> call [1] [0.5] [82] [0] [1]\nM2\n", "at most 4 arguments"),
+            ("o<cutdata_hudmel> call [0.5]\nM2\n", "no command line of hudmel"),
+        ]:
+            status, calls, errors = interpret(configuration, part, folder)
+            if status == 0 or message not in errors:
+                faults.append(f"{part.splitlines()[0]}: not stopped with '{message}': "
+                              f"{errors.strip()}")
+            if any(n == "SET_SPINDLE_SPEED" for n, _ in calls):
+                faults.append(f"{part.splitlines()[0]}: a spindle speed was set")
+
+        status, calls, errors = interpret(configuration,
+                                          (Path(configuration) / "part.ngc").read_text(), folder)
+        if status != 0 or len([n for n, _ in calls if n == "SET_SPINDLE_SPEED"]) != 3:
+            faults.append(f"the example part program: status {status}: {errors.strip()}")
+
+    for fault in faults:
+        print("FAIL:", fault)
+    print(f"golden jobs of {', '.join(HOLE_PROGRAMS)}: {counts}")
+    if counts["set"] == 0 or counts["stopped"] == 0:
+        print("FAIL: the golden jobs should give both figures and stops")
+        return 1
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
