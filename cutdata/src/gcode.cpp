@@ -140,6 +140,14 @@ void append_no_motion(std::string& out, std::string_view why) {
   out += ")\n\n";
 }
 
+// The depth a job's report gives to reach: its result in inches.
+std::string_view depth_figure(const ProgramDescription& program) {
+  for (const toolkit::FigureDescription& figure : program.figures) {
+    if (figure.role == toolkit::FigureRole::result && figure.unit == "in") return figure.name;
+  }
+  return {};
+}
+
 }  // namespace
 
 bool is_gcode_option(std::string_view option) {
@@ -192,20 +200,19 @@ std::string_view gcode_options_help() {
          "  --dwell S               seconds at the bottom of a dwell cycle (0.5)\n";
 }
 
-std::optional<HoleMaking> hole_making(std::string_view program) {
-  // What each kind of tool does at the bottom of its hole: a center drill
-  // and a countersink go to the depth their report gives, a countersink
+std::optional<HoleMaking> hole_making(const ProgramDescription& program) {
+  // What each kind of tool does at the bottom of its hole: a countersink
   // and a counterbore dwell to leave a clean face, a reamer feeds out so
-  // as not to score the bore it has just made.
-  static constexpr std::array<std::pair<std::string_view, HoleMaking>, 5> table{{
-      {"pimsot", {HoleCycle::drill, "depth"}},
-      {"vorax", {HoleCycle::dwell, "feed_depth"}},
-      {"ream", {HoleCycle::feed_out, ""}},
-      {"talven", {HoleCycle::dwell, ""}},
-      {"hudmel", {HoleCycle::drill, ""}},
+  // as not to score the bore it has just made, the others rapid out.
+  static constexpr std::array<std::pair<std::string_view, HoleCycle>, 5> table{{
+      {"pimsot", HoleCycle::drill},
+      {"vorax", HoleCycle::dwell},
+      {"ream", HoleCycle::feed_out},
+      {"talven", HoleCycle::dwell},
+      {"hudmel", HoleCycle::drill},
   }};
-  for (const auto& [name, making] : table) {
-    if (name == program) return making;
+  for (const auto& [name, cycle] : table) {
+    if (name == program.name) return HoleMaking{cycle, depth_figure(program)};
   }
   return std::nullopt;
 }
@@ -235,7 +242,7 @@ static void make_block(std::string& out, const JobOutcome& outcome,
       std::string_view(ipm->view()).find_first_not_of("0.") == std::string_view::npos) {
     return append_no_motion(out, "a spindle speed or feed of 0");
   }
-  const std::optional<HoleMaking> making = hole_making(outcome.program->name);
+  const std::optional<HoleMaking> making = hole_making(*outcome.program);
   std::string_view depth;
   std::string note;
   if (making && !making->depth_figure.empty()) {

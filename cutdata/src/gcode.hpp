@@ -53,10 +53,12 @@ enum class HoleCycle {
 };
 struct HoleMaking {
   HoleCycle cycle;
-  std::string_view depth_figure;  // empty: the depth must be given (--depth)
+  // The figure of its description that is a depth in inches; empty when
+  // the report gives none and the depth must be given (--depth).
+  std::string_view depth_figure;
 };
-// nullopt for a program this table does not know (then: no cycle).
-std::optional<HoleMaking> hole_making(std::string_view program);
+// nullopt for a program the table does not know (then: no cycle).
+std::optional<HoleMaking> hole_making(const ProgramDescription& program);
 
 // The job's block, ended by an empty line: motion only when the record's
 // verdict is usable.
