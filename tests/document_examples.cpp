@@ -12,8 +12,10 @@
 // listed, not run); "needs:PATH" for a block that runs only where the
 // work folder has PATH (build/python/module, which a build option adds;
 // build-web/package, from the WebAssembly build that --link gives), else
-// is listed as skipped. A "$ " line anywhere else is an example that is not
-// marked, and fails the check, so that no example goes untested.
+// is listed as skipped; "needs-command:NAME" for one that runs only where
+// NAME is on PATH (a tool another package installs). A "$ " line
+// anywhere else is an example that is not marked, and fails the check, so
+// that no example goes untested.
 //
 // The commands run with /bin/sh in the --work folder, which holds the
 // files of --files and a link "build" to the --build folder (so that
@@ -47,6 +49,16 @@ namespace {
 
 bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
+}
+
+// Whether an executable of this name is in a folder of PATH.
+bool on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0) return true;
+  }
+  return false;
 }
 
 struct Example {
@@ -108,6 +120,10 @@ Document read_document(const std::string& path) {
     for (std::string word; words >> word;) {
       if (word == "crlf") {
         crlf = true;
+      } else if (starts_with(word, "needs-command:")) {
+        // A tool from another package (LinuxCNC's rs274): run where installed.
+        const std::string needed = word.substr(14);
+        if (!on_path(needed)) skip_reason = needed + " is not installed";
       } else if (starts_with(word, "needs:")) {
         // A part another build or a build option adds: run where built.
         const std::string needed = word.substr(6);
