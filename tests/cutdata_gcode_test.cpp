@@ -113,6 +113,25 @@ TEST(GcodeBlock, TypedWordsCannotEndItsCommentOrBreakItsLine) {
       << result.out;
 }
 
+TEST(GcodeBlock, LengthsInTheJobsUnitsTheBlockInInches) {
+  const Result metric =
+      run({"--format", "gcode", "--units", "mm", "--depth", "12", "ream", "AL", "12.7"});
+  EXPECT_NE(metric.out.find("G20"), std::string::npos) << metric.out;
+  EXPECT_NE(metric.out.find("G98 G85 Z-0.4724 R0.1\n"), std::string::npos) << metric.out;
+  EXPECT_NE(metric.out.find("depth from --depth 12 mm"), std::string::npos) << metric.out;
+  const Result retract = run({"--format", "gcode", "--units", "mm", "--depth", "12", "--retract",
+                              "2.5", "ream", "AL", "12.7"});
+  EXPECT_NE(retract.out.find(" R0.0984\n"), std::string::npos) << retract.out;
+  // 13 mm is a depth; 13 in is not.
+  const Result deep = run({"--format", "gcode", "--depth", "13", "ream", "AL", ".5"});
+  EXPECT_EQ(deep.status, 2);
+  EXPECT_NE(deep.err.find("at most 12 in (304.8 mm), not 13 in"), std::string::npos) << deep.err;
+  testing_support::FakeIo io;
+  io.environment_values["CUTDATA_UNITS"] = "mm";
+  const Result from_environment = run({"--format", "gcode", "--depth", "13", "ream", "AL", "12.7"}, io);
+  EXPECT_NE(from_environment.out.find("Z-0.5118"), std::string::npos) << from_environment.out;
+}
+
 TEST(GcodeBlock, DepthFromTheReportOverTheOption) {
   const Result given = run({"--format", "gcode", "--depth", ".9", "pimsot", "AL", ".5"});
   EXPECT_NE(given.out.find("G98 G81 Z-0.300 R0.1\nG80\n"), std::string::npos) << given.out;

@@ -552,6 +552,9 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     }
     options.units = *units;
   }
+  if (const auto why = settle_gcode_options(options.gcode, options.units == Units::millimetres)) {
+    return usage_error(io, *why);
+  }
 
   Session session(io, options, ceiling, given_at_run_time);
   if (options.batch) {

@@ -1,6 +1,7 @@
 #include "gcode.hpp"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 
 namespace cutdata {
@@ -9,18 +10,22 @@ namespace {
 struct NumberOption {
   std::string_view name;
   std::string_view what;  // for the usage error
-  float low, high;        // the values taken, both included
+  float low, high;        // the values taken (inches, seconds), both included
   bool zero_allowed;
 };
 
 // Lengths in inches, the dwell in seconds: a depth deeper than a hole
 // tool reaches or a retract plane far above the work is a typing error.
 constexpr std::array<NumberOption, 3> number_options{{
-    {"--depth", "a depth in inches, more than 0 and at most 12", 0.0f, 12.0f, false},
-    {"--retract", "a retract plane in inches above Z0, more than 0 and at most 4", 0.0f, 4.0f,
-     false},
+    {"--depth", "a depth, more than 0 and at most 12 in (304.8 mm)", 0.0f, 12.0f, false},
+    {"--retract", "a retract plane above Z0, more than 0 and at most 4 in (101.6 mm)", 0.0f,
+     4.0f, false},
     {"--dwell", "a dwell in seconds, 0 to 60", 0.0f, 60.0f, true},
 }};
+
+bool in_range(const NumberOption& number, float value) {
+  return value <= number.high && (value > number.low || number.zero_allowed);
+}
 
 // Digits with at most one point, at most four after it, as G-code shows them.
 std::optional<float> read_number(std::string_view text) {
@@ -176,27 +181,57 @@ std::optional<std::string> set_gcode_option(GcodeOptions& options, std::string_v
     if (number.name != option) continue;
     if (!value) return std::string(option) + " needs " + std::string(number.what);
     const std::optional<float> read = read_number(*value);
-    if (!read || *read > number.high || (*read <= number.low && !number.zero_allowed)) {
+    // Lengths are checked once their units are known (settle_gcode_options).
+    if (!read || (option == "--dwell" && !in_range(number, *read))) {
       return std::string(option) + " takes " + std::string(number.what) +
              " (digits with at most one point, at most 4 decimals), not '" +
              std::string(*value) + "'";
     }
-    const GcodeNumber given{*value, *read};
+    const GcodeNumber given{std::string(*value), *read, {}};
     if (option == "--depth") options.depth = given;
-    if (option == "--retract") options.retract = given;
+    if (option == "--retract") {
+      options.retract = given;
+      options.retract_given = true;
+    }
     if (option == "--dwell") options.dwell = given;
     return std::nullopt;
   }
   return "unknown option '" + std::string(option) + "'";
 }
 
+std::optional<std::string> settle_gcode_options(GcodeOptions& options, bool millimetres) {
+  const auto settle = [millimetres](GcodeNumber& length,
+                                    const NumberOption& number) -> std::optional<std::string> {
+    const std::string typed = length.text;
+    if (millimetres) {
+      // In inches to four decimals (0.0025 mm), as the block is in G20.
+      char text[24];
+      const double inches = static_cast<double>(length.value) / 25.4;
+      std::snprintf(text, sizeof text, "%.4f", inches);
+      length.text = text;
+      while (length.text.back() == '0') length.text.pop_back();
+      if (length.text.back() == '.') length.text.pop_back();
+      length.value = static_cast<float>(inches);
+      length.in_millimetres = typed + " mm";
+    }
+    if (in_range(number, length.value) && length.text != "0") return std::nullopt;
+    return std::string(number.name) + " takes " + std::string(number.what) + ", not " + typed +
+           (millimetres ? " mm" : " in");
+  };
+  if (options.depth) {
+    if (auto why = settle(*options.depth, number_options[0])) return why;
+  }
+  if (!options.retract_given) return std::nullopt;
+  return settle(options.retract, number_options[1]);
+}
+
 std::string_view gcode_options_help() {
   return "  --dialect linuxcnc|grbl with --format gcode: canned cycles (G81, G82,\n"
          "                          G85; the default) or plain G0/G1/G4 moves\n"
-         "  --depth D               the depth in inches for the jobs whose report\n"
-         "                          gives none; without it they get speed and\n"
-         "                          feed only\n"
-         "  --retract R             the retract plane in inches above Z0 (0.1)\n"
+         "  --depth D               the depth for the jobs whose report gives none;\n"
+         "                          without it they get speed and feed only\n"
+         "  --retract R             the retract plane above Z0 (0.1 in); these two\n"
+         "                          in the job's units, the block in inches\n"
          "  --dwell S               seconds at the bottom of a dwell cycle (0.5)\n";
 }
 
@@ -256,6 +291,7 @@ static void make_block(std::string& out, const JobOutcome& outcome,
   } else if (making && options.depth) {
     depth = options.depth->text;
     note = "depth from --depth";
+    if (!options.depth->in_millimetres.empty()) note += " " + options.depth->in_millimetres;
   } else {
     note = "no cycle: give --depth for one";
   }

@@ -17,10 +17,11 @@ namespace cutdata {
 
 enum class Dialect { linuxcnc, grbl };
 
-// A length or time as typed (digits with at most one point) and its value.
+// A length or time as the block writes it (inches, seconds) and its value.
 struct GcodeNumber {
-  std::string_view text;
+  std::string text;
   float value;
+  std::string in_millimetres;  // as typed with --units mm ("12 mm"), else empty
 };
 
 struct GcodeOptions {
@@ -28,8 +29,9 @@ struct GcodeOptions {
   // For the jobs whose report gives no depth (counterbore, reamer,
   // general milling): without one they get speed and feed only.
   std::optional<GcodeNumber> depth;
-  GcodeNumber retract{"0.1", 0.1f};  // the R plane, above the work's Z0
-  GcodeNumber dwell{"0.5", 0.5f};    // seconds at the bottom of a dwell cycle
+  GcodeNumber retract{"0.1", 0.1f, {}};  // the R plane, above the work's Z0
+  bool retract_given = false;        // (the default is in inches, whatever the units)
+  GcodeNumber dwell{"0.5", 0.5f, {}};    // seconds at the bottom of a dwell cycle
 };
 
 // Whether `option` is one of the G-code options (--dialect, --depth,
@@ -40,6 +42,10 @@ bool is_gcode_option(std::string_view option);
 // missing or not one the option takes.
 std::optional<std::string> set_gcode_option(GcodeOptions& options, std::string_view option,
                                             std::optional<std::string_view> value);
+
+// Reads the lengths given (--depth, --retract) in the job's units, as
+// inches, and checks their range; the usage error's text when out of it.
+std::optional<std::string> settle_gcode_options(GcodeOptions& options, bool millimetres);
 
 // What the help shows of these options, aligned with the other options.
 std::string_view gcode_options_help();
