@@ -42,15 +42,15 @@ cp "$build/bin/cutdata" "$work/cutdata"
 cp "$build/bin/talven" "$work/talven-program"
 
 # talven's full form in every material and cutter, either case, diameters
-# from .05 (held to the ceiling) to 3 (past the chip-load scaling), 1 to 5
-# flutes.
+# of the described range (.125 to 2; the smallest held to the ceiling),
+# 1 to 5 flutes.
 talven_jobs() {
   awk -v n="$1" 'BEGIN {
     split("AL FE NI CU TI al fe ni cu ti", material, " ")
-    split(".06 .125 .25 .375 .5 .625 .75 .875 1 1.25 1.5 1.75 2 2.5 3 .1 .3 .05", diameter, " ")
+    split(".125 .25 .375 .5 .625 .75 .875 1 1.25 1.5 1.75 2 .1 .3", diameter, " ")
     split("HSS COB CRB MCR hss cob crb mcr", cutter, " ")
     for (i = 0; i < n; ++i) {
-      printf "talven %s %s %dFL %s\n", material[i % 10 + 1], diameter[int(i / 10) % 18 + 1],
+      printf "talven %s %s %dFL %s\n", material[i % 10 + 1], diameter[int(i / 10) % 14 + 1],
         i % 7 % 4 + 1 + (i % 3 == 0), cutter[int(i / 3) % 8 + 1]
     }
   }'

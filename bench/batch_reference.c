@@ -177,13 +177,18 @@ static int code(const char *word, size_t length, const char *table, size_t size,
   return -1;
 }
 
-/* One job: its words are those of the line after "talven". */
-static int answer(const char *const word[4], const size_t length[4]) {
+/* One job: its words are those of the line after "talven"; `line` its
+ * line in the batch. */
+static int answer(const char *const word[4], const size_t length[4], long line) {
   const int material = code(word[0], length[0], materials, 2, 5);
   const int cutter = code(word[3], length[3], cutters, 3, 4);
   const float diameter = decode(word[1], length[1]);
   const float flutes = (float)digit(word[2][0]);
-  if (material < 0 || cutter < 0 || diameter == 0.0f || length[1] > 4) return 0;
+  /* Only diameters inside the described range (.06 to 2 inches), which
+   * give a record without warnings. */
+  if (material < 0 || cutter < 0 || length[1] > 4 || !(diameter > 0.06 && diameter <= 2.0)) {
+    return 0;
+  }
   const struct row row = rows[material][cutter];
 
   const double quotient = (double)row.sfm * 12.0f / ((double)3.1416f * diameter);
@@ -204,12 +209,12 @@ static int answer(const char *const word[4], const size_t length[4]) {
   flu[1] = (char)('0' + whole_flutes % 10);
 
   char *at = out + out_used;
-  at = PUT(at, "{\"program\":\"talven\",\"words\":[");
+  at = PUT(at, "{\"schema_version\":1,\"program\":\"talven\",\"words\":[");
   for (int i = 0; i < 4; ++i) {
     if (i > 0) *at++ = ',';
     at = json_string(at, word[i], length[i]);
   }
-  at = PUT(at, "],\"status\":0,\"report\":\"");
+  at = PUT(at, "],\"status\":0,\"usable\":true,\"report\":\"");
   /* The report's text needs no escape but its line ends: written escaped. */
   if (material == 2) at = PUT(at, " Micrograin (10%Co) Carbide cutter assumed.\\r\\n");
   at = PUT(at, "\\r\\n Diameter argument ");
@@ -245,13 +250,18 @@ static int answer(const char *const word[4], const size_t length[4]) {
   at = PUT(at, ",\"flutes\":");
   at = number(at, flu, 2);
   at = held ? PUT(at, ",\"held_to_ceiling\":true") : PUT(at, ",\"held_to_ceiling\":false");
-  at = PUT(at, ",\"max_rpm\":3000,\"assumed\":{},\"warnings\":[]}\n");
+  at = PUT(at, ",\"max_rpm\":3000,\"assumed\":{},\"warnings\":[],\"line\":");
+  char digits[20];
+  int count = 0;
+  for (long rest = line; rest != 0 || count == 0; rest /= 10) digits[count++] = (char)('0' + rest % 10);
+  while (count > 0) *at++ = digits[--count];
+  at = PUT(at, "}\n");
   out_used = (size_t)(at - out);
   if (out_used >= block) flush_out();
   return 1;
 }
 
-static int answer_line(const char *line, size_t size) {
+static int answer_line(const char *line, size_t size, long number) {
   const char *word[5];
   size_t length[5];
   int count = 0;
@@ -265,7 +275,7 @@ static int answer_line(const char *line, size_t size) {
     length[count++] = at - start;
   }
   if (count != 5 || length[0] != 6 || memcmp(word[0], "talven", 6) != 0) return 0;
-  return answer(word + 1, length + 1);
+  return answer(word + 1, length + 1, number);
 }
 
 int main(int argc, char **argv) {
@@ -283,7 +293,7 @@ int main(int argc, char **argv) {
     for (size_t i = 0; i < filled; ++i) {
       if (in[i] != '\n') continue;
       ++line_number;
-      if (!answer_line(in + start, i - start)) {
+      if (!answer_line(in + start, i - start, line_number)) {
         fprintf(stderr, "batch_reference: line %ld is no job it answers\n", line_number);
         return 2;
       }
