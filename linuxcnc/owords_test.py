@@ -86,9 +86,9 @@ def numbers_for(program, words):
     return None
 
 
-def interpret(configuration, part, folder):
+def interpret(configuration, part, folder, ini="example.ini"):
     (Path(folder) / "part.ngc").write_text(part)
-    run = subprocess.run(["rs274", "-i", str(Path(configuration) / "example.ini"), "-g",
+    run = subprocess.run(["rs274", "-i", str(Path(configuration) / ini), "-g",
                           str(Path(folder) / "part.ngc")],
                          cwd=configuration, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                          check=False,
@@ -173,6 +173,9 @@ def main():
             ("o<cutdata_pimsot> call [1.5] [0.5]\nM2\n", "whole number"),
             ("o<cutdata_vorax> call [1] [0.5] [82] [0] [1]\nM2\n", "at most 4 arguments"),
             ("o<cutdata_hudmel> call [0.5]\nM2\n", "no command line of hudmel"),
+            # 64 rpm, below example.ini's MIN_FORWARD_VELOCITY.
+            ("o<cutdata_hudmel> call [6] [4] [100] [0.002]\nM2\n",
+             "below the spindle's floor of 100 rpm"),
         ]:
             status, calls, errors = interpret(configuration, part, folder)
             if status == 0 or message not in errors:
@@ -180,6 +183,22 @@ def main():
                               f"{errors.strip()}")
             if any(n == "SET_SPINDLE_SPEED" for n, _ in calls):
                 faults.append(f"{part.splitlines()[0]}: a spindle speed was set")
+
+        # A slower spindle in the INI holds the speed to its ceiling.
+        slow = (Path(configuration) / "example.ini").read_text().replace(
+            "MAX_FORWARD_VELOCITY = 3000", "MAX_FORWARD_VELOCITY = 1000")
+        (Path(configuration) / "slow.ini").write_text(slow)
+        held = json.loads(subprocess.run(
+            [binary, "--format=json", "--max-rpm=1000", "ream", "AL", ".5", "HSS"],
+            stdout=subprocess.PIPE, check=False).stdout)
+        status, calls, errors = interpret(
+            configuration, "o<cutdata_ream> call [1] [0.5] [1]\nS#<_cutdata_rpm> M3\n"
+            "F#<_cutdata_ipm>\nM2\n", folder, ini="slow.ini")
+        speeds = [float(a[1]) for n, a in calls if n == "SET_SPINDLE_SPEED"]
+        feeds = [float(a[0]) for n, a in calls if n == "SET_FEED_RATE" and float(a[0]) > 0]
+        if not held["held_to_ceiling"] or (speeds, feeds) != ([held["rpm"]], [held["ipm"]]):
+            faults.append(f"a 1000 rpm spindle: {speeds} {feeds}, JSON {held['rpm']} "
+                          f"{held['ipm']}: {errors.strip()}")
 
         status, calls, errors = interpret(configuration,
                                           (Path(configuration) / "part.ngc").read_text(), folder)
