@@ -50,7 +50,8 @@ struct FigureDescription {
 struct ProgramDescription {
   std::string_view name;   // lower case, as installed
   std::string_view title;  // the job it does: "Counterbore"
-  bool has_ceiling;        // holds the spindle speed to a ceiling
+  bool has_ceiling;        // holds the speed to the build's ceiling (any program is held
+                           // to a ceiling given at run time)
   std::span<const ArgumentDescription> arguments;
   // Its command lines: argument names in the order typed, blank-separated,
   // shortest first.
