@@ -1,7 +1,8 @@
 // Runs the examples a document shows and compares what the commands write,
 // byte for byte, with what the document says they write.
 //
-//   document_examples [--update] --bin DIR --build DIR --files DIR --work DIR FILE...
+//   document_examples [--update] --bin DIR --build DIR --files DIR... --work DIR
+//                     [--link NAME=DIR]... FILE...
 //
 // An example is a fenced block opened with ```console: each "$ command"
 // line, then the lines the command writes (standard output and standard
@@ -18,9 +19,9 @@
 // that no example goes untested.
 //
 // The commands run with /bin/sh in the --work folder, which holds the
-// files of --files and a link "build" to the --build folder (so that
-// build/bin/hudmel is this build's), a link NAME for each --link NAME=DIR,
-// with --bin first on PATH. With
+// files of every --files folder and a link "build" to the --build folder
+// (so that build/bin/hudmel is this build's), a link NAME for each --link
+// NAME=DIR, with --bin first on PATH. With
 // --update, the document's lines of each differing example are rewritten
 // from what the commands wrote. Exits 77 (skipped) in a build whose
 // ceiling or closing notice is not the default the examples show.
@@ -226,7 +227,7 @@ std::optional<std::vector<std::string>> shown_lines(const Outcome& outcome, bool
 [[noreturn]] void usage_error(const std::string& why) {
   std::fprintf(stderr,
                "document_examples: %s\nusage: document_examples [--update] --bin DIR --build DIR "
-               "--files DIR --work DIR [--link NAME=DIR]... FILE...\n",
+               "--files DIR... --work DIR [--link NAME=DIR]... FILE...\n",
                why.c_str());
   std::exit(2);
 }
@@ -234,7 +235,8 @@ std::optional<std::vector<std::string>> shown_lines(const Outcome& outcome, bool
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string bin, build, files, work;
+  std::string bin, build, work;
+  std::vector<std::string> files;
   bool update = false;
   std::vector<std::string> documents;
   std::vector<std::pair<std::string, std::string>> links;
@@ -249,7 +251,7 @@ int main(int argc, char** argv) {
     } else if (option == "--build") {
       build = value();
     } else if (option == "--files") {
-      files = value();
+      files.push_back(value());
     } else if (option == "--work") {
       work = value();
     } else if (option == "--link") {
@@ -277,8 +279,10 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   fs::remove_all(work);
   fs::create_directories(work);
-  for (const auto& entry : fs::directory_iterator(files)) {
-    fs::copy_file(entry.path(), fs::path(work) / entry.path().filename());
+  for (const std::string& folder : files) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      fs::copy_file(entry.path(), fs::path(work) / entry.path().filename());
+    }
   }
   fs::create_directory_symlink(fs::absolute(build), fs::path(work) / "build");
   for (const auto& [name, folder] : links) {
@@ -286,7 +290,8 @@ int main(int argc, char** argv) {
   }
   const std::string path = fs::absolute(bin).string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
   setenv("PATH", path.c_str(), 1);
-  unsetenv("CUTDATA_MAX_RPM");  // the examples give the ceiling they use
+  unsetenv("CUTDATA_MAX_RPM");  // the examples give the ceiling and machine they use
+  unsetenv("CUTDATA_MACHINE");
   if (chdir(work.c_str()) != 0) usage_error("cannot enter " + work);
 
   int passed = 0;

@@ -22,6 +22,9 @@ JOBS = golden_jobs()
 # The record's fields that are not figures.
 FIXED_FIELDS = {"schema_version", "program", "words", "status", "usable", "report", "chip_load_unit",
                 "held_to_ceiling", "max_rpm", "assumed", "warnings", "line", "metric"}
+# The fields a machine in force adds.
+MACHINE_FIELDS = {"machine", "speed_asked", "speed_used", "limited_by", "surface_speed_reached",
+                  "feed_worked_out"}
 
 
 def cutdata(*words, stdin=None):
@@ -60,6 +63,17 @@ def test_records_with_another_ceiling_validate(max_rpm):
             VALIDATOR.validate(record)
 
 
+@pytest.mark.parametrize("machine", sorted((SOURCE / "cutdata/machines").glob("*.json")))
+def test_records_on_a_machine_validate(machine):
+    for program, words in JOBS[::3]:
+        for record in records("--machine", str(machine), program, *words):
+            assert MACHINE_FIELDS <= set(record)
+            VALIDATOR.validate(record)
+    for record in records("--rpm", "1000", "ream", "FE", ".5"):
+        assert record["limited_by"] == ["operator"] and record["machine"] is None
+        VALIDATOR.validate(record)
+
+
 def test_refused_batch_lines_validate():
     written = records("--batch", "-", stdin=b"drill .5\n" + b"talven " + b"9" * 5000 + b"\n" +
                       b"x" * 5000 + b"\n\xff\x1b .5\n")
@@ -92,7 +106,8 @@ def test_the_figures_are_those_the_description_gives():
         for figure in program["figures"]:
             figures[figure["name"]] = "#/$defs/name_figure" if figure["text"] else "#/$defs/figure"
     properties = SCHEMA["properties"]
-    assert {name: properties[name].get("$ref") for name in set(properties) - FIXED_FIELDS} == \
+    assert {name: properties[name].get("$ref")
+            for name in set(properties) - FIXED_FIELDS - MACHINE_FIELDS} == \
         figures
     units = {figure["unit"].lower() for program in described["programs"]
              for figure in program["figures"] if figure["name"] == "chip_load"}

@@ -4,14 +4,18 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "batch_reader.hpp"
 #include "cutdata/ceiling.hpp"
+#include "cutdata/machine_profile.hpp"
 #include "describe.hpp"
 #include "formats.hpp"
 #include "gcode.hpp"
 #include "jobs.hpp"
+#include "machine.hpp"
+#include "machine_record.hpp"
 #include "strict.hpp"
 #include "toolkit/build_settings.hpp"
 #include "toolkit/run_result.hpp"
@@ -26,8 +30,8 @@ using toolkit::exit_status::no_report;
 using toolkit::exit_status::output_failed;
 
 constexpr std::string_view usage_line =
-    "usage: cutdata [--format text|json|csv|gcode] [--max-rpm N] [--units in|mm] [--strict]\n"
-    "               PROGRAM WORD...\n"
+    "usage: cutdata [--format text|json|csv|gcode] [--machine FILE] [--max-rpm N] [--rpm N]\n"
+    "               [--units in|mm] [--strict] PROGRAM WORD...\n"
     "       cutdata [OPTIONS] --batch FILE\n"
     "       cutdata --describe";
 
@@ -45,6 +49,8 @@ std::string no_such_program(std::string_view name) {
 struct Options {
   Format format = Format::text;
   std::optional<std::string_view> max_rpm;
+  std::optional<std::string_view> machine;
+  std::optional<std::string_view> rpm;
   bool strict = false;
   Units units = Units::inches;
   std::optional<std::string_view> units_given;
@@ -56,11 +62,8 @@ struct Options {
 
 class Session {
  public:
-  // `given_at_run_time`: the ceiling came from --max-rpm or
-  // CUTDATA_MAX_RPM, and holds every program; else it is the build's, held
-  // by the programs that hold one of their own.
-  Session(Io& io, const Options& options, const Ceiling& ceiling, bool given_at_run_time)
-      : io_(io), options_(options), ceiling_(ceiling), given_at_run_time_(given_at_run_time) {}
+  Session(Io& io, const Options& options, const Machine& machine)
+      : io_(io), options_(options), machine_(machine) {}
 
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
@@ -73,9 +76,8 @@ class Session {
     program_words_[0] = program->description->name;
     const std::vector<std::string_view>& program_words = program_words_;
     const toolkit::CommandLine typed_line(program_words);
-    const bool held = given_at_run_time_ || program->description->has_ceiling;
-    const float ceiling = held ? ceiling_.rpm : toolkit::no_ceiling;
-    run_job(*program, typed_line, ceiling, outcome_);
+    const bool held = machine_.holds(*program->description);
+    run_job(*program, typed_line, machine_, outcome_);
     const bool metric = options_.units == Units::millimetres;
     if (metric) {
       // The words as typed tell which is which; the job runs on the
@@ -83,7 +85,7 @@ class Session {
       if (!metric_.convert(*program->description, outcome_.readings, program_words)) {
         return refused_line(words, line, "not_a_metric_value", metric_.refusal());
       }
-      run_job(*program, toolkit::CommandLine(metric_.program_words()), ceiling, outcome_);
+      run_job(*program, toolkit::CommandLine(metric_.program_words()), machine_, outcome_);
       for (const TypedMetric& typed : metric_.typed()) {
         // The advice lives in metric_ as long as the job's record does.
         const Warning rounding{"metric_rounding", typed.advice, true, true};
@@ -92,7 +94,7 @@ class Session {
     }
     const toolkit::CommandLine command_line =
         metric ? toolkit::CommandLine(metric_.program_words()) : typed_line;
-    if (held) outcome_.max_rpm_text = ceiling_.text;
+    if (held) outcome_.max_rpm_text = machine_.ceiling.text;
     outcome_.line = line;
     note_misread_words(outcome_, command_line);
     if (options_.strict) {
@@ -115,6 +117,7 @@ class Session {
       case Format::text:
         out_ += outcome_.report.bytes();
         if (metric) append_metric_text(out_, outcome_, metric_);
+        if (machine_.changes_figures()) append_machine_lines(out_, outcome_, machine_);
         break;
       case Format::json: append_json(out_, outcome_, program_words); break;
       case Format::csv: append_csv(out_, outcome_, program_words); break;
@@ -139,7 +142,7 @@ class Session {
 
   void begin() {
     if (options_.format == Format::csv) {
-      append_csv_header(out_);
+      append_csv_header(out_, machine_.changes_figures());
       if (options_.units == Units::millimetres) {
         insert_before_end([this] { append_metric_csv_header(out_); });
       }
@@ -212,6 +215,9 @@ class Session {
     outcome.line = line;
     outcome.warnings[0] = {code, text};
     outcome.warning_count = 1;
+    outcome.machine.in_force = machine_.changes_figures();
+    if (machine_.profile) outcome.machine.machine_name = machine_.profile->name;
+    outcome.machine.machine_json = machine_.name_as_json;
     if (options_.format == Format::json) {
       append_json(out_, outcome, words);
     } else {
@@ -271,8 +277,7 @@ class Session {
 
   Io& io_;
   const Options& options_;
-  const Ceiling& ceiling_;
-  bool given_at_run_time_;
+  const Machine& machine_;
   JobOutcome outcome_;
   std::vector<std::string_view> program_words_;  // the job's words, the program's name first
   MetricJob metric_;
@@ -342,7 +347,8 @@ Options (before PROGRAM): a value is the next word or follows '='
                           )";
   text += ceiling_rule;
   text += R"(
-                          (default: $CUTDATA_MAX_RPM, else )";
+                          (default: the machine profile's, else
+                          $CUTDATA_MAX_RPM, else )";
   text += build_ceiling().text;
   text += R"()
   --units in|mm           in: lengths in inches, as the programs take them;
@@ -351,6 +357,14 @@ Options (before PROGRAM): a value is the next word or follows '='
                           m/min, each run as the program's own word for it
                           in inches; the record adds the figures in mm
                           (default: $CUTDATA_UNITS, else in; in any case)
+  --machine FILE          a machine profile (JSON: name, max_rpm, min_rpm,
+                          speeds, max_feed_ipm, closing_notice; default:
+                          $CUTDATA_MACHINE): each speed held to its ceiling,
+                          then to the step below, raised to its floor and
+                          flagged, the feed at that speed and held to its
+                          limit; --max-rpm overrides its ceiling
+  --rpm N                 the operator's speed: the figures at N, which must
+                          be one the machine runs
   --strict                refuse a job whose words the program would read as
                           something else than typed (1.125, 0.375, 3/8,
                           60(ANG), NICKEL) or whose values no job has (out
@@ -448,6 +462,76 @@ int run_batch(Io& io, Session& session, std::string_view path) {
   return session.finish();
 }
 
+// The whole of a profile file through the Io, at most one byte more than
+// a profile may have; nullopt when it cannot be read.
+std::optional<std::string> read_profile_file(Io& io, std::string_view path) {
+  if (!io.open_input(path)) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  while (text.size() <= longest_profile) {
+    const long got = io.read_input(buffer, sizeof buffer);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// The profile of --machine or CUTDATA_MACHINE, with --max-rpm over its
+// ceiling (CUTDATA_MAX_RPM is the setting for runs without a profile), and
+// the operator's --rpm checked against it: 0, or the exit status of a
+// refusal. A profile is used whole or not at all.
+int read_machine(Io& io, const Options& options, Machine& machine) {
+  std::optional<std::string_view> path = options.machine;
+  std::string_view from = "--machine";
+  if (!path) {
+    if (const char* setting = io.environment("CUTDATA_MACHINE")) {
+      if (!*setting) {
+        return usage_error(io, "(set but empty) CUTDATA_MACHINE must name a machine profile file");
+      }
+      path = setting;
+      from = "CUTDATA_MACHINE";
+    }
+  }
+  if (path) {
+    const auto text = read_profile_file(io, *path);
+    if (!text) {
+      tell(io, "cutdata: cannot read the machine profile " + std::string(*path) + " (" +
+                   std::string(from) + ")");
+      return no_report;
+    }
+    auto read = read_machine_profile(*text);
+    if (const auto* refusal = std::get_if<ProfileRefusal>(&read)) {
+      tell(io, "cutdata: machine profile " + std::string(*path) + ": " + refusal->message());
+      return no_report;
+    }
+    machine.profile = std::move(std::get<MachineProfile>(read));
+    const MachineProfile& profile = *machine.profile;
+    RecordBuffer name;
+    append_json_string(name, profile.name);
+    machine.name_as_json = name.view();
+    if (!options.max_rpm) machine.ceiling = profile.max_rpm;
+    machine.ceiling_given = true;
+    const Ceiling* lowest = profile.speeds.empty() ? (profile.min_rpm ? &*profile.min_rpm : nullptr)
+                                                   : &profile.speeds.front();
+    if (lowest && lowest->rpm > machine.ceiling.rpm) {
+      return usage_error(io, "--max-rpm " + machine.ceiling.text + " is below " + profile.name +
+                                 "'s lowest speed, " + lowest->text + " rpm");
+    }
+  }
+  if (options.rpm) {
+    const auto rpm = read_ceiling(*options.rpm);
+    if (!rpm) {
+      return usage_error(io, "--rpm takes a speed of " + ceiling_rule + ", not '" +
+                                 std::string(*options.rpm) + "'");
+    }
+    const std::string refusal = operator_speed_refusal(machine, *rpm);
+    if (!refusal.empty()) return usage_error(io, "--rpm " + refusal);
+    machine.operator_rpm = *rpm;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
@@ -505,6 +589,12 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     } else if (word == "--units") {
       options.units_given = take_value();
       if (!options.units_given) return usage_error(io, "--units needs in or mm");
+    } else if (word == "--machine") {
+      options.machine = take_value();
+      if (!options.machine) return usage_error(io, "--machine needs a machine profile file");
+    } else if (word == "--rpm") {
+      options.rpm = take_value();
+      if (!options.rpm) return usage_error(io, "--rpm needs a speed of " + ceiling_rule);
     } else if (word == "--batch") {
       options.batch = take_value();
       if (!options.batch) return usage_error(io, "--batch needs a file ('-' for standard input)");
@@ -517,15 +607,16 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     return usage_error(io, std::string(options.gcode_option) + " is for --format gcode");
   }
 
-  Ceiling ceiling = build_ceiling();
-  bool given_at_run_time = true;
+  Machine machine;
+  machine.ceiling = build_ceiling();
   if (options.max_rpm) {
     const auto given = read_ceiling(*options.max_rpm);
     if (!given) {
       return usage_error(io, "--max-rpm takes a ceiling of " + ceiling_rule + ", not '" +
                                  std::string(*options.max_rpm) + "'");
     }
-    ceiling = *given;
+    machine.ceiling = *given;
+    machine.ceiling_given = true;
   } else if (const char* setting = io.environment("CUTDATA_MAX_RPM")) {
     const auto given = read_ceiling(setting);
     if (!given) {
@@ -533,10 +624,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
                                  "CUTDATA_MAX_RPM must be a ceiling of " + ceiling_rule +
                                  ", not '" + setting + "'");
     }
-    ceiling = *given;
-  } else {
-    given_at_run_time = false;
+    machine.ceiling = *given;
+    machine.ceiling_given = true;
   }
+  if (const int refused = read_machine(io, options, machine)) return refused;
 
   if (options.units_given) {
     const auto units = read_units(*options.units_given);
@@ -556,7 +647,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     return usage_error(io, *why);
   }
 
-  Session session(io, options, ceiling, given_at_run_time);
+  Session session(io, options, machine);
   if (options.batch) {
     if (at < count) return usage_error(io, "--batch takes no PROGRAM words");
     return run_batch(io, session, *options.batch);
@@ -583,9 +674,9 @@ int run_as_program(const toolkit::CommandLine& command_line, Io& io) {
   words.push_back(program->description->name);
   for (int i = 1; i < command_line.argument_count(); ++i) words.push_back(command_line.word(i));
   JobOutcome outcome;
-  const float ceiling =
-      program->description->has_ceiling ? toolkit::spindle_speed_limit : toolkit::no_ceiling;
-  run_job(*program, toolkit::CommandLine(words), ceiling, outcome);
+  Machine build_machine;  // the build's ceiling, held by the programs that hold one
+  build_machine.ceiling = build_ceiling();
+  run_job(*program, toolkit::CommandLine(words), build_machine, outcome);
   return write_all(io, outcome.report.bytes()) ? outcome.status : output_failed;
 }
 

@@ -1,5 +1,7 @@
 #include "formats.hpp"
 
+#include "machine_record.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -279,6 +281,7 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
   } else {
     out += "null";
   }
+  if (outcome.machine.in_force) append_machine_json(out, outcome);
   out += ",\"assumed\":{";
   for (int i = 0; i < outcome.assumed_count; ++i) {
     const Assumption& assumption = outcome.assumed[i];
@@ -308,14 +311,16 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
   out += "}\n";
 }
 
-void append_csv_header(RecordBuffer& out) {
+void append_csv_header(RecordBuffer& out, bool machine_in_force) {
   out += "program,words,status,usable,report";
   for (const toolkit::FigureDescription* column : csv_figures()) {
     out += ',';
     out += column->name;
     if (carries_its_unit(*column)) out += ",chip_load_unit";
   }
-  out += ",held_to_ceiling,max_rpm,assumed,warnings,line\r\n";
+  out += ",held_to_ceiling,max_rpm";
+  if (machine_in_force) append_machine_csv_header(out);
+  out += ",assumed,warnings,line\r\n";
 }
 
 // Figures that do not apply, or that the report shows as asterisks, are
@@ -354,6 +359,7 @@ void append_csv(RecordBuffer& out, const JobOutcome& outcome,
   out += outcome.held_to_ceiling ? "true" : "false";
   out += ',';
   out += outcome.max_rpm_text;
+  if (outcome.machine.in_force) append_machine_csv(out, outcome);
   out += ',';
   append_csv_pieces(out, [&](auto&& put) {
     for (int i = 0; i < outcome.assumed_count; ++i) {

@@ -23,7 +23,8 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words);
 
 // The header row, then one row per job: RFC 4180, CRLF line ends.
-void append_csv_header(RecordBuffer& out);
+// With a machine in force, the machine's columns too (machine_record.hpp).
+void append_csv_header(RecordBuffer& out, bool machine_in_force);
 void append_csv(RecordBuffer& out, const JobOutcome& outcome,
                 const std::vector<std::string_view>& words);
 

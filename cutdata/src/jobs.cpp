@@ -14,6 +14,30 @@
 
 namespace cutdata {
 
+namespace {
+
+// A field as the report shows it, as a JSON number: without its blanks,
+// with a 0 before a bare point; not shown for asterisks.
+FigureValue json_digits(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  FigureValue out;
+  if (text.empty() || text.front() == '*') return out;
+  out.shown = true;
+  char* at = out.text;
+  if (text.front() == '-') {
+    *at++ = '-';
+    text.remove_prefix(1);
+  }
+  if (text.front() == '.') *at++ = '0';
+  std::memcpy(at, text.data(), text.size());
+  at += text.size();
+  if (at[-1] == '.') *at++ = '0';
+  out.length = static_cast<int>(at - out.text);
+  return out;
+}
+
+}  // namespace
+
 // The report's own digits: the field as the report shows it (taken from
 // the report when it shows this number in this layout, else rendered the
 // same way), without its blanks, and with a 0 before a bare point so that
@@ -39,20 +63,18 @@ void RecordBuilder::number(std::size_t figure, float value) {
       text = {shown, static_cast<std::size_t>(field.width)};
     }
   }
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  FigureValue& out = outcome_.figures[figure];
-  if (text.empty() || text.front() == '*') return;  // asterisks: not shown
-  out.shown = true;
-  char* at = out.text;
-  if (text.front() == '-') {
-    *at++ = '-';
-    text.remove_prefix(1);
+  const FigureValue digits = json_digits(text);
+  if (digits.shown) outcome_.figures[figure] = digits;
+}
+
+FigureValue report_digits(toolkit::NumberField field, float value) {
+  char shown[toolkit::max_field_width];
+  if (field.decimals == 0) {
+    toolkit::render_integer(static_cast<long>(value), field.width, shown);
+  } else {
+    toolkit::render_fixed(value, field.width, field.decimals, shown);
   }
-  if (text.front() == '.') *at++ = '0';
-  std::memcpy(at, text.data(), text.size());
-  at += text.size();
-  if (at[-1] == '.') *at++ = '0';
-  out.length = static_cast<int>(at - out.text);
+  return json_digits({shown, static_cast<std::size_t>(field.width)});
 }
 
 bool RecordBuilder::in_range(std::size_t argument, float value) const {
@@ -199,8 +221,8 @@ std::string program_names(std::string_view last) {
   return names;
 }
 
-void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words, float ceiling,
-             JobOutcome& outcome) {
+void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words,
+             const Machine& machine, JobOutcome& outcome) {
   // Everything but the report's storage, which the report overwrites.
   outcome.report.clear();
   outcome.figures = {};
@@ -209,10 +231,13 @@ void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words
   outcome.warning_count = 0;
   outcome.composed_count = 0;
   outcome.readings = {};
+  outcome.surface_speed = 0.0f;
+  outcome.machine = {};
   outcome.program = program.description;
+  const float ceiling = machine.holds(*program.description) ? machine.ceiling.rpm : toolkit::no_ceiling;
   outcome.max_rpm = ceiling == toolkit::no_ceiling ? 0.0f : ceiling;
   outcome.max_rpm_text = {};
-  program.run(words, ceiling, outcome);
+  program.run(words, machine, ceiling, outcome);
   mark_what_is_not_usable(outcome);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine.hpp"
 #include "toolkit/command_line.hpp"
 #include "toolkit/program_description.hpp"
 #include "toolkit/report_writer.hpp"
@@ -30,6 +31,9 @@ struct FigureValue {
   std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
 };
 
+// `value` in `field`'s layout, the report's own digits as a JSON number.
+FigureValue report_digits(toolkit::NumberField field, float value);
+
 struct Assumption {
   std::string_view what;  // "material", "cutter", "tool", "flutes", ...
   char text[8];           // the value as the report prints it, held here:
@@ -48,6 +52,24 @@ struct Warning {
   // A word read as something else than typed, or a value no machine job
   // has: what --strict refuses.
   bool strict_refuses = false;
+};
+
+// What a machine profile or the operator's speed made of a job's figures.
+struct MachineOutcome {
+  bool in_force = false;     // a profile or the operator's speed: the record says what follows
+  bool has_speed = false;    // the job has a speed to hold (not a usage text, not a zero diameter)
+  float speed_asked = 0.0f;  // the program's, before any ceiling
+  float speed_used = 0.0f;
+  SpeedLimit limit = SpeedLimit::none;
+  bool below_floor = false;  // flagged: the machine cannot run the job as calculated
+  bool no_speed = false;     // flagged: a speed of 0 or less, left as the program gives it
+  bool feed_held = false;    // held to the machine's feed limit
+  float feed_worked_out = 0.0f;  // at the speed used, before the feed limit
+  float surface_speed_reached = 0.0f;
+  std::string_view machine_name;  // "" without a profile
+  std::string_view machine_json;  // the name as a JSON string, or null
+  // Where the program's record keeps its speed, feed and surface speed.
+  std::size_t rpm_figure = 0, ipm_figure = 0, sfm_figure = 0;
 };
 
 struct JobOutcome {
@@ -82,12 +104,16 @@ struct JobOutcome {
   // cutdata's status for the job, following the verdict: 0 usable, 1 a
   // report that is not usable, 2 no report (or refused).
   int verdict_status() const;
+  float surface_speed = 0.0f;  // the program's, that the speed is worked out from
+  MachineOutcome machine;
 };
 
 // A program cutdata can run: its description and the way to run a job.
 struct RegisteredProgram {
   const ProgramDescription* description;
-  void (*run)(const toolkit::CommandLine& words, float ceiling, JobOutcome& outcome);
+  // `ceiling`: the machine's when it holds this program, else no_ceiling.
+  void (*run)(const toolkit::CommandLine& words, const Machine& machine, float ceiling,
+              JobOutcome& outcome);
 };
 
 // Every program of the build, in the build's order (generated from its
@@ -101,10 +127,11 @@ const RegisteredProgram* find_program(std::string_view typed);
 // with `last` before the last one.
 std::string program_names(std::string_view last = ", ");
 
-// Runs `words` (the program's name first) through the program with the
-// given ceiling (toolkit::no_ceiling for none). The bytes are exactly the
-// program's with that ceiling.
-void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words, float ceiling,
-             JobOutcome& outcome);
+// Runs `words` (the program's name first) through the program on the
+// machine. With the ceiling alone the bytes are exactly the program's; with
+// a profile or the operator's speed, the program's report of the figures in
+// use.
+void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words,
+             const Machine& machine, JobOutcome& outcome);
 
 }  // namespace cutdata

@@ -6,12 +6,15 @@
 // warning each form of its job gives, what it assumed, and which figures
 // the job yields.
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "jobs.hpp"
 #include "toolkit/program_description.hpp"
+#include "toolkit/single_precision.hpp"
+#include "toolkit/spindle_speed.hpp"
 
 namespace cutdata {
 
@@ -37,6 +40,8 @@ class RecordBuilder {
   bool plausible(std::size_t argument, float value);
   // Whether a value lies in an argument's plausible range, without a warning.
   bool in_range(std::size_t argument, float value) const;
+  // The surface speed the program works the spindle speed out from.
+  void surface_speed(float sfm) { outcome_.surface_speed = sfm; }
 
  private:
   JobOutcome& outcome_;
@@ -58,6 +63,12 @@ inline constexpr Warning diameter_not_numeric{"diameter_not_numeric",
 inline constexpr Warning no_report{"no_report", "the program gave no figures"};
 inline constexpr Warning figure_not_shown{
     "figure_not_shown", "the speed or feed is too large for the report's field (asterisks)"};
+inline constexpr Warning no_machine_speed{
+    "no_machine_speed", "the speed is not above 0: no machine runs it, the program's figures stand"};
+inline constexpr Warning below_floor{
+    "below_machine_floor",
+    "the machine cannot run this slowly: the figures are at its lowest speed, not usable as "
+    "calculated"};
 }  // namespace warnings
 
 inline void warn(RecordBuilder& out, const Warning& warning) {
@@ -69,11 +80,84 @@ template <class Program>
 void fill_record(const typename Program::Job& job,
                  const std::optional<typename Program::Figures>& figures, RecordBuilder& out);
 
+// A program's figures at `rpm`, through its own calculation: the program
+// holds a speed down to a ceiling and works the feed out at the held speed,
+// so a ceiling of `rpm` gives them for any speed below the job's own. A
+// speed above it (a machine's floor, the operator's choice) is held at
+// rpm / 2^k instead, the first such speed below the job's (`asked`, the
+// program's own, rounded: one more halving when the unrounded one is below
+// it), and the speed
+// and feed scaled back by 2^k: the feed is the speed times the job's own
+// feed per revolution, and scaling by a power of two is exact in binary
+// floating point, so these are the figures the program gives at `rpm`.
+template <class Program>
+std::optional<typename Program::Figures> figures_at_speed(const typename Program::Job& job,
+                                                         float rpm, float asked) {
+  // The first k to try: the speed halved until it is below the job's.
+  int k = 0;
+  while (k < 64 && std::ldexp(rpm, -k) >= asked) ++k;
+  for (; k < 64; ++k) {
+    auto figures = Program::calculate(job, std::ldexp(rpm, -k));
+    if (!figures || !figures->held_to_ceiling) {
+      if (!figures) return figures;
+      continue;
+    }
+    figures->rpm = rpm;
+    figures->ipm = std::ldexp(figures->ipm, k);
+    return figures;
+  }
+  return std::nullopt;  // no job has a speed 2^64 below another
+}
+
+// The figures of a job on a machine: the program's own, then held or
+// raised to what the machine can run and the feed held to its limit
+// (machine.hpp has the rule). What changed goes into `noted`.
+template <class Program>
+std::optional<typename Program::Figures> figures_on_machine(const typename Program::Job& job,
+                                                           const Machine& machine, float ceiling,
+                                                           MachineOutcome& noted) {
+  auto figures = Program::calculate(job, toolkit::no_ceiling);
+  if (!figures) return figures;
+  const float asked = figures->rpm;
+  noted.has_speed = true;
+  noted.speed_asked = noted.speed_used = asked;
+  // A speed of 0 or less (a surface speed of 0 typed) is none a machine
+  // can hold or raise: the program's figures stay, flagged.
+  if (!(asked > 0.0f)) {
+    noted.no_speed = true;
+    return figures;
+  }
+  // The program holds a speed that reaches the ceiling unrounded; rounding
+  // keeps the order, so only a speed that rounds to the ceiling itself
+  // needs the program to say.
+  const bool reaches_ceiling = asked != ceiling
+                                   ? asked > ceiling
+                                   : Program::calculate(job, ceiling)->held_to_ceiling;
+  const SpeedChoice choice = choose_speed(machine, asked, reaches_ceiling);
+  noted.speed_used = choice.rpm;
+  noted.limit = choice.limit;
+  noted.below_floor = choice.below_floor;
+  const bool held = reaches_ceiling && choice.limit != SpeedLimit::operator_speed;
+  if (choice.rpm != asked) figures = figures_at_speed<Program>(job, choice.rpm, asked);
+  figures->held_to_ceiling = held;
+  noted.feed_worked_out = figures->ipm;
+  if (machine.profile && machine.profile->max_feed_ipm &&
+      figures->ipm > machine.profile->max_feed_ipm->ipm) {
+    figures->ipm = machine.profile->max_feed_ipm->ipm;
+    noted.feed_held = true;
+  }
+  return figures;
+}
+
 // A job of `Program`: its three steps into the outcome's report storage,
 // then its record.
 template <class Program>
-void run_registered(const toolkit::CommandLine& words, float ceiling, JobOutcome& outcome) {
-  const auto calculate = [ceiling](const typename Program::Job& job) {
+void run_registered(const toolkit::CommandLine& words, const Machine& machine, float ceiling,
+                    JobOutcome& outcome) {
+  const auto calculate = [&machine, ceiling, &outcome](const typename Program::Job& job) {
+    if (machine.changes_figures()) {
+      return figures_on_machine<Program>(job, machine, ceiling, outcome.machine);
+    }
     return Program::calculate(job, ceiling);
   };
   const auto steps = toolkit::run_steps_into(outcome.report, words, &Program::read_job, calculate,
@@ -82,6 +166,22 @@ void run_registered(const toolkit::CommandLine& words, float ceiling, JobOutcome
   outcome.readings = steps.job.readings;
   RecordBuilder out(outcome);
   fill_record<Program>(steps.job, steps.figures, out);
+  MachineOutcome& noted = outcome.machine;
+  noted.in_force = machine.changes_figures();
+  constexpr auto figures = Program::description.figures;
+  noted.rpm_figure = toolkit::figure_position(figures, "rpm");
+  noted.ipm_figure = toolkit::figure_position(figures, "ipm");
+  noted.sfm_figure = toolkit::figure_position(figures, "sfm");
+  if (machine.profile) noted.machine_name = machine.profile->name;
+  noted.machine_json = machine.name_as_json;
+  if (noted.has_speed) {
+    // The program's surface speed at the speed in use: the speed is in
+    // proportion to it.
+    noted.surface_speed_reached = toolkit::stored(static_cast<double>(outcome.surface_speed) *
+                                                  noted.speed_used / noted.speed_asked);
+    if (noted.below_floor) warn(out, warnings::below_floor);
+    if (noted.no_speed) warn(out, warnings::no_machine_speed);
+  }
 }
 
 }  // namespace cutdata

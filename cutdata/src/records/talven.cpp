@@ -42,6 +42,7 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
   out.number(figure("rpm"), data->rpm);
   out.number(figure("ipm"), data->ipm);
   out.number(figure("sfm"), data->surface_speed);
+  out.surface_speed(data->surface_speed);
   out.number(figure("chip_load"), data->chip_load);
   out.number(figure("diameter"), job.diameter);
   out.number(figure("flutes"), job.flutes);

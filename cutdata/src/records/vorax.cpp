@@ -94,6 +94,7 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
   out.number(figure("rpm"), data->rpm);
   out.number(figure("ipm"), data->ipm);
   out.number(figure("sfm"), job.surface_speed);
+  out.surface_speed(job.surface_speed);
   out.number(figure("chip_load"), job.feed_per_revolution);
   out.number(figure("diameter"), job.diameter);
   out.number(figure("feed_depth"), data->feed_depth);

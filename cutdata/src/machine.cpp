@@ -1,0 +1,59 @@
+#include "machine.hpp"
+
+namespace cutdata {
+
+std::string_view limit_code(SpeedLimit limit) {
+  switch (limit) {
+    case SpeedLimit::none: return "";
+    case SpeedLimit::ceiling: return "ceiling";
+    case SpeedLimit::speed_step: return "speed_step";
+    case SpeedLimit::floor: return "floor";
+    case SpeedLimit::operator_speed: return "operator";
+  }
+  return "";
+}
+
+SpeedChoice choose_speed(const Machine& machine, float asked, bool held) {
+  if (machine.operator_rpm) return {machine.operator_rpm->rpm, SpeedLimit::operator_speed, false};
+  SpeedChoice choice{held ? machine.ceiling.rpm : asked, held ? SpeedLimit::ceiling : SpeedLimit::none,
+                     false};
+  if (!machine.profile) return choice;
+  const MachineProfile& profile = *machine.profile;
+  if (!profile.speeds.empty()) {
+    const Ceiling* step = nullptr;
+    for (const Ceiling& speed : profile.speeds) {
+      if (speed.rpm <= choice.rpm) step = &speed;
+    }
+    if (!step) return {profile.speeds.front().rpm, SpeedLimit::floor, true};
+    if (step->rpm < choice.rpm) choice = {step->rpm, SpeedLimit::speed_step, false};
+  }
+  if (profile.min_rpm && choice.rpm < profile.min_rpm->rpm) {
+    return {profile.min_rpm->rpm, SpeedLimit::floor, true};
+  }
+  return choice;
+}
+
+std::string operator_speed_refusal(const Machine& machine, const Ceiling& rpm) {
+  if (rpm.rpm > machine.ceiling.rpm) {
+    return rpm.text + " rpm is above the ceiling of " + machine.ceiling.text + " rpm" +
+           (machine.profile ? " of " + machine.profile->name : std::string());
+  }
+  if (!machine.profile) return "";
+  const MachineProfile& profile = *machine.profile;
+  if (profile.min_rpm && rpm.rpm < profile.min_rpm->rpm) {
+    return rpm.text + " rpm is below " + profile.name + "'s lowest speed of " +
+           profile.min_rpm->text + " rpm";
+  }
+  if (!profile.speeds.empty()) {
+    std::string steps;
+    for (const Ceiling& speed : profile.speeds) {
+      if (speed.rpm == rpm.rpm) return "";
+      steps += steps.empty() ? "" : ", ";
+      steps += speed.text;
+    }
+    return rpm.text + " rpm is not one of " + profile.name + "'s speeds (" + steps + ")";
+  }
+  return "";
+}
+
+}  // namespace cutdata

@@ -1,0 +1,64 @@
+#pragma once
+
+// The machine a job runs on, and the one rule by which its speed and feed
+// follow from the program's: the same for the command line, a batch and
+// the page, which all come through here.
+
+#include <optional>
+#include <string>
+
+#include "cutdata/ceiling.hpp"
+#include "cutdata/machine_profile.hpp"
+#include "toolkit/program_description.hpp"
+
+namespace cutdata {
+
+// What a run knows of its machine: a ceiling always (the build's, one given
+// at run time, or the profile's), and perhaps a profile and the operator's
+// own speed.
+struct Machine {
+  Ceiling ceiling;
+  bool ceiling_given = false;  // at run time or by a profile: every program is held to it
+  std::optional<MachineProfile> profile;
+  std::optional<Ceiling> operator_rpm;
+  // The profile's name as every JSON record writes it, escaped once.
+  std::string name_as_json = "null";
+
+  // Whether the program's speed is held to the ceiling: a ceiling given at
+  // run time holds every program (hudmel too); the build's, only those
+  // that hold one of their own.
+  bool holds(const toolkit::ProgramDescription& program) const {
+    return ceiling_given || program.has_ceiling;
+  }
+
+  // Whether a job's figures may differ from what the program gives for
+  // the ceiling alone.
+  bool changes_figures() const { return profile.has_value() || operator_rpm.has_value(); }
+};
+
+// What held a job's speed or feed away from the program's, as records name it.
+enum class SpeedLimit { none, ceiling, speed_step, floor, operator_speed };
+
+std::string_view limit_code(SpeedLimit limit);  // "ceiling", ..., "" for none
+
+// The speed a job runs at on `machine`.
+struct SpeedChoice {
+  float rpm;
+  SpeedLimit limit;
+  bool below_floor;  // the machine cannot run as slowly as the job needs
+};
+
+// `asked` is the program's speed with no ceiling, `held` whether the
+// program itself holds it at the machine's ceiling (the program tests the
+// unrounded speed). The speed is the asked one held to the ceiling, then
+// on a stepped spindle the highest step not above it; raised to the floor
+// (the lowest step, or min_rpm) when it is below, and then flagged. The
+// operator's speed, when given, is the speed.
+SpeedChoice choose_speed(const Machine& machine, float asked, bool held);
+
+// Why the operator's speed cannot be run on the machine, or "" when it can:
+// it lies between the floor and the ceiling and, on a stepped spindle, is
+// one of the steps.
+std::string operator_speed_refusal(const Machine& machine, const Ceiling& rpm);
+
+}  // namespace cutdata

@@ -1,0 +1,320 @@
+#include "cutdata/machine_profile.hpp"
+
+#include <array>
+#include <cstdlib>
+
+namespace cutdata {
+namespace {
+
+constexpr std::array<std::string_view, 6> field_names{
+    "name", "max_rpm", "min_rpm", "speeds", "max_feed_ipm", "closing_notice"};
+
+std::string known_fields() {
+  std::string names;
+  for (std::string_view name : field_names) {
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  return names;
+}
+
+const std::string speed_rule = std::string("a speed from ") + std::string(lowest_ceiling) +
+                               " to " + std::string(highest_ceiling) +
+                               " rpm, digits with at most one point";
+const std::string feed_rule = "a feed above 0 and at most " + std::string(highest_feed_limit) +
+                              " ipm, digits with at most one point";
+
+// Digits with at most one point, above 0 and at most `highest`, written
+// the shortest way; nullopt for anything else.
+std::optional<FeedLimit> read_feed(std::string_view typed) {
+  const std::size_t point = typed.find('.');
+  std::string_view whole = typed.substr(0, point);
+  std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : typed.substr(point + 1);
+  const auto digits = [](std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(whole) || !digits(fraction) || whole.size() + fraction.size() == 0) {
+    return std::nullopt;
+  }
+  whole = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;  // 0
+  if (whole.size() > highest_feed_limit.size() ||
+      (whole.size() == highest_feed_limit.size() &&
+       (whole > highest_feed_limit || !fraction.empty()))) {
+    return std::nullopt;
+  }
+  FeedLimit feed;
+  feed.text = whole.empty() ? "0" : std::string(whole);
+  if (!fraction.empty()) {
+    feed.text += '.';
+    feed.text += fraction;
+  }
+  feed.ipm = std::strtof(feed.text.c_str(), nullptr);
+  return feed;
+}
+
+// A strict reader of the one object a profile is: JSON as RFC 8259 has it,
+// every fault refused with the field it is in.
+class ProfileReader {
+ public:
+  explicit ProfileReader(std::string_view json) : text_(json) {}
+
+  std::variant<MachineProfile, ProfileRefusal> read() {
+    if (read_object() && check_whole()) return profile_;
+    return refusal_;
+  }
+
+ private:
+  // Every step gives false once the profile is refused, after saying why.
+  bool refuse(const std::string& field, const std::string& why) {
+    refusal_ = {field, why};
+    return false;
+  }
+
+  bool read_object() {
+    if (text_.size() > longest_profile) {
+      return refuse("", "longer than " + std::to_string(longest_profile) +
+                            " bytes: not a machine profile");
+    }
+    skip_blanks();
+    if (!expect('{', "", "a machine profile is one JSON object, {...}")) return false;
+    skip_blanks();
+    if (peek() != '}') {
+      for (;;) {
+        skip_blanks();
+        if (peek() != '"') return refuse(last_field_, "expected a field name in quotes");
+        std::string field;
+        if (!string_value("", field)) return false;
+        skip_blanks();
+        if (!expect(':', field, "expected ':' after the field's name")) return false;
+        skip_blanks();
+        if (!read_field(field)) return false;
+        last_field_ = field;
+        skip_blanks();
+        if (peek() != ',') break;
+        ++at_;
+      }
+    }
+    if (!expect('}', last_field_, "expected ',' or '}' after the value")) return false;
+    skip_blanks();
+    if (at_ != text_.size()) return refuse("", "more after the profile's closing '}'");
+    return true;
+  }
+
+  char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+  bool at_end() const { return at_ >= text_.size(); }
+
+  void skip_blanks() {
+    while (!at_end() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')) {
+      ++at_;
+    }
+  }
+
+  bool expect(char c, const std::string& field, const std::string& why) {
+    if (at_end() || peek() != c) return refuse(field, at_end() ? why + " (the file ends)" : why);
+    ++at_;
+    return true;
+  }
+
+  bool read_field(const std::string& field) {
+    bool known = false;
+    for (std::string_view name : field_names) known = known || name == field;
+    if (!known) {
+      return refuse(field, "not a field of a machine profile (they are " + known_fields() + ")");
+    }
+    for (const std::string& seen : seen_) {
+      if (seen == field) return refuse(field, "given twice");
+    }
+    seen_.push_back(field);
+    if (field == "name") return line_of_text(field, longest_machine_name, profile_.name);
+    if (field == "closing_notice") {
+      return line_of_text(field, longest_machine_notice, profile_.closing_notice);
+    }
+    if (field == "max_rpm") return speed(field, profile_.max_rpm);
+    if (field == "min_rpm") return speed(field, profile_.min_rpm.emplace());
+    if (field == "max_feed_ipm") {
+      std::string typed;
+      if (!number(field, typed)) return false;
+      const auto feed = read_feed(typed);
+      if (!feed) return refuse(field, typed + " is not " + feed_rule);
+      profile_.max_feed_ipm = *feed;
+      return true;
+    }
+    // speeds
+    if (peek() != '[') return refuse(field, "not a list of speeds, [80, 135, ...]");
+    ++at_;
+    skip_blanks();
+    if (peek() == ']') {
+      return refuse(field, "empty; leave the field out for a spindle without steps");
+    }
+    for (;;) {
+      skip_blanks();
+      if (!speed(field, profile_.speeds.emplace_back())) return false;
+      skip_blanks();
+      if (peek() != ',') break;
+      ++at_;
+    }
+    return expect(']', field, "expected ',' or ']' after a speed");
+  }
+
+  bool speed(const std::string& field, Ceiling& into) {
+    std::string typed;
+    if (!number(field, typed)) return false;
+    const auto read = read_ceiling(typed);
+    if (!read) return refuse(field, typed + " is not " + speed_rule);
+    into = *read;
+    return true;
+  }
+
+  // A JSON number's text: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+  bool number(const std::string& field, std::string& typed) {
+    const std::size_t start = at_;
+    const char first = peek();
+    if (first != '-' && (first < '0' || first > '9')) {
+      return refuse(field,
+                    first == '"' ? "not a number (a number has no quotes)" : "not a number");
+    }
+    const auto digits = [this] {
+      const std::size_t from = at_;
+      while (peek() >= '0' && peek() <= '9') ++at_;
+      return at_ - from;
+    };
+    if (peek() == '-') ++at_;
+    const std::size_t whole_start = at_;
+    const std::size_t whole = digits();
+    bool valid = whole > 0 && !(whole > 1 && text_[whole_start] == '0');
+    if (peek() == '.') {
+      ++at_;
+      valid = digits() > 0 && valid;
+    }
+    if (peek() == 'e' || peek() == 'E') {
+      ++at_;
+      if (peek() == '+' || peek() == '-') ++at_;
+      valid = digits() > 0 && valid;
+    }
+    typed = text_.substr(start, at_ - start);
+    if (!valid) return refuse(field, typed + " is not a JSON number");
+    return true;
+  }
+
+  // A JSON string of printable ASCII on one line, not empty, without
+  // blanks at either end: a name or a notice shown beside the figures.
+  bool line_of_text(const std::string& field, std::size_t longest, std::string& text) {
+    if (peek() != '"') return refuse(field, "not text in quotes");
+    if (!string_value(field, text)) return false;
+    for (unsigned char c : text) {
+      if (c < 0x20 || c > 0x7e) {
+        return refuse(field, "only printable ASCII characters, on one line");
+      }
+    }
+    if (text.empty() || text.front() == ' ' || text.back() == ' ') {
+      return refuse(field, "empty, or blanks at its start or end");
+    }
+    if (text.size() > longest) {
+      return refuse(field, "longer than " + std::to_string(longest) + " characters");
+    }
+    return true;
+  }
+
+  // The bytes of a JSON string, escapes decoded (code points past ASCII as
+  // UTF-8); at_ is on its opening quote.
+  bool string_value(const std::string& field, std::string& out) {
+    ++at_;
+    out.clear();
+    for (;;) {
+      if (at_end()) return refuse(field, "text without its closing quote");
+      const char c = text_[at_++];
+      if (c == '"') return true;
+      if (static_cast<unsigned char>(c) < 0x20) {
+        return refuse(field, "a control byte in text (write it as an escape)");
+      }
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (at_end()) return refuse(field, "text without its closing quote");
+      const char escape = text_[at_++];
+      switch (escape) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          if (at_ + 4 > text_.size()) return refuse(field, "\\u needs four hex digits");
+          unsigned code = 0;
+          for (int i = 0; i < 4; ++i) {
+            const char h = text_[at_++];
+            code <<= 4;
+            if (h >= '0' && h <= '9') {
+              code |= static_cast<unsigned>(h - '0');
+            } else if (h >= 'a' && h <= 'f') {
+              code |= static_cast<unsigned>(h - 'a' + 10);
+            } else if (h >= 'A' && h <= 'F') {
+              code |= static_cast<unsigned>(h - 'A' + 10);
+            } else {
+              return refuse(field, "\\u needs four hex digits");
+            }
+          }
+          // Anything past ASCII is refused by the caller; one byte that is
+          // not ASCII is enough to say so.
+          out += code < 0x80 ? static_cast<char>(code) : '\x80';
+          break;
+        }
+        default: return refuse(field, std::string("an unknown escape \\") + escape);
+      }
+    }
+  }
+
+  // The rules between fields, once every field is read.
+  bool check_whole() {
+    const auto given = [this](std::string_view field) {
+      for (const std::string& seen : seen_) {
+        if (seen == field) return true;
+      }
+      return false;
+    };
+    if (!given("name")) return refuse("name", "missing: a profile names its machine");
+    if (!given("max_rpm")) return refuse("max_rpm", "missing: the spindle's fastest speed");
+    const float top = profile_.max_rpm.rpm;
+    if (profile_.min_rpm && profile_.min_rpm->rpm > top) {
+      return refuse("min_rpm", profile_.min_rpm->text + " is above max_rpm " + profile_.max_rpm.text);
+    }
+    for (std::size_t i = 0; i < profile_.speeds.size(); ++i) {
+      const Ceiling& speed = profile_.speeds[i];
+      if (i > 0 && speed.rpm <= profile_.speeds[i - 1].rpm) {
+        return refuse("speeds", speed.rpm == profile_.speeds[i - 1].rpm
+                             ? speed.text + " is given twice"
+                             : speed.text + " follows " + profile_.speeds[i - 1].text +
+                                   "; list the speeds from slowest to fastest");
+      }
+      if (speed.rpm > top) {
+        return refuse("speeds", speed.text + " is above max_rpm " + profile_.max_rpm.text);
+      }
+      if (profile_.min_rpm && speed.rpm < profile_.min_rpm->rpm) {
+        return refuse("speeds", speed.text + " is below min_rpm " + profile_.min_rpm->text);
+      }
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::string last_field_;
+  std::vector<std::string> seen_;
+  MachineProfile profile_;
+  ProfileRefusal refusal_;
+};
+
+}  // namespace
+
+std::variant<MachineProfile, ProfileRefusal> read_machine_profile(std::string_view json) {
+  return ProfileReader(json).read();
+}
+
+}  // namespace cutdata
