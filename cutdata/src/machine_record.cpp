@@ -68,10 +68,15 @@ MachineDigits machine_digits(const JobOutcome& outcome) {
 
 }  // namespace
 
-// Into a buffer on the stack, one append at the end: these fields follow
-// every record of a batch on a machine.
-class FieldBuffer {
+// Straight into the records' room: these fields follow every record of a
+// batch on a machine.
+class FieldWriter {
  public:
+  explicit FieldWriter(RecordBuffer& out) : out_(out), at_(out.room(longest)) {}
+  ~FieldWriter() { out_.commit(at_); }
+  FieldWriter(const FieldWriter&) = delete;
+  FieldWriter& operator=(const FieldWriter&) = delete;
+
   template <std::size_t n>
   void literal(const char (&text)[n]) {
     put(text, n - 1);
@@ -84,23 +89,23 @@ class FieldBuffer {
       literal("null");
     }
   }
-  std::string_view view() const { return {buffer_, used_}; }
 
  private:
   void put(const char* text, std::size_t n) {
-    std::memcpy(buffer_ + used_, text, n);
-    used_ += n;
+    std::memcpy(at_, text, n);
+    at_ += n;
   }
-  // The longest: the name with every character escaped, every figure at
-  // its widest.
-  char buffer_[6 * longest_machine_name + 256];
-  std::size_t used_ = 0;
+  // The most the fields take: the name with every character escaped, every
+  // figure at its widest.
+  static constexpr std::size_t longest = 6 * longest_machine_name + 256;
+  RecordBuffer& out_;
+  char* at_;
 };
 
 void append_machine_json(RecordBuffer& out, const JobOutcome& outcome) {
   const MachineOutcome& noted = outcome.machine;
   const MachineDigits digits = machine_digits(outcome);
-  FieldBuffer fields;
+  FieldWriter fields(out);
   fields.literal(",\"machine\":");
   fields.put(noted.machine_json);
   fields.literal(",\"speed_asked\":");
@@ -120,7 +125,6 @@ void append_machine_json(RecordBuffer& out, const JobOutcome& outcome) {
   fields.number(digits.surface_speed);
   fields.literal(",\"feed_worked_out\":");
   fields.number(digits.feed);
-  out += fields.view();
 }
 
 void append_machine_csv_header(RecordBuffer& out) {

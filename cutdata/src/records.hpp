@@ -67,8 +67,7 @@ inline constexpr Warning no_machine_speed{
     "no_machine_speed", "the speed is not above 0: no machine runs it, the program's figures stand"};
 inline constexpr Warning below_floor{
     "below_machine_floor",
-    "the machine cannot run this slowly: the figures are at its lowest speed, not usable as "
-    "calculated"};
+    "slower than the machine runs: figures at its lowest speed, not usable"};
 }  // namespace warnings
 
 inline void warn(RecordBuilder& out, const Warning& warning) {
