@@ -18,6 +18,20 @@ namespace {
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
+// A count (a line number, the layout's version) in decimal, without a
+// string of its own for each record.
+void append_decimal(RecordBuffer& out, long value) {
+  char digits[24];
+  char* at = digits + sizeof digits;
+  unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) *--at = '-';
+  out += std::string_view(at, static_cast<std::size_t>(digits + sizeof digits - at));
+}
+
 // The bytes a JSON string can hold as they are: printable ASCII but the
 // quote and the backslash.
 constexpr std::array<bool, 256> plain_bytes = [] {
@@ -250,7 +264,7 @@ std::string shown_on_terminal(std::string_view line) {
 void append_json(RecordBuffer& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words) {
   out += "{\"schema_version\":";
-  out += std::to_string(record_schema_version);
+  append_decimal(out, record_schema_version);
   out += ",\"program\":";
   append_json_string(out, outcome.program->name);
   out += ",\"words\":";
@@ -307,7 +321,11 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
   }
   // The batch line the record answers, so that a script pairs them.
   out += "],\"line\":";
-  out += outcome.line > 0 ? std::to_string(outcome.line) : "null";
+  if (outcome.line > 0) {
+    append_decimal(out, outcome.line);
+  } else {
+    out += "null";
+  }
   out += "}\n";
 }
 
@@ -377,7 +395,7 @@ void append_csv(RecordBuffer& out, const JobOutcome& outcome,
     }
   });
   out += ',';
-  if (outcome.line > 0) out += std::to_string(outcome.line);
+  if (outcome.line > 0) append_decimal(out, outcome.line);
   out += "\r\n";
 }
 
