@@ -352,11 +352,11 @@ Options (before PROGRAM): a value is the next word or follows '='
   text += build_ceiling().text;
   text += R"()
   --units in|mm           in: lengths in inches, as the programs take them;
-                          mm: lengths typed in millimetres (chip loads in
-                          mm per tooth or revolution), surface speeds in
-                          m/min, each run as the program's own word for it
-                          in inches; the record adds the figures in mm
-                          (default: $CUTDATA_UNITS, else in; in any case)
+                          mm: lengths typed in millimetres (a chip load in
+                          mm per tooth), surface speeds in m/min, each run
+                          as the program's own word for it in inches; the
+                          record adds the figures in mm (default:
+                          $CUTDATA_UNITS, else in; in any case)
   --machine FILE          a machine profile (JSON: name, max_rpm, min_rpm,
                           speeds, max_feed_ipm, closing_notice; default:
                           $CUTDATA_MACHINE): each speed held to its ceiling,
