@@ -116,8 +116,9 @@ class Session {
     switch (options_.format) {
       case Format::text:
         out_ += outcome_.report.bytes();
-        if (metric) append_metric_text(out_, outcome_, metric_);
+        // What the machine made of the report's figures, then those figures in mm.
         if (machine_.changes_figures()) append_machine_lines(out_, outcome_, machine_);
+        if (metric) append_metric_text(out_, outcome_, metric_);
         break;
       case Format::json: append_json(out_, outcome_, program_words); break;
       case Format::csv: append_csv(out_, outcome_, program_words); break;
