@@ -74,6 +74,12 @@ def test_records_on_a_machine_validate(machine):
         VALIDATOR.validate(record)
 
 
+def test_the_limits_are_those_the_description_gives():
+    described = json.loads(cutdata("--describe"))["machine"]["limits"]
+    assert [limit["code"] for limit in described] == \
+        SCHEMA["properties"]["limited_by"]["items"]["enum"]
+
+
 def test_refused_batch_lines_validate():
     written = records("--batch", "-", stdin=b"drill .5\n" + b"talven " + b"9" * 5000 + b"\n" +
                       b"x" * 5000 + b"\n\xff\x1b .5\n")

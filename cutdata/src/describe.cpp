@@ -4,6 +4,7 @@
 
 #include "formats.hpp"
 #include "jobs.hpp"
+#include "machine.hpp"
 #include "toolkit/materials.hpp"
 #include "units.hpp"
 
@@ -304,7 +305,9 @@ std::string describe_json() {
   }
   out += "]\n},\n";
   out += describe_units_json();
-  out += "}\n";
+  out += ",\n";
+  out += describe_machine_json();
+  out += "\n}\n";
   return out;
 }
 

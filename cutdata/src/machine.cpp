@@ -2,6 +2,33 @@
 
 namespace cutdata {
 
+std::string describe_machine_json() {
+  std::string out =
+      "\"machine\":{\"option\":\"--machine\",\"environment\":\"CUTDATA_MACHINE\","
+      "\"operator_option\":\"--rpm\",\n\"fields\":[";
+  bool first = true;
+  for (std::string_view field : profile_fields) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += field;
+    out += '"';
+  }
+  out += "],\n\"limits\":[";
+  first = true;
+  for (const LimitDescription& limit : limit_descriptions) {
+    if (!first) out += ',';
+    first = false;
+    out += "{\"code\":\"";
+    out += limit.code;
+    out += "\",\"text\":\"";
+    out += limit.text;  // plain ASCII without quotes: nothing to escape
+    out += "\"}";
+  }
+  out += "]}";
+  return out;
+}
+
 std::string_view limit_code(SpeedLimit limit) {
   switch (limit) {
     case SpeedLimit::none: return "";

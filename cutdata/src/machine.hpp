@@ -41,6 +41,24 @@ enum class SpeedLimit { none, ceiling, speed_step, floor, operator_speed };
 
 std::string_view limit_code(SpeedLimit limit);  // "ceiling", ..., "" for none
 
+// What each code of a record's limited_by says, for the front ends that
+// show it (cutdata --describe gives them): the speed's, then the feed's.
+struct LimitDescription {
+  std::string_view code;
+  std::string_view text;
+};
+inline constexpr LimitDescription limit_descriptions[] = {
+    {"ceiling", "held to the machine's ceiling"},
+    {"speed_step", "at the machine's speed step below"},
+    {"floor", "raised to the machine's lowest speed: not usable"},
+    {"operator", "at the operator's speed"},
+    {"feed_limit", "feed held to the machine's limit"},
+};
+
+// The machine's part of cutdata --describe: its option, its variable, the
+// profile's fields and the limits a record names.
+std::string describe_machine_json();
+
 // The speed a job runs at on `machine`.
 struct SpeedChoice {
   float rpm;

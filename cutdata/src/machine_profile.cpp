@@ -6,8 +6,7 @@
 namespace cutdata {
 namespace {
 
-constexpr std::array<std::string_view, 6> field_names{
-    "name", "max_rpm", "min_rpm", "speeds", "max_feed_ipm", "closing_notice"};
+constexpr auto& field_names = profile_fields;
 
 std::string known_fields() {
   std::string names;

@@ -13,6 +13,7 @@
 // name and max_rpm are needed, the rest may be left out. A file that is not
 // such a profile is refused whole, with the field at fault named.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@
 #include "cutdata/ceiling.hpp"
 
 namespace cutdata {
+
+// The fields of a profile, in the order they are documented.
+inline constexpr std::array<std::string_view, 6> profile_fields{
+    "name", "max_rpm", "min_rpm", "speeds", "max_feed_ipm", "closing_notice"};
 
 // The largest profile file read: far more than seven speeds and a notice.
 inline constexpr std::size_t longest_profile = 16 * 1024;
