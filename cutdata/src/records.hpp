@@ -148,6 +148,15 @@ std::optional<typename Program::Figures> figures_on_machine(const typename Progr
   return figures;
 }
 
+// Where a program's description has the figure of this name; past its
+// figures for none. (Not consteval: clang 14 takes no consteval call in a
+// template's constant.)
+constexpr std::size_t described_figure(const ProgramDescription& program, std::string_view name) {
+  std::size_t at = 0;
+  while (at < program.figures.size() && program.figures[at].name != name) ++at;
+  return at;
+}
+
 // A job of `Program`: its three steps into the outcome's report storage,
 // then its record.
 template <class Program>
@@ -167,10 +176,16 @@ void run_registered(const toolkit::CommandLine& words, const Machine& machine, f
   fill_record<Program>(steps.job, steps.figures, out);
   MachineOutcome& noted = outcome.machine;
   noted.in_force = machine.changes_figures();
-  constexpr auto figures = Program::description.figures;
-  noted.rpm_figure = toolkit::figure_position(figures, "rpm");
-  noted.ipm_figure = toolkit::figure_position(figures, "ipm");
-  noted.sfm_figure = toolkit::figure_position(figures, "sfm");
+  static constexpr std::size_t rpm_figure = described_figure(Program::description, "rpm");
+  static constexpr std::size_t ipm_figure = described_figure(Program::description, "ipm");
+  static constexpr std::size_t sfm_figure = described_figure(Program::description, "sfm");
+  static_assert(rpm_figure < Program::description.figures.size() &&
+                    ipm_figure < Program::description.figures.size() &&
+                    sfm_figure < Program::description.figures.size(),
+                "a program on a machine describes its rpm, ipm and sfm figures");
+  noted.rpm_figure = rpm_figure;
+  noted.ipm_figure = ipm_figure;
+  noted.sfm_figure = sfm_figure;
   if (machine.profile) noted.machine_name = machine.profile->name;
   noted.machine_json = machine.name_as_json;
   if (noted.has_speed) {
