@@ -5,6 +5,10 @@
 // which Python gets as the program's bytes.
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,13 +21,38 @@ namespace py = pybind11;
 
 namespace {
 
-// cutdata with no environment, no files and its output kept: a call's
-// record depends on its arguments alone, never on CUTDATA_MAX_RPM.
+// cutdata with no environment and its output kept: a call's record depends
+// on its arguments alone, never on CUTDATA_MAX_RPM or CUTDATA_MACHINE. The
+// one input it can open is the machine profile: the file of that path, or
+// the profile's text the caller gave.
 class MemoryIo final : public cutdata::Io {
  public:
+  MemoryIo(std::string_view profile_path, const std::optional<std::string>& profile_text)
+      : profile_path_(profile_path), profile_text_(profile_text) {}
+
   const char* environment(const char*) override { return nullptr; }
-  bool open_input(std::string_view) override { return false; }
-  long read_input(char*, std::size_t) override { return -1; }
+
+  bool open_input(std::string_view path) override {
+    if (profile_path_.empty() || path != profile_path_) return false;
+    if (profile_text_) {
+      input_ = *profile_text_;
+    } else {
+      std::ifstream file{std::string(path), std::ios::binary};
+      if (!file) return false;
+      input_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      if (file.bad()) return false;
+    }
+    input_at_ = 0;
+    return true;
+  }
+
+  long read_input(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min(size, input_.size() - input_at_);
+    std::memcpy(buffer, input_.data() + input_at_, count);
+    input_at_ += count;
+    return static_cast<long>(count);
+  }
+
   std::size_t write_output(std::string_view bytes) override {
     output += bytes;
     return bytes.size();
@@ -34,6 +63,19 @@ class MemoryIo final : public cutdata::Io {
 
   std::string output;
   std::string first_error;
+
+ private:
+  std::string_view profile_path_;
+  const std::optional<std::string>& profile_text_;
+  std::string input_;
+  std::size_t input_at_ = 0;
+};
+
+// The machine profile of a call: a file's path, or the profile itself
+// (given as a dict, handed to cutdata as its JSON under a name of its own).
+struct Profile {
+  std::string path;  // empty: none
+  std::optional<std::string> text;
 };
 
 struct Outcome {
@@ -44,11 +86,11 @@ struct Outcome {
 
 // Runs `cutdata WORD...` without the interpreter's lock: the calculation
 // shares nothing between calls, so threads run their jobs side by side.
-Outcome run_cutdata_words(const std::vector<std::string>& words) {
+Outcome run_cutdata_words(const std::vector<std::string>& words, const Profile& profile = {}) {
   py::gil_scoped_release unlocked;
   std::vector<std::string_view> views{"cutdata"};
   views.insert(views.end(), words.begin(), words.end());
-  MemoryIo io;
+  MemoryIo io(profile.path, profile.text);
   const int status = cutdata::run_cutdata(views, io);
   return {status, std::move(io.output), std::move(io.first_error)};
 }
@@ -91,6 +133,24 @@ std::string ceiling_word(py::handle max_rpm) {
                        type_name(max_rpm));
 }
 
+// A profile's path (str, bytes or os.PathLike) as it is; a profile given
+// as a dict as its JSON, under a name no file of the caller's shares.
+Profile machine_profile(py::handle machine) {
+  if (PyDict_Check(machine.ptr())) {
+    const py::object json = py::module_::import("json").attr("dumps")(machine);
+    return {"<the machine profile given as a dict>", word_bytes(json, "machine")};
+  }
+  if (PyUnicode_Check(machine.ptr()) || PyBytes_Check(machine.ptr()) ||
+      PyObject_HasAttrString(machine.ptr(), "__fspath__")) {
+    const py::object path = py::module_::import("os").attr("fsencode")(machine);
+    std::string bytes = word_bytes(path, "machine");
+    if (bytes.empty()) throw py::value_error("machine must name a file, not be empty");
+    return {std::move(bytes), std::nullopt};
+  }
+  throw py::type_error("machine must be a profile's path (str, bytes or os.PathLike) or a "
+                       "profile as a dict, not " + type_name(machine));
+}
+
 // cutdata's message for a job it refused, without its name in front.
 [[noreturn]] void refused(const Outcome& outcome) {
   std::string_view message = outcome.first_error;
@@ -112,10 +172,12 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
   if (!PyBool_Check(strict.ptr())) {
     throw py::type_error("strict must be True or False, not " + type_name(strict));
   }
-  if (!machine.is_none()) {
-    throw py::value_error("machine profiles are not in this build of cutdata; pass None");
-  }
   std::vector<std::string> command{"--format=json"};
+  Profile profile;
+  if (!machine.is_none()) {
+    profile = machine_profile(machine);
+    command.push_back("--machine=" + profile.path);
+  }
   if (!max_rpm.is_none()) command.push_back("--max-rpm=" + ceiling_word(max_rpm));
   if (strict.ptr() == Py_True) command.push_back("--strict");
   // The program's name after "--", so that no name reads as an option.
@@ -126,7 +188,7 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
     command.push_back(word_bytes(sequence[i], "each word"));
   }
 
-  const Outcome outcome = run_cutdata_words(command);
+  const Outcome outcome = run_cutdata_words(command, profile);
   if (outcome.output.empty()) refused(outcome);
   // The report's string is bytes written as \u00XX: it comes back as them.
   py::object record = cutting_data_python::json_to_python(outcome.output, "report");
@@ -159,9 +221,10 @@ PYBIND11_MODULE(cutting_data, module) {
              "run(program, words, max_rpm=None, machine=None, strict=False) -> dict\n\n"
              "One job of a program: the record cutdata --format json writes for it, as\n"
              "json.loads reads it (figures as int or float), the report as bytes.\n"
+             "machine is a machine profile: its file's path, or the profile as a dict.\n"
              "Raises TypeError for an argument of the wrong type, ValueError for a job\n"
-             "cutdata refuses (an unknown program, a ceiling out of range, a word that\n"
-             "--strict refuses), with cutdata's message.");
+             "cutdata refuses (an unknown program, a ceiling out of range, a profile it\n"
+             "cannot read, a word that --strict refuses), with cutdata's message.");
   module.def("describe", &describe,
              "describe() -> dict\n\n"
              "The programs (arguments, figures, layouts) and the material and tool\n"

@@ -17,7 +17,8 @@ JOBS = golden_jobs()
 
 def cutdata_record(*words):
     """cutdata --format json's one record, parsed, the report as bytes."""
-    environment = {k: v for k, v in os.environ.items() if k != "CUTDATA_MAX_RPM"}
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("CUTDATA_MAX_RPM", "CUTDATA_MACHINE")}
     result = subprocess.run([CUTDATA, "--format", "json", *words], capture_output=True,
                             env=environment, check=False)
     record = json.loads(result.stdout)
@@ -157,3 +158,34 @@ def test_every_golden_record_validates_against_the_schema():
         # The schema describes the JSON text: the report as it is there.
         record["report"] = record["report"].decode("latin-1")
         validator.validate(record)
+
+
+MACHINES = sorted(Path(os.environ["SOURCE_DIR"], "cutdata/machines").glob("*.json"))
+
+
+@pytest.mark.parametrize("profile", MACHINES, ids=[path.stem for path in MACHINES])
+def test_a_machine_profile_by_path_or_as_a_dict_is_cutdata_machine(profile):
+    for program, words in JOBS[::4]:
+        expected = typed(cutdata_record("--machine", str(profile), program, *words))
+        assert typed(cutting_data.run(program, words, machine=profile)) == expected
+        assert typed(cutting_data.run(program, words, machine=str(profile))) == expected
+        as_dict = json.loads(profile.read_text())
+        assert typed(cutting_data.run(program, words, machine=as_dict)) == expected
+
+
+@pytest.mark.parametrize("machine,error,message", [
+    (5, TypeError, "machine must be a profile's path"),
+    (["router"], TypeError, "machine must be a profile's path"),
+    ("", ValueError, "machine must name a file"),
+    ("/no/such/profile.json", ValueError, "no/such/profile.json"),
+    ({"max_rpm": {}}, ValueError, "."),
+    ({"bad": {1, 2}}, TypeError, "not JSON serializable"),
+])
+def test_bad_machine_profiles(machine, error, message):
+    with pytest.raises(error, match=message):
+        cutting_data.run("ream", [".5"], machine=machine)
+
+
+def test_no_machine_from_the_environment(monkeypatch, tmp_path):
+    monkeypatch.setenv("CUTDATA_MACHINE", str(tmp_path / "absent.json"))
+    assert cutting_data.run("ream", [".1"]) == cutdata_record("ream", ".1")
