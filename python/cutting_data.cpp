@@ -95,6 +95,10 @@ Outcome run_cutdata_words(const std::vector<std::string>& words, const Profile& 
   return {status, std::move(io.output), std::move(io.first_error)};
 }
 
+std::string type_name(py::handle object) {
+  return py::str(py::type::handle_of(object).attr("__name__"));
+}
+
 // A word as the command line would carry it: bytes as they are, text as
 // os.fsencode gives it (UTF-8, undecodable bytes given back as they were).
 std::string word_bytes(py::handle word, const char* what) {
@@ -106,17 +110,12 @@ std::string word_bytes(py::handle word, const char* what) {
     if (!encoded) throw py::error_already_set();
     bytes = py::reinterpret_steal<py::bytes>(encoded);
   } else {
-    throw py::type_error(std::string(what) + " must be str or bytes, not " +
-                         std::string(py::str(py::type::handle_of(word).attr("__name__"))));
+    throw py::type_error(std::string(what) + " must be str or bytes, not " + type_name(word));
   }
   if (bytes.find('\0') != std::string::npos) {
     throw py::value_error(std::string(what) + " holds a NUL byte, which no command line can");
   }
   return bytes;
-}
-
-std::string type_name(py::handle object) {
-  return py::str(py::type::handle_of(object).attr("__name__"));
 }
 
 // The ceiling as cutdata's --max-rpm takes it: a number of rpm (its
