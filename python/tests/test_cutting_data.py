@@ -6,6 +6,7 @@ import sys
 import threading
 from pathlib import Path
 
+import jsonschema
 import pytest
 
 import cutting_data
@@ -149,15 +150,15 @@ def test_a_batch_in_process_is_at_least_50_times_faster_per_job():
     assert figures["ratio"] >= 50, python_module.summary(figures)
 
 
+VALIDATOR = jsonschema.Draft202012Validator(json.loads(Path(os.environ["SCHEMA"]).read_text()))
+
+
 def test_every_golden_record_validates_against_the_schema():
-    import jsonschema
-    schema = json.loads(Path(os.environ["SCHEMA"]).read_text())
-    validator = jsonschema.Draft202012Validator(schema)
     for program, words in JOBS:
         record = cutting_data.run(program, words)
         # The schema describes the JSON text: the report as it is there.
         record["report"] = record["report"].decode("latin-1")
-        validator.validate(record)
+        VALIDATOR.validate(record)
 
 
 MACHINES = sorted(Path(os.environ["SOURCE_DIR"], "cutdata/machines").glob("*.json"))
@@ -170,7 +171,10 @@ def test_a_machine_profile_by_path_or_as_a_dict_is_cutdata_machine(profile):
         assert typed(cutting_data.run(program, words, machine=profile)) == expected
         assert typed(cutting_data.run(program, words, machine=str(profile))) == expected
         as_dict = json.loads(profile.read_text())
-        assert typed(cutting_data.run(program, words, machine=as_dict)) == expected
+        record = cutting_data.run(program, words, machine=as_dict)
+        assert typed(record) == expected
+        record["report"] = record["report"].decode("latin-1")
+        VALIDATOR.validate(record)
 
 
 @pytest.mark.parametrize("machine,error,message", [
