@@ -145,11 +145,25 @@ TEST(CutdataVerdict, ASoundJobIsUsable) {
       {"hudmel", ".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"},
       {"pimsot", ".375"},
       {"ream", "FE", ".5", "MCB"},
+      // The ends of the plausible ranges are inside them: a typed .06 is the
+      // float nearest .06, a hair below the double .06.
+      {"talven", "FE", ".06", "2FL", "CRB"},
+      {"talven", "FE", "2", "9", "CRB"},
+      {"vorax", "AL", ".06", "60"},
+      {"vorax", "AL", "2", "120", ".25"},
+      {"pimsot", ".03"},
+      {"pimsot", "1.5"},
+      {"ream", ".03"},
+      {"hudmel", ".01", "DIA", "1", "TEETH", "10", "SFM", ".001", "IPT"},
+      {"hudmel", "6", "DIA", "12", "TEETH", "2000", "SFM", ".05", "IPT"},
   };
   for (const auto& job : sound) {
     const JsonValue record = record_of({}, job);
-    EXPECT_TRUE(usable(record)) << job[0] << " " << job[1];
-    EXPECT_TRUE(record.member("warnings")->items.empty()) << job[0] << " " << job[1];
+    std::string named;
+    for (const std::string& word : job) named += word + " ";
+    EXPECT_TRUE(usable(record)) << named;
+    EXPECT_TRUE(record.member("warnings")->items.empty())
+        << named << ": " << warning_text(record, "implausible_value");
     EXPECT_EQ(run(job).status, 0);
     std::vector<std::string> strict{"--strict"};
     strict.insert(strict.end(), job.begin(), job.end());

@@ -79,7 +79,9 @@ FigureValue report_digits(toolkit::NumberField field, float value) {
 
 bool RecordBuilder::in_range(std::size_t argument, float value) const {
   const toolkit::ArgumentDescription& described = outcome_.program->arguments[argument];
-  return value >= described.low && value <= described.high;
+  // In single precision, as the program holds the value: a typed .06 is the
+  // float nearest .06, which lies a hair below the double .06.
+  return value >= static_cast<float>(described.low) && value <= static_cast<float>(described.high);
 }
 
 bool RecordBuilder::plausible(std::size_t argument, float value) {
