@@ -132,6 +132,24 @@ TEST(GcodeBlock, LengthsInTheJobsUnitsTheBlockInInches) {
   EXPECT_NE(from_environment.out.find("Z-0.5118"), std::string::npos) << from_environment.out;
 }
 
+TEST(GcodeBlock, TheSpeedTheMachineRunsAndWhatLimitedIt) {
+  testing_support::FakeIo io;
+  io.files["press.json"] =
+      R"({"name": "Drill press", "max_rpm": 1500, "speeds": [80, 135, 220, 350, 580, 950, 1500]})";
+  const Result stepped =
+      run({"--format", "gcode", "--machine", "press.json", "ream", "FE", ".5", "COB"}, io);
+  EXPECT_NE(stepped.out.find("(350.00 rpm on Drill press, limited by speed_step, 2.10 ipm;"),
+            std::string::npos)
+      << stepped.out;
+  EXPECT_NE(stepped.out.find("\nS350.00 M3\nF2.10\n"), std::string::npos) << stepped.out;
+  // 64 rpm, slower than its lowest step: flagged, so no motion.
+  const Result slow =
+      run({"--format", "gcode", "--machine", "press.json", "hudmel", "6", "DIA", "4", "TEETH",
+           "100", "SFM", ".002", "IPT"},
+          io);
+  EXPECT_EQ(commands(slow.out), std::vector<std::string>{}) << slow.out;
+}
+
 TEST(GcodeBlock, DepthFromTheReportOverTheOption) {
   const Result given = run({"--format", "gcode", "--depth", ".9", "pimsot", "AL", ".5"});
   EXPECT_NE(given.out.find("G98 G81 Z-0.300 R0.1\nG80\n"), std::string::npos) << given.out;

@@ -3,7 +3,8 @@
 must be the record's: the spindle speed its rpm, the feed rate its ipm, the
 deepest feed move its depth, X and Y never moved. A job whose record is not
 usable must give no motion at all. The grbl form must hold no canned cycle
-and reach the same depth.
+and reach the same depth. Each job runs as it is and on a stepped drill
+press (cutdata/machines/drill-press.json), whose record's speed is a step.
 
     gcode_interpreter_test.py CUTDATA GOLDEN_DIR
 
@@ -67,18 +68,24 @@ def motion(calls):
     return moving
 
 
-def check_job(binary, program, words, folder):
-    """The faults found in one job's blocks, as lines."""
+def check_job(binary, program, words, folder, machine):
+    """The faults found in one job's blocks, as lines: in both dialects, and
+    on a stepped machine (`machine`, a profile)."""
     shown = program + " " + " ".join(w.decode(errors="replace") for w in words)
     faults = []
-    record = json.loads(cutdata(binary, ["--format=json"], program, words).stdout)
-    # The verdict; and no controller feeds at 0 (zero teeth give a feed of 0
-    # that the record does not flag).
-    usable = record["usable"] and record["rpm"] != 0 and record["ipm"] != 0
-    depth = record.get("depth", record.get("feed_depth", GIVEN_DEPTH))
-    options = ["--format=gcode", "--depth=" + GIVEN_DEPTH]
-    for dialect in ("linuxcnc", "grbl"):
-        block = cutdata(binary, options + ["--dialect=" + dialect], program, words).stdout
+    usable_as_is = None
+    for dialect, on in (("linuxcnc", []), ("grbl", []), ("linuxcnc", ["--machine=" + machine])):
+        record = json.loads(cutdata(binary, ["--format=json"] + on, program, words).stdout)
+        # The verdict; and no controller feeds at 0 (zero teeth give a feed
+        # of 0 that the record does not flag).
+        usable = record["usable"] and record["rpm"] != 0 and record["ipm"] != 0
+        if usable_as_is is None:
+            usable_as_is = usable
+        depth = record.get("depth", record.get("feed_depth", GIVEN_DEPTH))
+        options = ["--format=gcode", "--depth=" + GIVEN_DEPTH, "--dialect=" + dialect] + on
+        if on:
+            dialect += " on the machine"
+        block = cutdata(binary, options, program, words).stdout
         calls, error = canonical_calls(block, folder)
         if calls is None:
             faults.append(f"{shown} ({dialect}): rs274 refused the block: {error.strip()}")
@@ -88,7 +95,7 @@ def check_job(binary, program, words, folder):
             if moving:
                 faults.append(f"{shown} ({dialect}): a record that is not usable gave motion")
             continue
-        if dialect == "grbl" and CANNED_CYCLE.search(block.decode()):
+        if dialect.startswith("grbl") and CANNED_CYCLE.search(block.decode()):
             faults.append(f"{shown} (grbl): a canned cycle in the block")
         speeds = [float(a[1]) for n, a in calls if n == "SET_SPINDLE_SPEED"]
         feeds = [float(a[0]) for n, a in calls if n == "SET_FEED_RATE" and float(a[0]) > 0]
@@ -103,11 +110,13 @@ def check_job(binary, program, words, folder):
             faults.append(f"{shown} ({dialect}): deepest feed move {feed_z}, depth {depth}")
         if xy_moved:
             faults.append(f"{shown} ({dialect}): X or Y moved: {xy_moved}")
-    return faults, usable
+    return faults, usable_as_is
 
 
 def main():
     binary, golden = sys.argv[1], sys.argv[2]
+    machine = str(Path(golden).resolve().parent.parent / "cutdata" / "machines" /
+                  "drill-press.json")
     if not shutil.which("rs274"):
         print("SKIPPED: rs274, LinuxCNC's standalone interpreter, is not installed "
               "(apt-get install linuxcnc-uspace)")
@@ -116,12 +125,13 @@ def main():
     faults, usable_jobs, jobs = [], 0, golden_jobs()
     with tempfile.TemporaryDirectory() as folder:
         for program, words in jobs:
-            found, usable = check_job(binary, program, words, folder)
+            found, usable = check_job(binary, program, words, folder, machine)
             faults += found
             usable_jobs += usable
     for fault in faults:
         print("FAIL:", fault)
-    print(f"{len(jobs)} golden jobs, {usable_jobs} with motion, through rs274 in both dialects")
+    print(f"{len(jobs)} golden jobs, {usable_jobs} with motion, through rs274 in both "
+          "dialects and on a drill press")
     # A check that no job reaches would pass on anything.
     if usable_jobs == 0 or usable_jobs == len(jobs):
         print("FAIL: the golden jobs should hold both usable records and others")

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "machine.hpp"
+
 namespace cutdata {
 namespace {
 
@@ -299,13 +301,25 @@ static void make_block(std::string& out, const JobOutcome& outcome,
   out += "(";
   out += rpm->view();
   out += " rpm";
-  if (outcome.held_to_ceiling) {
+  const MachineOutcome& machine = outcome.machine;
+  if (machine.in_force) {
+    // What the machine (or the operator's speed) made of the job's speed.
+    if (!machine.machine_name.empty()) {
+      out += " on ";
+      append_comment_text(out, machine.machine_name);
+    }
+    if (machine.limit != SpeedLimit::none) {
+      out += ", limited by ";
+      out += limit_code(machine.limit);
+    }
+  } else if (outcome.held_to_ceiling) {
     out += ", held to ";
     out += outcome.max_rpm_text;
   }
   out += ", ";
   out += ipm->view();
   out += " ipm";
+  if (machine.in_force && machine.feed_held) out += ", held to the machine's feed limit";
   if (!depth.empty()) {
     out += "; ";
     append_cycle_comment(out, making->cycle, depth, options);
