@@ -140,11 +140,12 @@ function get(port, target) {
 }
 
 // The command line the page offers, run in a shell on the native programs:
-// what it writes.
-function runOffered(command) {
+// what it writes; in `folder`, which holds the files it names.
+function runOffered(command, folder = undefined) {
   const env = { ...process.env, PATH: nativeDir + ":" + process.env.PATH };
   delete env.CUTDATA_MAX_RPM;
-  const ran = spawnSync("sh", ["-c", command], { env });
+  delete env.CUTDATA_MACHINE;
+  const ran = spawnSync("sh", ["-c", command], { env, cwd: folder });
   return { out: ran.stdout.toString("latin1"), err: ran.stderr.toString("latin1"), status: ran.status };
 }
 
@@ -428,6 +429,79 @@ try {
   check(await page.$eval("#max-rpm", (element) => element.value) === "6000", "the ceiling is remembered");
   await page.click("#max-rpm", { clickCount: 3 });
   await page.keyboard.press("Backspace");
+
+  // Machines kept in the browser: two imported from cutdata's own profile
+  // files, each in force in one tap; the figures, the machine shown beside
+  // them and what limited them follow the machine; the export gives back
+  // the file byte for byte, and a reload keeps them.
+  const machineFiles = ["drill-press.json", "router.json"].map((name) => join(here, "../../cutdata/machines", name));
+  const machineNames = machineFiles.map((file) => JSON.parse(readFileSync(file, "utf8")).name);
+  const pressedMachine = () => page.evaluate(() => document.querySelector('#machines button[aria-pressed="true"]').dataset.machine);
+  for (const [i, file] of machineFiles.entries()) {
+    await (await page.$("#machine-import")).uploadFile(file);
+    await page.waitForFunction((name) => document.querySelector('#machines button[aria-pressed="true"]')?.dataset.machine === name,
+                               { timeout: 5000 }, machineNames[i]);
+  }
+  const tapMachine = (name) => page.evaluate((wanted) => {
+    [...document.querySelectorAll("#machines button")].find((button) => button.dataset.machine === wanted).click();
+  }, name);
+  const limitTexts = Object.fromEntries(described.machine.limits.map((limit) => [limit.code, limit.text]));
+  const exported = mkdtempSync(join(tmpdir(), "cutting-data-machines-"));
+  const reamed = { view: "Reamer", fields: { material: "FE", diameter: ".5", tool: "COB" } };
+  await fill(page, reamed);
+  const reports = [];
+  for (const [i, file] of machineFiles.entries()) {
+    await tapMachine(machineNames[i]);
+    const record = JSON.parse(spawnSync(join(nativeDir, "cutdata"), ["--format", "json", "--machine", file, "ream", "FE", ".5", "COB"]).stdout.toString("latin1"));
+    const shown = await page.evaluate(() => ({
+      machine: document.getElementById("machine-in-force").textContent,
+      limited: document.getElementById("limited").textContent,
+      report: document.getElementById("report").textContent,
+      command: document.getElementById("command").value,
+      flagged: !document.getElementById("verdict").hidden,
+    }));
+    reports.push(shown.report);
+    check(await pressedMachine() === machineNames[i] && shown.machine.startsWith(`Machine: ${machineNames[i]}, `) &&
+          / rpm/.test(shown.machine), `the machine in force is shown beside the figures: ${machineNames[i]}`, JSON.stringify(shown));
+    check(shown.report === record.report && shown.flagged === !record.usable,
+          `the figures on ${machineNames[i]} are cutdata's`, JSON.stringify({ shown, record: record.report }));
+    check(record.limited_by.length > 0 && record.limited_by.every((code) => shown.limited.includes(limitTexts[code])),
+          `what limited the figures on ${machineNames[i]} is said`, JSON.stringify({ shown: shown.limited, codes: record.limited_by }));
+    // The export, as the offered command line names it.
+    await page.click("#machine-export");
+    const link = await page.$eval("#machine-download", (element) => ({ href: element.href, name: element.download }));
+    const text = decodeURIComponent(link.href.replace(/^data:application\/json;charset=utf-8,/, ""));
+    check(text === readFileSync(file, "utf8"), `the export of ${machineNames[i]} is its file, byte for byte`);
+    writeFileSync(join(exported, link.name), text);
+    // (cutdata's text is the report, then the machine's line and notice.)
+    const offered = runOffered(shown.command, exported);
+    check(offered.status === (record.usable ? 0 : 1) && offered.out.startsWith(record.report),
+          `the command offered on ${machineNames[i]} is cutdata's`, shown.command);
+  }
+  check(reports[0] !== reports[1], "switching machines changes the figures");
+  // The exported file imported again is the same machine, not a second one.
+  await (await page.$("#machine-import")).uploadFile(join(exported, readdirSync(exported)[0]));
+  await page.waitForFunction(() => document.querySelector('#machines button[aria-pressed="true"]')?.dataset.machine !== "Router",
+                             { timeout: 5000 }).catch(() => {});
+  check(await page.$$eval("#machines button", (buttons) => buttons.length) === 3, "a machine imported again replaces itself");
+  // The operator's speed: figures at it, a speed the machine has not refused in its field.
+  await tapMachine(machineNames[0]);
+  await page.type("#rpm", "580");
+  const operator = JSON.parse(spawnSync(join(nativeDir, "cutdata"), ["--format", "json", "--machine", machineFiles[0], "--rpm", "580", "ream", "FE", ".5", "COB"]).stdout.toString("latin1"));
+  check(await page.$eval("#report", (element) => element.textContent) === operator.report, "the chosen speed's figures are cutdata's");
+  await page.type("#rpm", "0");  // 5800: above the drill press's ceiling
+  const refusedSpeed = await page.evaluate(() => ({ note: document.getElementById("rpm-note").textContent,
+    figures: document.querySelectorAll("#figures .figure").length, invalid: document.getElementById("rpm").getAttribute("aria-invalid") }));
+  check(/^--rpm 5800 rpm is above/.test(refusedSpeed.note) && refusedSpeed.figures === 0 && refusedSpeed.invalid === "true",
+        "a chosen speed the machine cannot run is refused in its field", JSON.stringify(refusedSpeed));
+  await page.click("#rpm", { clickCount: 3 });
+  await page.keyboard.press("Backspace");
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  check(await pressedMachine() === machineNames[0] &&
+        await page.$$eval("#machines button", (buttons) => buttons.map((b) => b.dataset.machine).sort().join(",")) === ",Drill press,Router",
+        "the machines are remembered");
+  await tapMachine("");
 
   // From a keystroke to the updated result.
   await fill(page, jobs[2]);

@@ -28,6 +28,14 @@ export interface CuttingRecord {
   held_to_ceiling: boolean;
   /** The ceiling used as given; null for a program without one. */
   max_rpm: number | null;
+  /** With a machine or the operator's speed in force: the machine's name (null for rpm alone). */
+  machine?: string | null;
+  speed_asked?: number | null;
+  speed_used?: number | null;
+  /** What held the speed ("ceiling", "speed_step", "floor", "operator") and the feed ("feed_limit"). */
+  limited_by?: string[];
+  surface_speed_reached?: number | null;
+  feed_worked_out?: number | null;
   assumed: Record<string, string | number>;
   warnings: Warning[];
   /** The program's other figures (sfm, chip_load, diameter, ...) and later fields. */
@@ -45,6 +53,10 @@ export interface RunOptions {
   maxRpm?: number | string | null;
   /** Refuse a word the program would read as something else than typed. */
   strict?: boolean;
+  /** A machine profile's JSON text, as its file holds it (cutdata --machine). */
+  machine?: string | null;
+  /** The operator's own speed, as cutdata --rpm takes it. */
+  rpm?: number | string | null;
 }
 
 /**

@@ -33,11 +33,19 @@
   // inputWouldWait(); writeOutput(bytes) -> how many bytes it took; and
   // writeError(bytes). Without it (the page) there is no environment and
   // no file, and the output is kept for the caller.
+  // A file the caller hands over for one run (a machine profile kept in
+  // the browser) is served under its name before any of `outside`'s.
   function hostFor(outside) {
     let pending = null;
     let out = [];
     let err = [];
+    let served = null;  // { name, bytes }
+    let reading = null;  // { bytes, at }
     return {
+      serve(file) {
+        served = file;
+        reading = null;
+      },
       environment(name) {
         pending = outside ? outside.environment(name) : null;
         return pending === null ? -1 : pending.length;
@@ -46,8 +54,21 @@
         heap.set(pending, into);
         pending = null;
       },
-      openInput: (path) => (outside ? outside.openInput(path) : false),
-      readInput: (heap, at, size) => (outside ? outside.readInput(heap, at, size) : -1),
+      openInput(path) {
+        reading = null;
+        if (served && api.latin1(path) === served.name) {
+          reading = { bytes: served.bytes, at: 0 };
+          return true;
+        }
+        return outside ? outside.openInput(path) : false;
+      },
+      readInput(heap, at, size) {
+        if (!reading) return outside ? outside.readInput(heap, at, size) : -1;
+        const count = Math.min(size, reading.bytes.length - reading.at);
+        heap.set(reading.bytes.subarray(reading.at, reading.at + count), at);
+        reading.at += count;
+        return count;
+      },
       inputWouldWait: () => (outside ? outside.inputWouldWait() : false),
       writeOutput(bytes) {
         if (outside) return outside.writeOutput(bytes);
@@ -104,13 +125,15 @@
   // spelling in the record, which a JavaScript number cannot keep
   // (3000.000). A word is a string (its UTF-8 bytes, as a shell passes
   // it) or a Uint8Array (its bytes). options: maxRpm (number or string),
-  // strict (boolean). A wrong type throws TypeError; a job cutdata
-  // refuses throws RangeError with cutdata's message.
+  // strict (boolean), machine (a machine profile's JSON text, as its file
+  // holds it), rpm (the operator's speed, number or string). A wrong type
+  // throws TypeError; a job cutdata refuses (a profile it refuses too)
+  // throws RangeError with cutdata's message.
   function record(calculations, program, words, options = {}) {
     if (typeof program !== "string") throw new TypeError("program must be a string, not " + typeof program);
     if (!Array.isArray(words)) throw new TypeError("words must be an array of strings or Uint8Arrays");
     if (options === null || typeof options !== "object") throw new TypeError("options must be an object");
-    const { maxRpm, strict = false, ...unknown } = options;
+    const { maxRpm, strict = false, machine, rpm, ...unknown } = options;
     const unknownNames = Object.keys(unknown);
     if (unknownNames.length > 0) throw new TypeError("no option named " + unknownNames.join(", "));
     if (typeof strict !== "boolean") throw new TypeError("strict must be true or false");
@@ -122,6 +145,17 @@
       command.push("--max-rpm=" + String(maxRpm));
     }
     if (strict) command.push("--strict");
+    let profile = null;
+    if (machine !== undefined && machine !== null) {
+      if (typeof machine !== "string") throw new TypeError("machine must be a machine profile's JSON text");
+      // Under a name no file of the page has: the profile is served, not read.
+      profile = { name: "(machine profile)", bytes: utf8.encode(machine) };
+      command.push("--machine=" + profile.name);
+    }
+    if (rpm !== undefined && rpm !== null && rpm !== "") {
+      if (typeof rpm !== "number" && typeof rpm !== "string") throw new TypeError("rpm must be a number of rpm or a string");
+      command.push("--rpm=" + String(rpm));
+    }
     // The program's name after "--", so that no name reads as an option.
     const bytesOfWord = (word) => {
       if (word instanceof Uint8Array) return word;
@@ -130,7 +164,7 @@
     };
     const given = [program, ...words].map(bytesOfWord);
     if (given.some((bytes) => bytes.includes(0))) throw new RangeError("a word holds a NUL byte, which no command line can");
-    const result = calculations.run([...command.map(bytesOf), bytesOf("--"), ...given]);
+    const result = calculations.run([...command.map(bytesOf), bytesOf("--"), ...given], profile);
     if (result.out.length === 0) {
       const message = api.latin1(result.err).split("\n")[0].replace(/^cutdata: /, "");
       throw new RangeError(message || "cutdata gave no record");
@@ -150,8 +184,14 @@
       // words: strings of one-byte characters, or Uint8Arrays, without
       // "cutdata" itself. Gives { status, out, err }; out and err are
       // empty when the host writes them itself.
-      run(words) {
-        return call(module._cutdata_run, words);
+      // file: { name, bytes } served to this run only (see hostFor).
+      run(words, file = null) {
+        host.serve(file);
+        try {
+          return call(module._cutdata_run, words);
+        } finally {
+          host.serve(null);
+        }
       },
       // words: the program's name, then its words. The program as built:
       // its bytes and its own status (cutdata's follows the records'

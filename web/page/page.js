@@ -6,6 +6,14 @@
 
   const buildCeiling = "@PAGE_DEFAULT_CEILING@";
   const ceilingKey = "cutting-data.max-rpm";
+  // The shop's machines: each profile's JSON text as it was imported (the
+  // same file as cutdata's --machine), and the name of the one in force.
+  const machinesKey = "cutting-data.machines";
+  const machineKey = "cutting-data.machine";
+  let machines = [];  // { name, text, profile }
+  let machineInForce = null;
+  // What each of a record's limited_by codes says (cutdata --describe).
+  let limitTexts = {};
 
   // The jobs and the codes come from the calculations themselves (cutdata
   // --describe): each program's arguments, command lines and figures, and
@@ -93,6 +101,18 @@
   // The machine's ceiling as typed, or "" when none is set: then cutdata
   // uses the build's, as the programs do.
   const typedCeiling = () => $("max-rpm").value.trim();
+  // The operator's own speed, or "".
+  const typedRpm = () => $("rpm").value.trim();
+
+  // A machine's file name, for the command line and the export.
+  const fileOf = (machine) => machine.name.replace(/[^A-Za-z0-9._-]+/g, "-") + ".json";
+
+  // The speeds a machine runs, from its own profile.
+  function rangeOf(profile) {
+    const lowest = profile.speeds ? profile.speeds[0] : profile.min_rpm;
+    const range = lowest !== undefined ? lowest + "\u2013" + profile.max_rpm + " rpm" : "up to " + profile.max_rpm + " rpm";
+    return profile.speeds ? range + ", " + profile.speeds.length + " speeds" : range;
+  }
 
   function buildForm(job) {
     $("job-title").textContent = job.title;
@@ -211,6 +231,13 @@
       $(atTop(figure) ? "figures" : "cutting-data").append(figureBox(figure, json));
     }
     $("held").textContent = ceilingSentence(json);
+    // The machine in force beside the figures, and what the record says
+    // held them.
+    $("machine-in-force").textContent = machineInForce ? "Machine: " + json.machine + ", " + rangeOf(machineInForce.profile) + "." : "";
+    const limits = (json.limited_by || []).map((code) => limitTexts[code] || code);
+    const moved = (json.limited_by || []).some((code) => code !== "feed_limit");
+    $("limited").textContent = limits.length === 0 ? "" :
+      limits.join("; ") + (moved ? " (" + json.digits.speed_asked + " rpm asked)" : "") + ".";
     $("held").classList.toggle("reached", json.held_to_ceiling === true);
     $("change-ceiling").hidden = false;
     $("details").hidden = false;
@@ -224,8 +251,12 @@
     }
     showReport(json.report);
     const quoted = words.map(shellQuoted).join(" ");
-    $("command").value = typedCeiling() === "" ? job.program + " " + quoted
-                                              : "cutdata --max-rpm " + shellQuoted(typedCeiling()) + " " + job.program + " " + quoted;
+    const options = [];
+    if (machineInForce) options.push("--machine " + shellQuoted(fileOf(machineInForce)));
+    if (typedCeiling() !== "") options.push("--max-rpm " + shellQuoted(typedCeiling()));
+    if (typedRpm() !== "") options.push("--rpm " + shellQuoted(typedRpm()));
+    $("command").value = options.length === 0 ? job.program + " " + quoted
+                                              : "cutdata " + options.join(" ") + " " + job.program + " " + quoted;
     return json;
   }
 
@@ -243,7 +274,9 @@
   }
 
   function clearResult(message) {
-    for (const id of ["figures", "cutting-data", "held", "warnings", "report", "flags"]) $(id).textContent = "";
+    for (const id of ["figures", "cutting-data", "held", "warnings", "report", "flags", "machine-in-force", "limited"]) {
+      $(id).textContent = "";
+    }
     $("readout").classList.remove("unusable");
     $("verdict").hidden = true;
     $("details").classList.remove("unusable");
@@ -259,7 +292,8 @@
   function record(program, words, options) {
     try {
       return calculations.record(program, words.map(CuttingDataApi.latin1Bytes),
-                                 { maxRpm: typedCeiling() || undefined, ...options });
+                                 { maxRpm: typedCeiling() || undefined, rpm: typedRpm() || undefined,
+                                   machine: machineInForce ? machineInForce.text : undefined, ...options });
     } catch (error) {
       if (error instanceof RangeError) return error;
       throw error;
@@ -281,12 +315,16 @@
   // takes it (a record for the program without its words) or says why not.
   // Gives the reason it is refused, or "".
   function ceilingRefusal(job) {
-    const typed = typedCeiling();
-    if (typed === "") return "";
-    if (!CuttingDataApi.takesAsWord(typed)) return untakableText(typed);
+    for (const typed of [typedCeiling(), typedRpm()]) {
+      if (!CuttingDataApi.takesAsWord(typed)) return untakableText(typed);
+    }
+    if (typedCeiling() === "" && typedRpm() === "" && !machineInForce) return "";
     const checked = record(job.program, []);
     return checked instanceof RangeError ? checked.message : "";
   }
+
+  // The setting a refusal is about: the chosen speed's, else the ceiling's.
+  const refusedField = (message) => (/^--rpm\b/.test(message) || !CuttingDataApi.takesAsWord(typedRpm()) ? "rpm" : "max-rpm");
 
   function compute(job, given) {
     const untakable = job.fields.map((field) => [$("field-" + field.name), given[field.name]])
@@ -320,12 +358,15 @@
     try {
       const given = values(job);
       for (const field of job.fields) $("field-" + field.name).removeAttribute("aria-invalid");
-      const ceilingInput = $("max-rpm");
-      ceilingInput.removeAttribute("aria-invalid");
-      // A ceiling cutdata would refuse is refused in its field, and no
-      // result (nor a command line that would fail) is offered under it.
+      for (const id of ["max-rpm", "rpm"]) $(id).removeAttribute("aria-invalid");
+      // A ceiling or a chosen speed cutdata would refuse is refused in its
+      // field, and no result (nor a command line that would fail) is
+      // offered under it.
       const refused = ceilingRefusal(job);
-      $("max-rpm-note").textContent = refused;
+      const field = refused === "" ? "max-rpm" : refusedField(refused);
+      $("max-rpm-note").textContent = field === "max-rpm" ? refused : "";
+      $("rpm-note").textContent = field === "rpm" ? refused : "";
+      const ceilingInput = $(field);
       const missing = job.fields.find((field) => field.required && given[field.name] === "");
       if (refused !== "") {
         refuse(refused, [ceilingInput]);
@@ -362,8 +403,90 @@
     update();
   }
 
+  // A profile cutdata takes, as the page keeps it; RangeError with
+  // cutdata's message for one it refuses.
+  function machineOf(text) {
+    const checked = calculations.record(jobs[0].program, [], { machine: text });
+    if (checked instanceof RangeError) throw checked;
+    const profile = JSON.parse(text);
+    return { name: profile.name, text, profile };
+  }
+
+  function saveMachines() {
+    if (!window.localStorage) return;
+    localStorage.setItem(machinesKey, JSON.stringify(machines.map((machine) => machine.text)));
+    localStorage.setItem(machineKey, machineInForce ? machineInForce.name : "");
+  }
+
+  // One button a machine, and one for none: a tap puts it in force.
+  function showMachines() {
+    const box = $("machines");
+    box.textContent = "";
+    for (const machine of [null, ...machines]) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = machine ? machine.name : "None";
+      button.dataset.machine = machine ? machine.name : "";
+      button.setAttribute("aria-pressed", String(machine === machineInForce));
+      button.addEventListener("click", () => chooseMachine(machine));
+      box.append(button);
+    }
+    $("machine-export").disabled = $("machine-remove").disabled = !machineInForce;
+  }
+
+  function chooseMachine(machine) {
+    machineInForce = machine;
+    $("machine-note").textContent = "";
+    $("machine-download").hidden = true;
+    saveMachines();
+    showMachines();
+    update();
+  }
+
+  function loadMachines() {
+    const kept = window.localStorage ? JSON.parse(localStorage.getItem(machinesKey) || "[]") : [];
+    machines = [];
+    for (const text of kept) {
+      try {
+        machines.push(machineOf(text));
+      } catch (error) {
+        if (!(error instanceof RangeError)) throw error;
+      }
+    }
+    const inForce = window.localStorage ? localStorage.getItem(machineKey) : "";
+    machineInForce = machines.find((machine) => machine.name === inForce) || null;
+    showMachines();
+  }
+
+  function importMachine(file) {
+    file.text().then((text) => {
+      try {
+        const machine = machineOf(text);
+        machines = [...machines.filter((kept) => kept.name !== machine.name), machine];
+        chooseMachine(machine);
+      } catch (error) {
+        if (!(error instanceof RangeError)) throw error;
+        $("machine-note").textContent = error.message.replace(/^machine profile \(machine profile\): /, file.name + ": ");
+      }
+    });
+  }
+
+  // The machine's own file, byte for byte as it was imported.
+  function exportMachine() {
+    if (!machineInForce) return;
+    const link = $("machine-download");
+    link.href = "data:application/json;charset=utf-8," + encodeURIComponent(machineInForce.text);
+    link.download = fileOf(machineInForce);
+    link.textContent = "Download " + link.download;
+    link.hidden = false;
+    link.click();
+  }
+
   function addJobs(description) {
     codes = description.codes;
+    if (description.machine) {
+      limitTexts = Object.fromEntries(description.machine.limits.map((limit) => [limit.code, limit.text]));
+    }
     jobs = description.programs.map(jobOf);
     for (const job of jobs) {
       const button = document.createElement("button");
@@ -383,6 +506,16 @@
       if (window.localStorage) localStorage.setItem(ceilingKey, typedCeiling());
       update();
     });
+    $("rpm").addEventListener("input", update);
+    $("machine-import").addEventListener("change", (event) => {
+      if (event.target.files.length > 0) importMachine(event.target.files[0]);
+      event.target.value = "";
+    });
+    $("machine-export").addEventListener("click", exportMachine);
+    $("machine-remove").addEventListener("click", () => {
+      machines = machines.filter((machine) => machine !== machineInForce);
+      chooseMachine(null);
+    });
     $("change-ceiling").addEventListener("click", (event) => {
       event.preventDefault();
       $("max-rpm").focus();
@@ -395,6 +528,7 @@
     CuttingDataApi.load(createCalculations).then((loaded) => {
       calculations = loaded;
       addJobs(JSON.parse(CuttingDataApi.latin1(calculations.run(["--describe"]).out)));
+      loadMachines();
       choose(jobs[0]);
       document.body.dataset.ready = "true";
     });
