@@ -18,11 +18,11 @@ reading refuses, so that no flagged figure reaches the machine.
 
 They set #<_cutdata_rpm>, #<_cutdata_ipm>, #<_cutdata_depth> (the depth
 the report gives, 0 when it gives none) and #<_cutdata_status> (0: the
-record is usable). The spindle ceiling is the INI's
-[SPINDLE_0]MAX_FORWARD_VELOCITY; a job whose speed is below
-[SPINDLE_0]MIN_FORWARD_VELOCITY stops the program (the spindle cannot
-turn that slowly, and a faster speed is not the job's). Without a ceiling
-in the INI, [CUTDATA]MACHINE names a machine profile for cutdata.
+record is usable). cutdata runs the job on the INI's spindle, as a
+machine profile: its ceiling [SPINDLE_0]MAX_FORWARD_VELOCITY and its floor
+MIN_FORWARD_VELOCITY (a job slower than the floor is flagged, and so
+stops the program). Without a ceiling in the INI, [CUTDATA]MACHINE names a
+profile file (relative to the INI).
 
 LinuxCNC loads this through the configuration's python/oword.py
 (`from cutdata_owords import *`); see linuxcnc/example/.
@@ -158,14 +158,28 @@ def machine_profile():
     return os.path.join(os.path.dirname(os.path.abspath(path)), value)
 
 
+def machine_of(interp):
+    """The machine cutdata runs the job on: the INI's spindle as a profile
+    (its ceiling, and its floor when given), else the profile that
+    [CUTDATA]MACHINE names, else none (the programs' own ceiling)."""
+    ceiling = ini_number(interp, "SPINDLE_0", "MAX_FORWARD_VELOCITY")
+    floor = ini_number(interp, "SPINDLE_0", "MIN_FORWARD_VELOCITY")
+    if ceiling is None:
+        if floor is not None:
+            raise Refused("[SPINDLE_0]MIN_FORWARD_VELOCITY without MAX_FORWARD_VELOCITY: "
+                          "give the spindle's ceiling too, or [CUTDATA]MACHINE")
+        return machine_profile()
+    machine = {"name": "[SPINDLE_0] of the INI", "max_rpm": ceiling}
+    if floor:
+        machine["min_rpm"] = floor
+    return machine
+
+
 def figures_of_call(interp, program, args):
     """(rpm, ipm, depth) of the call's job, or Refused."""
     words = words_of_call(program, args)
-    ceiling = ini_number(interp, "SPINDLE_0", "MAX_FORWARD_VELOCITY")
-    floor = ini_number(interp, "SPINDLE_0", "MIN_FORWARD_VELOCITY")
-    machine = None if ceiling else machine_profile()
     try:
-        record = cutting_data.run(program["name"], words, max_rpm=ceiling, machine=machine,
+        record = cutting_data.run(program["name"], words, machine=machine_of(interp),
                                   strict=True)
     except ValueError as refusal:
         raise Refused(str(refusal)) from None
@@ -176,8 +190,6 @@ def figures_of_call(interp, program, args):
     rpm, ipm = record["rpm"], record["ipm"]
     if not rpm or not ipm:
         raise Refused(f"{shown}: a spindle speed or feed of 0")
-    if floor and rpm < floor:
-        raise Refused(f"{shown}: {rpm} rpm is below the spindle's floor of {floor:g} rpm")
     depth_name = depth_figure(program)
     depth = record[depth_name] if depth_name else 0.0
     return rpm, ipm, depth

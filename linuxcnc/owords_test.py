@@ -1,7 +1,8 @@
 """The cutdata O-words inside LinuxCNC's own interpreter (rs274 -i INI -g
 PROGRAM), over every golden case of the hole programs that G-code's numbers
 can express: the spindle speed, feed rate and depth the interpreter acts on
-are those of cutdata's JSON for the same job, under the INI's ceiling; a job
+are those of cutdata's JSON for the same job, on the INI's spindle (its
+ceiling and floor as a machine profile); a job
 whose record is not usable, or a number that no four-character word
 carries (1.125), stops the program with the O-word's message. Then the
 example part program runs clean.
@@ -123,9 +124,12 @@ def main():
               "(apt-get install linuxcnc-uspace)")
         return 77
     os.environ["GOLDEN_DIR"] = golden
-    ceiling, floor = 3000, 100  # example.ini's [SPINDLE_0]
+    # example.ini's [SPINDLE_0], which the O-words give cutdata as a profile.
+    spindle = {"name": "[SPINDLE_0] of the INI", "max_rpm": 3000, "min_rpm": 100}
     faults, counts = [], {"set": 0, "stopped": 0, "not expressible": 0}
     with tempfile.TemporaryDirectory() as folder:
+        profile = Path(folder) / "spindle.json"
+        profile.write_text(json.dumps(spindle))
         for name, words in golden_jobs():
             if name not in HOLE_PROGRAMS:
                 continue
@@ -136,13 +140,12 @@ def main():
                 counts["not expressible"] += 1
                 continue
             record = json.loads(subprocess.run(
-                [binary, "--format=json", f"--max-rpm={ceiling}", "--", name, *words],
+                [binary, "--format=json", f"--machine={profile}", "--", name, *words],
                 stdout=subprocess.PIPE, check=False).stdout)
             # Four characters are all the program reads: a longer number is
             # one the O-word must refuse, whatever the record says.
             too_long = any(four_characters(a) is None for a in args)
-            runs = (record["usable"] and not too_long and record["rpm"] and record["ipm"]
-                    and record["rpm"] >= floor)
+            runs = record["usable"] and not too_long and record["rpm"] and record["ipm"]
             status, calls, errors = interpret(configuration, part_for(name, args), folder)
             if not runs:
                 counts["stopped"] += 1
@@ -175,7 +178,7 @@ def main():
             ("o<cutdata_hudmel> call [0.5]\nM2\n", "no command line of hudmel"),
             # 64 rpm, below example.ini's MIN_FORWARD_VELOCITY.
             ("o<cutdata_hudmel> call [6] [4] [100] [0.002]\nM2\n",
-             "below the spindle's floor of 100 rpm"),
+             "slower than the machine runs"),
         ]:
             status, calls, errors = interpret(configuration, part, folder)
             if status == 0 or message not in errors:
@@ -188,17 +191,36 @@ def main():
         slow = (Path(configuration) / "example.ini").read_text().replace(
             "MAX_FORWARD_VELOCITY = 3000", "MAX_FORWARD_VELOCITY = 1000")
         (Path(configuration) / "slow.ini").write_text(slow)
+        profile.write_text(json.dumps(dict(spindle, max_rpm=1000)))
         held = json.loads(subprocess.run(
-            [binary, "--format=json", "--max-rpm=1000", "ream", "AL", ".5", "HSS"],
+            [binary, "--format=json", f"--machine={profile}", "ream", "AL", ".5", "HSS"],
             stdout=subprocess.PIPE, check=False).stdout)
         status, calls, errors = interpret(
             configuration, "o<cutdata_ream> call [1] [0.5] [1]\nS#<_cutdata_rpm> M3\n"
             "F#<_cutdata_ipm>\nM2\n", folder, ini="slow.ini")
         speeds = [float(a[1]) for n, a in calls if n == "SET_SPINDLE_SPEED"]
         feeds = [float(a[0]) for n, a in calls if n == "SET_FEED_RATE" and float(a[0]) > 0]
-        if not held["held_to_ceiling"] or (speeds, feeds) != ([held["rpm"]], [held["ipm"]]):
+        if held["limited_by"] != ["ceiling"] or (speeds, feeds) != ([held["rpm"]], [held["ipm"]]):
             faults.append(f"a 1000 rpm spindle: {speeds} {feeds}, JSON {held['rpm']} "
                           f"{held['ipm']}: {errors.strip()}")
+
+        # No spindle in the INI: the profile [CUTDATA]MACHINE names, a drill
+        # press whose belt steps give 350 rpm for this job.
+        press = str(Path(golden).resolve().parent.parent / "cutdata" / "machines" /
+                    "drill-press.json")
+        stepped = re.sub(r"(MAX|MIN)_FORWARD_VELOCITY = \d+\n", "",
+                         (Path(configuration) / "example.ini").read_text())
+        stepped = stepped.replace("#MACHINE = machine.profile", "MACHINE = " + press)
+        (Path(configuration) / "press.ini").write_text(stepped)
+        expected = json.loads(subprocess.run(
+            [binary, "--format=json", f"--machine={press}", "ream", "FE", ".5", "COB"],
+            stdout=subprocess.PIPE, check=False).stdout)
+        status, calls, errors = interpret(
+            configuration, "o<cutdata_ream> call [2] [0.5] [2]\nS#<_cutdata_rpm> M3\n"
+            "F#<_cutdata_ipm>\nM2\n", folder, ini="press.ini")
+        speeds = [float(a[1]) for n, a in calls if n == "SET_SPINDLE_SPEED"]
+        if expected["limited_by"] != ["speed_step"] or speeds != [expected["rpm"]]:
+            faults.append(f"[CUTDATA]MACHINE: {speeds}, JSON {expected['rpm']}: {errors.strip()}")
 
         status, calls, errors = interpret(configuration,
                                           (Path(configuration) / "part.ngc").read_text(), folder)
