@@ -191,7 +191,8 @@ TEST(CutdataMachine, RefusesAProfileOrSpeedTheMachineCannotHaveWhole) {
        "slowest to fastest\n"},
       {R"({"name":"M","max_rpm":3000,"max_rmp":5})", {"--machine", "machine.json", "ream", ".5"},
        "cutdata: machine profile machine.json: max_rmp: not a field of a machine profile (they "
-       "are name, max_rpm, min_rpm, speeds, max_feed_ipm, closing_notice)\n"},
+       "are name, max_rpm, min_rpm, speeds, max_feed_ipm, max_feed_mm_per_min, closing_notice, "
+       "units)\n"},
       {nullptr, {"--machine", "missing.json", "ream", ".5"},
        "cutdata: cannot read the machine profile missing.json (--machine)\n"},
       {step_pulley, {"--machine", "machine.json", "--rpm", "400", "ream", ".5"},

@@ -251,6 +251,39 @@ TEST(CutdataUnits, FiguresAreConvertedFromTheReportsDigits) {
   }
 }
 
+// A profile in mm states its feed limit in mm/min: held in ipm rounded
+// down, so the feed never passes it; a field of the other units is refused.
+TEST(CutdataUnits, AMachineInMillimetresHasItsLimitConvertedDown) {
+  FakeIo io;
+  io.files["metric.json"] =
+      R"({"name": "Metric mill", "units": "mm", "max_rpm": 6000, "max_feed_mm_per_min": 1000})";
+  const std::vector<std::string> job{"hudmel", "12.7", "DIA", "4", "TEETH", "100", "SFM", ".254", "IPT"};
+  std::vector<std::string> words{"--machine", "metric.json", "--units", "mm", "--format", "json"};
+  words.insert(words.end(), job.begin(), job.end());
+  const Outcome outcome = run(words, io);
+  const auto record = record_parsers::parse_json(outcome.out);
+  ASSERT_TRUE(record) << outcome.out << outcome.err;
+  EXPECT_EQ(record->member("ipm")->text, "39.37");  // 1000 / 25.4 = 39.370...
+  EXPECT_EQ(text_of(*record->member("metric"), "figures", "ipm"), "1000.0");
+  words.erase(words.begin() + 4, words.begin() + 6);
+  EXPECT_NE(run(words, io).out.find("held to its 1000 mm/min = 39.37 ipm limit"), std::string::npos);
+
+  const std::pair<const char*, const char*> refused[] = {
+      {R"({"name": "M", "units": "mm", "max_rpm": 6000, "max_feed_ipm": 40})", "max_feed_ipm: "},
+      {R"({"name": "M", "max_rpm": 6000, "max_feed_mm_per_min": 1000})", "max_feed_mm_per_min: "},
+      {R"({"name": "M", "units": "cm", "max_rpm": 6000})", "units: "},
+      {R"({"name": "M", "units": "mm", "max_rpm": 6000, "max_feed_mm_per_min": 0.2})",
+       "max_feed_mm_per_min: "},
+  };
+  for (const auto& [profile, field] : refused) {
+    FakeIo bad;
+    bad.files["bad.json"] = profile;
+    const Outcome outcome = run({"--machine", "bad.json", "ream", ".5"}, bad);
+    EXPECT_EQ(outcome.status, 2) << profile;
+    EXPECT_NE(outcome.err.find(field), std::string::npos) << outcome.err;
+  }
+}
+
 // Every golden job with its lengths and speeds given in millimetres and
 // metres per minute (the value of the word the program reads, converted)
 // gives the program's report byte for byte.

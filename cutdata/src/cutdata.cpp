@@ -359,11 +359,13 @@ Options (before PROGRAM): a value is the next word or follows '='
                           record adds the figures in mm (default:
                           $CUTDATA_UNITS, else in; in any case)
   --machine FILE          a machine profile (JSON: name, max_rpm, min_rpm,
-                          speeds, max_feed_ipm, closing_notice; default:
-                          $CUTDATA_MACHINE): each speed held to its ceiling,
-                          then to the step below, raised to its floor and
-                          flagged, the feed at that speed and held to its
-                          limit; --max-rpm overrides its ceiling
+                          speeds, max_feed_ipm, closing_notice, and units
+                          with max_feed_mm_per_min for a profile in mm;
+                          default: $CUTDATA_MACHINE): each speed held to
+                          its ceiling, then to the step below, raised to
+                          its floor and flagged, the feed at that speed
+                          and held to its limit; --max-rpm overrides its
+                          ceiling
   --rpm N                 the operator's speed: the figures at N, which must
                           be one the machine runs
   --strict                refuse a job whose words the program would read as

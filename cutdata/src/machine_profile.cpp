@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "units.hpp"
+
 namespace cutdata {
 namespace {
 
@@ -133,6 +135,16 @@ class ProfileReader {
     }
     if (field == "max_rpm") return speed(field, profile_.max_rpm);
     if (field == "min_rpm") return speed(field, profile_.min_rpm.emplace());
+    if (field == "units") {
+      std::string typed;
+      if (peek() != '"') return refuse(field, "not text in quotes: \"in\" or \"mm\"");
+      if (!string_value(field, typed)) return false;
+      const auto units = read_units(typed);
+      if (!units) return refuse(field, "'" + typed + "' is not in or mm");
+      profile_.millimetres = *units == Units::millimetres;
+      return true;
+    }
+    if (field == "max_feed_mm_per_min") return number(field, metric_feed_);
     if (field == "max_feed_ipm") {
       std::string typed;
       if (!number(field, typed)) return false;
@@ -280,6 +292,23 @@ class ProfileReader {
     };
     if (!given("name")) return refuse("name", "missing: a profile names its machine");
     if (!given("max_rpm")) return refuse("max_rpm", "missing: the spindle's fastest speed");
+    if (profile_.millimetres && given("max_feed_ipm")) {
+      return refuse("max_feed_ipm", "a profile in mm gives its feed limit as max_feed_mm_per_min");
+    }
+    if (given("max_feed_mm_per_min")) {
+      if (!profile_.millimetres) {
+        return refuse("max_feed_mm_per_min", "needs \"units\": \"mm\" (in inches: max_feed_ipm)");
+      }
+      const auto ipm = inch_feed_limit(metric_feed_);
+      const auto feed = ipm ? read_feed(*ipm) : std::nullopt;
+      if (!feed) {
+        return refuse("max_feed_mm_per_min",
+                      metric_feed_ + " is not a feed above 0.254 and at most 254000 mm/min, "
+                                     "digits with at most one point");
+      }
+      profile_.max_feed_ipm = *feed;
+      profile_.max_feed_mm_per_min = metric_feed_;
+    }
     const float top = profile_.max_rpm.rpm;
     if (profile_.min_rpm && profile_.min_rpm->rpm > top) {
       return refuse("min_rpm", profile_.min_rpm->text + " is above max_rpm " + profile_.max_rpm.text);
@@ -306,6 +335,7 @@ class ProfileReader {
   std::size_t at_ = 0;
   std::string last_field_;
   std::vector<std::string> seen_;
+  std::string metric_feed_;  // max_feed_mm_per_min as typed
   MachineProfile profile_;
   ProfileRefusal refusal_;
 };

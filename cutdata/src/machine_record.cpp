@@ -182,7 +182,10 @@ void append_machine_lines(RecordBuffer& out, const JobOutcome& outcome, const Ma
     }
     if (noted.feed_held) {
       out += noted.limit == SpeedLimit::none ? "feed" : "; feed";
-      out += " held to its " + machine.profile->max_feed_ipm->text + " ipm limit (" +
+      // A profile in mm states its limit as given, beside the ipm it holds.
+      const std::string& metric = machine.profile->max_feed_mm_per_min;
+      out += " held to its " + (metric.empty() ? "" : metric + " mm/min = ") +
+             machine.profile->max_feed_ipm->text + " ipm limit (" +
              as_reported(layout_of(outcome, noted.ipm_figure), noted.feed_worked_out) + " at this speed)";
     }
     out += "\r\n";

@@ -357,6 +357,15 @@ const TypedMetric* MetricJob::first_misfit() const {
   return nullptr;
 }
 
+std::optional<std::string> inch_feed_limit(std::string_view mm_per_min) {
+  const auto value = read_plain_decimal(mm_per_min);
+  if (!value) return std::nullopt;
+  // hundredths of an inch a minute = mm/min × 100 / 25.4, rounded down.
+  const uint64_t hundredths = value->digits * 100 * 10 /
+                              (mm_per_inch_tenths * power_of_ten(value->decimals));
+  return word_text({hundredths, 2});
+}
+
 std::string describe_units_json() {
   std::string out =
       "\"units\":{\"option\":\"--units\",\"environment\":\"CUTDATA_UNITS\","

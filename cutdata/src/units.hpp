@@ -107,6 +107,12 @@ MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit);
 // metric units, as JSON (one member, "units":{...}).
 std::string describe_units_json();
 
+// A machine's feed limit typed in mm/min as the ipm the records hold it
+// to: rounded down to the hundredth (a feed field's digits), so that the
+// feed held to it never passes the machine's limit (1000 gives 39.37).
+// nullopt when it is no plain value (digits, at most one point).
+std::optional<std::string> inch_feed_limit(std::string_view mm_per_min);
+
 // The metric unit of an inch unit (a figure's or an argument's), or
 // the same unit when it is no length or speed.
 std::string_view metric_unit_of(std::string_view unit);

@@ -10,6 +10,9 @@
 //    "speeds": [80, 135, 220, 350, 580, 950, 1500],
 //    "max_feed_ipm": 20, "closing_notice": "Check the belt guard."}
 //
+// A profile with "units": "mm" gives its feed limit in mm/min instead
+// ("max_feed_mm_per_min": 500), held in ipm as the record's feed is.
+//
 // name and max_rpm are needed, the rest may be left out. A file that is not
 // such a profile is refused whole, with the field at fault named.
 
@@ -25,8 +28,9 @@
 namespace cutdata {
 
 // The fields of a profile, in the order they are documented.
-inline constexpr std::array<std::string_view, 6> profile_fields{
-    "name", "max_rpm", "min_rpm", "speeds", "max_feed_ipm", "closing_notice"};
+inline constexpr std::array<std::string_view, 8> profile_fields{
+    "name",           "max_rpm", "min_rpm", "speeds", "max_feed_ipm", "max_feed_mm_per_min",
+    "closing_notice", "units"};
 
 // The largest profile file read: far more than seven speeds and a notice.
 inline constexpr std::size_t longest_profile = 16 * 1024;
@@ -46,8 +50,10 @@ struct MachineProfile {
   Ceiling max_rpm;                 // the spindle's ceiling
   std::optional<Ceiling> min_rpm;  // its floor, when it has one
   std::vector<Ceiling> speeds;     // a stepped spindle's speeds, slowest first
-  std::optional<FeedLimit> max_feed_ipm;
+  std::optional<FeedLimit> max_feed_ipm;  // given in mm/min: converted, rounded down
   std::string closing_notice;      // empty for none
+  bool millimetres = false;        // "units": "mm", its limits given in mm
+  std::string max_feed_mm_per_min;  // as given, in a profile in mm
 };
 
 struct ProfileRefusal {
