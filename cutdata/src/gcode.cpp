@@ -294,8 +294,10 @@ static void make_block(std::string& out, const JobOutcome& outcome,
     depth = options.depth->text;
     note = "depth from --depth";
     if (!options.depth->in_millimetres.empty()) note += " " + options.depth->in_millimetres;
-  } else {
+  } else if (making) {
     note = "no cycle: give --depth for one";
+  } else {
+    note = "no hole cycle for this program";
   }
 
   out += "(";
