@@ -7,6 +7,6 @@ const speed: number | null = record.rpm;
 const spelled: string | undefined = record.digits["rpm"];
 const codes: string[] = record.warnings.map((warning) => warning.code);
 const bytes: Uint8Array = new TextEncoder().encode(".25");
-run("talven", [bytes, "2FL"]);
+run("talven", [bytes, "2FL"], { machine: '{"name": "Mill", "max_rpm": 6000}' });
 const programs: string[] = describe().programs.map((program) => program.name);
 console.log(speed, spelled, codes, programs, record.report.length);

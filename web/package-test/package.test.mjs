@@ -76,6 +76,7 @@ for (const name of readdirSync(goldenDir).filter((n) => n.endsWith(".txt")).sort
 
 const environment = { ...process.env };
 delete environment.CUTDATA_MAX_RPM;
+delete environment.CUTDATA_MACHINE;
 function nativeLine(...words) {
   const result = spawnSync(join(nativeDir, "cutdata"), ["--format", "json", ...words], { env: environment });
   return result.stdout.toString("latin1").replace(/\n$/, "");
@@ -118,6 +119,19 @@ check("a string word is its UTF-8 bytes, a ceiling as cutdata takes it", () => {
     records.push(record);
   }
 });
+const machinesDir = join(here, "../../cutdata/machines");
+for (const name of readdirSync(machinesDir).filter((n) => n.endsWith(".json"))) {
+  check(`machine profile ${name}, as its file's text`, () => {
+    const path = join(machinesDir, name);
+    const profile = readFileSync(path, "utf8");
+    for (const { program, words } of jobs.filter((_, i) => i % 4 === 0)) {
+      const expected = JSON.parse(nativeLine("--machine", path, program, ...words));
+      const record = run(program, words, { machine: profile });
+      assert.deepStrictEqual(record, expected);
+      records.push(record);
+    }
+  });
+}
 check("digits keep the report's zeros", () => {
   const record = run("talven", ["AL", ".25"]);
   assert.equal(record.rpm, 3000);
@@ -139,6 +153,8 @@ const refusals = [
   [() => run("ream", [".5"], { maxRpm: 0 }), RangeError, /--max-rpm takes a ceiling of 1 to 100000 rpm/],
   [() => run("ream", [".5"], { maxRpm: 1e21 }), RangeError, /not '1e\+21'/],
   [() => run("ream", ["1.125"], { strict: true }), RangeError, /^ream: '1\.125' would be read as 1\.12/],
+  [() => run("ream", [".5"], { machine: 5 }), TypeError, /machine must be a machine profile/],
+  [() => run("ream", [".5"], { machine: '{"max_rpm": {}}' }), RangeError, /max_rpm: not a number/],
 ];
 for (const [call, type, message] of refusals) {
   check(`refused: ${call.toString().slice(6)}`, () => assert.throws(call, (error) =>

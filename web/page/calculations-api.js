@@ -171,6 +171,12 @@
     }
     const json = api.latin1(result.out).replace(/\n$/, "");
     const parsed = JSON.parse(json);
+    // A job --strict refused is a record of its own; here, as in the
+    // Python module, it is an error with the refusal's text.
+    const first = parsed.warnings && parsed.warnings[0];
+    if (first && first.code === "strict_refusal") {
+      throw new RangeError(first.text.replace(/^refused by --strict: /, ""));
+    }
     Object.defineProperty(parsed, "digits", { value: numberSpellings(json), enumerable: false });
     return parsed;
   }
