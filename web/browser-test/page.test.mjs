@@ -430,6 +430,42 @@ try {
   await page.click("#max-rpm", { clickCount: 3 });
   await page.keyboard.press("Backspace");
 
+  // Millimetres: the switch, kept across a reload. A reamer of 12.7 mm is
+  // the program's job on .5; the figures shown are the record's metric
+  // ones, and the command line offered gives the same figures natively.
+  await page.select("#units", "mm");
+  await fill(page, { view: "Reamer", fields: { material: "FE", diameter: "12.7", tool: "COB" } });
+  const metricShown = await page.evaluate(() => ({
+    report: document.getElementById("report").textContent,
+    command: document.getElementById("command").value,
+    unit: document.querySelector('label[for="field-diameter"] .unit').textContent,
+    read: document.getElementById("metric-read").textContent,
+    figures: Object.fromEntries([...document.querySelectorAll(".figure")].map((box) =>
+      [box.dataset.figure, { name: box.querySelector(".name").textContent, value: box.querySelector(".value").textContent }])),
+  }));
+  const inchReport = spawnSync(join(nativeDir, "ream"), ["FE", ".5", "COB"]).stdout.toString("latin1");
+  check(metricShown.report === inchReport, "a reamer of 12.7 mm gets the program's report of .5", metricShown.report);
+  check(metricShown.command === "cutdata --units mm ream FE 12.7 COB", "command line in mm", metricShown.command);
+  check(metricShown.unit === "(mm)", "the diameter is asked for in mm", metricShown.unit);
+  check(metricShown.read.includes("12.7 mm \u2192 .5 (12.7 mm)"), "the word read is shown", metricShown.read);
+  check(metricShown.figures.ipm?.value === "69.9" && metricShown.figures.ipm.name.includes("(mm/min)"),
+        "the feed in mm/min: 2.75 ipm as 69.9", JSON.stringify(metricShown.figures.ipm));
+  const offered = runOffered(metricShown.command.replace(/^cutdata /, "cutdata --format json "));
+  const offeredFigures = /"metric":\{.*?"figures":(\{[^{}]*\})/.exec(offered.out)?.[1] ?? "";
+  const nativeSpelling = (name) => {
+    const found = new RegExp('"' + name + '":(-?[0-9.]+|null|"[^"]*")').exec(offeredFigures);
+    return !found || found[1] === "null" ? "\u2014" : found[1].replace(/^"|"$/g, "");
+  };
+  for (const [name, shown] of Object.entries(metricShown.figures)) {
+    check(shown.value === nativeSpelling(name), `the command offered in mm gives the page's ${name}`,
+          JSON.stringify({ shown, native: nativeSpelling(name) }));
+  }
+  check(Object.keys(metricShown.figures).length >= 4, "figures shown in mm", JSON.stringify(metricShown.figures));
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  check(await page.$eval("#units", (element) => element.value) === "mm", "the units are remembered");
+  await page.select("#units", "in");
+
   // Machines kept in the browser: two imported from cutdata's own profile
   // files, each in force in one tap; the figures, the machine shown beside
   // them and what limited them follow the machine; the export gives back

@@ -126,14 +126,16 @@
   // (3000.000). A word is a string (its UTF-8 bytes, as a shell passes
   // it) or a Uint8Array (its bytes). options: maxRpm (number or string),
   // strict (boolean), machine (a machine profile's JSON text, as its file
-  // holds it), rpm (the operator's speed, number or string). A wrong type
+  // holds it), rpm (the operator's speed, number or string), units ("in",
+  // or "mm": lengths typed in mm, and the record's `metric` member, whose
+  // `figures` carry their own `digits`). A wrong type
   // throws TypeError; a job cutdata refuses (a profile it refuses too)
   // throws RangeError with cutdata's message.
   function record(calculations, program, words, options = {}) {
     if (typeof program !== "string") throw new TypeError("program must be a string, not " + typeof program);
     if (!Array.isArray(words)) throw new TypeError("words must be an array of strings or Uint8Arrays");
     if (options === null || typeof options !== "object") throw new TypeError("options must be an object");
-    const { maxRpm, strict = false, machine, rpm, ...unknown } = options;
+    const { maxRpm, strict = false, machine, rpm, units, ...unknown } = options;
     const unknownNames = Object.keys(unknown);
     if (unknownNames.length > 0) throw new TypeError("no option named " + unknownNames.join(", "));
     if (typeof strict !== "boolean") throw new TypeError("strict must be true or false");
@@ -151,6 +153,10 @@
       // Under a name no file of the page has: the profile is served, not read.
       profile = { name: "(machine profile)", bytes: utf8.encode(machine) };
       command.push("--machine=" + profile.name);
+    }
+    if (units !== undefined && units !== null) {
+      if (units !== "in" && units !== "mm") throw new TypeError("units must be \"in\" or \"mm\"");
+      command.push("--units=" + units);
     }
     if (rpm !== undefined && rpm !== null && rpm !== "") {
       if (typeof rpm !== "number" && typeof rpm !== "string") throw new TypeError("rpm must be a number of rpm or a string");
@@ -178,6 +184,13 @@
       throw new RangeError(first.text.replace(/^refused by --strict: /, ""));
     }
     Object.defineProperty(parsed, "digits", { value: numberSpellings(json), enumerable: false });
+    // With units "mm", the metric figures' spellings beside them the same
+    // way (their object holds numbers, names and nulls, never a brace).
+    if (parsed.metric && parsed.metric.figures) {
+      const from = json.indexOf('"figures":{', json.lastIndexOf('"metric":{"units":')) + '"figures":'.length;
+      const figures = json.slice(from, json.indexOf("}", from) + 1);
+      Object.defineProperty(parsed.metric.figures, "digits", { value: numberSpellings(figures), enumerable: false });
+    }
     return parsed;
   }
 

@@ -6,6 +6,10 @@
 
   const buildCeiling = "@PAGE_DEFAULT_CEILING@";
   const ceilingKey = "cutting-data.max-rpm";
+  // The units the lengths are typed and the figures shown in: "in" or "mm".
+  const unitsKey = "cutting-data.units";
+  // Each argument's metric unit (cutdata --describe), by "program argument".
+  let metricUnits = {};
   // The shop's machines: each profile's JSON text as it was imported (the
   // same file as cutdata's --machine), and the name of the one in force.
   const machinesKey = "cutting-data.machines";
@@ -84,6 +88,7 @@
                  options: [["", argument.left_out || ""], ...options.map((code) => [code.code, code.code + " " + code.name])] };
       }
       return { kind: "number", name: argument.name, label: argument.label, unit: argument.unit,
+               metricUnit: metricUnits[program.name + " " + argument.name] || argument.unit,
                hint: argument.hint || "", required: !argument.optional };
     });
     const figures = figureOrder.flatMap((role) => program.figures.filter((figure) => figure.role === role));
@@ -103,6 +108,8 @@
   const typedCeiling = () => $("max-rpm").value.trim();
   // The operator's own speed, or "".
   const typedRpm = () => $("rpm").value.trim();
+  // Whether lengths are typed in mm (and speeds in m/min).
+  const metric = () => $("units").value === "mm";
 
   // A machine's file name, for the command line and the export.
   const fileOf = (machine) => machine.name.replace(/[^A-Za-z0-9._-]+/g, "-") + ".json";
@@ -137,7 +144,7 @@
       } else {
         const unit = document.createElement("span");
         unit.className = "unit";
-        unit.textContent = "(" + field.unit + ")";
+        unit.textContent = "(" + (metric() ? field.metricUnit : field.unit) + ")";
         label.append(unit);
         input = document.createElement("input");
         input.inputMode = "decimal";
@@ -176,9 +183,11 @@
   // A figure's text with the report's own digits, as the record keeps
   // them (parsed as a number, 3000.000 would show as 3000).
   function figureText(record, key) {
-    const value = record[key];
+    // In mm, the record's metric figures, converted from the report's.
+    const figures = record.metric ? record.metric.figures : record;
+    const value = figures[key];
     if (value === null || value === undefined) return "—";
-    return typeof value === "number" ? record.digits[key] : String(value);
+    return typeof value === "number" ? figures.digits[key] : String(value);
   }
 
   function figureBox(figure, record) {
@@ -187,7 +196,8 @@
     box.dataset.figure = figure.name;
     const label = document.createElement("div");
     label.className = "name";
-    label.textContent = figure.label + (figure.unit ? " (" + figure.unit + ")" : "");
+    const unit = record.metric ? record.metric.figure_units[figure.name] : figure.unit;
+    label.textContent = figure.label + (unit ? " (" + unit + ")" : "");
     const value = document.createElement("div");
     value.className = "value";
     value.textContent = figureText(record, figure.name);
@@ -249,9 +259,14 @@
       item.textContent = warning.text;
       warnings.append(item);
     }
+    // Each value typed in mm and the word the program read for it.
+    $("metric-read").textContent = json.metric && json.metric.typed.length > 0
+      ? "Read as " + json.metric.typed.map((typed) => typed.typed + " " + typed.unit + " \u2192 " + typed.word +
+                                                        " (" + typed.word_means + " " + typed.unit + ")").join(", ") + "."
+      : "";
     showReport(json.report);
     const quoted = words.map(shellQuoted).join(" ");
-    const options = [];
+    const options = metric() ? ["--units mm"] : [];
     if (machineInForce) options.push("--machine " + shellQuoted(fileOf(machineInForce)));
     if (typedCeiling() !== "") options.push("--max-rpm " + shellQuoted(typedCeiling()));
     if (typedRpm() !== "") options.push("--rpm " + shellQuoted(typedRpm()));
@@ -274,7 +289,7 @@
   }
 
   function clearResult(message) {
-    for (const id of ["figures", "cutting-data", "held", "warnings", "report", "flags", "machine-in-force", "limited"]) {
+    for (const id of ["figures", "cutting-data", "held", "warnings", "metric-read", "report", "flags", "machine-in-force", "limited"]) {
       $(id).textContent = "";
     }
     $("readout").classList.remove("unusable");
@@ -293,7 +308,8 @@
     try {
       return calculations.record(program, words.map(CuttingDataApi.latin1Bytes),
                                  { maxRpm: typedCeiling() || undefined, rpm: typedRpm() || undefined,
-                                   machine: machineInForce ? machineInForce.text : undefined, ...options });
+                                   machine: machineInForce ? machineInForce.text : undefined,
+                                   units: metric() ? "mm" : undefined, ...options });
     } catch (error) {
       if (error instanceof RangeError) return error;
       throw error;
@@ -484,6 +500,10 @@
 
   function addJobs(description) {
     codes = description.codes;
+    if (description.units) {
+      metricUnits = Object.fromEntries(description.units.arguments.map((argument) =>
+        [argument.program + " " + argument.argument, argument.metric_unit]));
+    }
     if (description.machine) {
       limitTexts = Object.fromEntries(description.machine.limits.map((limit) => [limit.code, limit.text]));
     }
@@ -507,6 +527,13 @@
       update();
     });
     $("rpm").addEventListener("input", update);
+    // The units kept as chosen; a change starts the form afresh, so that no
+    // value typed in one unit is read in the other.
+    $("units").value = (window.localStorage && localStorage.getItem(unitsKey)) === "mm" ? "mm" : "in";
+    $("units").addEventListener("change", () => {
+      if (window.localStorage) localStorage.setItem(unitsKey, $("units").value);
+      if (current) choose(current);
+    });
     $("machine-import").addEventListener("change", (event) => {
       if (event.target.files.length > 0) importMachine(event.target.files[0]);
       event.target.value = "";
