@@ -13,6 +13,7 @@
 #include "golden_cases.hpp"
 #include "programs.hpp"
 #include "record_parsers.hpp"
+#include "toolkit/build_settings.hpp"
 
 namespace {
 
@@ -164,8 +165,9 @@ TEST(CutdataMachine, TextIsTheProgramsReportOfTheFiguresInUseAndOneLine) {
   EXPECT_EQ(stepped.out,
             "\r\n Assumed command is:\r\n\r\n REAM FE  .500(DIA) COB \r\n"
             " Calculation assumes   60.00SFM, and .0060IPR.\r\n\r\n"
-            " rpm=  350.00   ipm=  2.10\r\n\r\n  Verify data before machining.\r\n"
-            "  Figures for Drill press: at its 350 rpm step (the job asks 458.37)\r\n");
+            " rpm=  350.00   ipm=  2.10\r\n\r\n  " +
+                std::string(toolkit::closing_notice_text) +
+                "\r\n  Figures for Drill press: at its 350 rpm step (the job asks 458.37)\r\n");
   const Outcome floored = run({"--machine", "machine.json", "talven", "FE", ".5"}, router);
   const std::string tail =
       "  Figures for Router: NOT USABLE, at its lowest speed of 8000 rpm (the job asks 458.365)\r\n"
@@ -202,7 +204,7 @@ TEST(CutdataMachine, RefusesAProfileOrSpeedTheMachineCannotHaveWhole) {
        "cutdata: --rpm 6000 rpm is below Router's lowest speed of 8000 rpm\n"},
       {router, {"--machine", "machine.json", "--rpm", "30000", "ream", ".5"},
        "cutdata: --rpm 30000 rpm is above the ceiling of 24000 rpm of Router\n"},
-      {nullptr, {"--rpm", "3500", "ream", ".5"},
+      {nullptr, {"--max-rpm", "3000", "--rpm", "3500", "ream", ".5"},
        "cutdata: --rpm 3500 rpm is above the ceiling of 3000 rpm\n"},
       {router, {"--machine", "machine.json", "--max-rpm", "5000", "ream", ".5"},
        "cutdata: --max-rpm 5000 is below Router's lowest speed, 8000 rpm\n"},
