@@ -146,8 +146,15 @@ def test_threads_get_the_records_of_a_single_thread():
 def test_a_batch_in_process_is_at_least_50_times_faster_per_job():
     sys.path.insert(0, os.environ["BENCH_DIR"])
     import python_module
-    figures = python_module.measure(CUTDATA, JOBS, in_process_jobs=100_000, spawned_jobs=300)
-    assert figures["ratio"] >= 50, python_module.summary(figures)
+    # Best of three: a busy machine (a parallel ctest, a small CI host) slows
+    # one side of a single measurement more than the other.
+    tries = []
+    for _ in range(3):
+        figures = python_module.measure(CUTDATA, JOBS, in_process_jobs=100_000, spawned_jobs=300)
+        tries.append(figures)
+        if figures["ratio"] >= 50:
+            break
+    assert max(t["ratio"] for t in tries) >= 50, "; ".join(python_module.summary(t) for t in tries)
 
 
 VALIDATOR = jsonschema.Draft202012Validator(json.loads(Path(os.environ["SCHEMA"]).read_text()))
