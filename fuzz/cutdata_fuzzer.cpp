@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,7 +67,9 @@ Records records_asked(const std::vector<std::string>& words) {
       word = word.substr(0, equals);
     }
     if (word == "--strict" && !value) continue;
-    if (word != "--format" && word != "--max-rpm" && word != "--batch") return Records::none;
+    if (word != "--format" && word != "--max-rpm" && word != "--batch" && word != "--units") {
+      return Records::none;
+    }
     if (!value) {
       if (i + 1 >= words.size()) return Records::none;
       value = words[++i];
@@ -134,11 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // meaning however many there are).
   static const std::vector<std::string> names = registered_names();
   const char* options[] = {"--format", "json", "csv", "text", "--strict", "--max-rpm",
-                           "--batch", "jobs", "-", "--", "", "", "6000"};
+                           "--batch", "jobs", "-", "--", "", "", "6000", "--units", "mm"};
   const int count = provider.ConsumeIntegralInRange(0, 10);
   for (int i = 0; i < count; ++i) {
     if (provider.ConsumeBool()) {
-      const std::string_view option = options[provider.ConsumeIntegralInRange<std::size_t>(0, 12)];
+      const std::string_view option = options[provider.ConsumeIntegralInRange<std::size_t>(0, std::size(options) - 1)];
       words.emplace_back(option.empty()
                              ? names[provider.ConsumeIntegralInRange<std::size_t>(0, names.size() - 1)]
                              : option);
