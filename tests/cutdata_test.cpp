@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -15,6 +18,7 @@
 #include "golden_cases.hpp"
 #include "hudmel/hudmel.hpp"
 #include "programs.hpp"
+#include "records.hpp"
 #include "toolkit/build_settings.hpp"
 #include "toolkit/materials.hpp"
 
@@ -329,6 +333,13 @@ TEST(Cutdata, StrictRefusesWordsReadAsSomethingElse) {
       {{"talven", "12345678901234567890123"}, "four characters hold at most 9999"},
       // Beyond a double's range: refused the same way, not a crash.
       {{"talven", "AL", std::string(400, '9'), "2FL", "HSS"}, "four characters hold at most 9999"},
+      // The same with a decimal comma or a unit stuck to it, and a fraction
+      // too small for a double: messages, not a crash.
+      {{"talven", "AL", std::string(400, '9') + ",5", "2FL", "HSS"},
+       "a decimal comma: the point is '.'; four characters hold at most 9999"},
+      {{"talven", "AL", std::string(400, '9') + "MM", "2FL", "HSS"},
+       "mm is more than 9999 in): four characters hold at most 9999"},
+      {{"talven", "AL", "0," + std::string(400, '0') + "1", "2FL", "HSS"}, "a decimal comma"},
       {{"talven", "AL", ".5(DIA)", "2FL", "HSS"}, nullptr},
       {{"pimsot", ".375"}, nullptr},
       {{"talven", "ni", "1", "4", "cob"}, nullptr},
@@ -546,6 +557,34 @@ TEST(Cutdata, DescribeWritesEachRangeAsPrintfWould) {
     }
   }
   EXPECT_GT(ranges, 0);
+}
+
+// The plausibility messages' numbers, also without printf: "%.4g" with no
+// zero before the point, over every float of a sweep through the whole
+// range (both signs, subnormals, ties at the fifth digit) and a few chosen.
+TEST(Cutdata, MessagesShowValuesAsPrintfWould) {
+  const auto printf_text = [](float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", static_cast<double>(value));
+    const bool leading_zero = text[0] == '0' && text[1] == '.';
+    return std::string(leading_zero ? text + 1 : text);
+  };
+  std::vector<float> values = {0.0f, -0.0f, .5f, -.5f, .06f, 2.0f, 9999.0f, 9999.5f, 99995.0f,
+                               1.0e-4f, 9.9995e-5f, .00012345f, 1.0e20f, 1.0f / 3,
+                               1.0625f, 2.5625f, 1.1875f, 0.12345f, 1.2345f, 12.345f, 123.45f, 1234.5f, 0.99995f,
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::max()};
+  for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 40009) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+    values.push_back(-value);
+  }
+  for (const float value : values) {
+    ASSERT_EQ(cutdata::shown_value(value), printf_text(value)) << value;
+  }
 }
 
 // --describe: one line a registered program, in the build's order, then

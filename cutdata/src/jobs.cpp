@@ -1,12 +1,13 @@
 #include "jobs.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "records.hpp"
+#include "toolkit/exact_decimal.hpp"
 #include "toolkit/fixed_point.hpp"
 #include "toolkit/float_bits.hpp"
 #include "toolkit/run_result.hpp"
@@ -168,12 +169,65 @@ int JobOutcome::verdict_status() const {
   return status == toolkit::exit_status::no_report ? status : 1;
 }
 
+// "%.4g" of the value, from its exact decimal expansion: four significant
+// digits rounded half to even on the exact value as printf rounds them, no
+// trailing zeros, an exponent when it is below 1e-4 or from 1e4 on. Not
+// printf itself: it would bring the whole of printf's floating-point
+// formatting into the page's WebAssembly for these messages.
 std::string shown_value(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(value));
+  std::string text;
+  if (std::signbit(value)) text += '-';
+  if (std::isnan(value)) return text + "nan";
+  if (std::isinf(value)) return text + "inf";
+  const toolkit::ExactDecimal exact = toolkit::exact_decimal(value);
+  if (exact.count == 0) return text + '0';
+  constexpr int shown_digits = 4;
+  char digits[shown_digits + 1] = {};
+  int count = std::min(exact.count, shown_digits);
+  std::copy(exact.digits, exact.digits + count, digits);
+  int exponent = exact.exponent - 1;  // of the first digit
+  if (exact.count > shown_digits) {
+    const char next = exact.digits[shown_digits];
+    const bool odd = (digits[shown_digits - 1] - '0') % 2 != 0;
+    const bool up = next > '5' || (next == '5' && (exact.count > shown_digits + 1 || odd));
+    if (up) {
+      int at = shown_digits - 1;
+      while (at >= 0 && digits[at] == '9') digits[at--] = '0';
+      if (at >= 0) {
+        ++digits[at];
+      } else {
+        digits[0] = '1';
+        ++exponent;
+      }
+    }
+  }
+  while (count > 1 && digits[count - 1] == '0') --count;
+  if (exponent < -4 || exponent >= shown_digits) {
+    text += digits[0];
+    if (count > 1) {
+      text += '.';
+      text.append(digits + 1, static_cast<std::size_t>(count - 1));
+    }
+    text += exponent < 0 ? "e-" : "e+";
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) text += '0';
+    text += std::to_string(magnitude);
+    return text;
+  }
   // As the reports write numbers: no zero before the point.
-  const bool leading_zero = text[0] == '0' && text[1] == '.';
-  return std::string(leading_zero ? text + 1 : text);
+  if (exponent < 0) {
+    if (!text.empty()) text += '0';  // a sign: "-0.5", as before
+    text += '.';
+    text.append(static_cast<std::size_t>(-exponent - 1), '0');
+    text.append(digits, static_cast<std::size_t>(count));
+    return text;
+  }
+  for (int i = 0; i <= exponent; ++i) text += i < count ? digits[i] : '0';
+  if (count > exponent + 1) {
+    text += '.';
+    text.append(digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+  }
+  return text;
 }
 
 namespace {

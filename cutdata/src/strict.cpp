@@ -51,6 +51,13 @@ long thousandths_of(std::string_view text) {
   return value;
 }
 
+// A plain decimal's nearest double. strtod, not stod: digits beyond a
+// double's range read as infinity or zero, where stod throws (and took
+// cutdata down with them).
+double read_decimal(std::string_view digits) {
+  return std::strtod(std::string(digits).c_str(), nullptr);
+}
+
 // Thousandths as the reports write numbers: no zero before the point, no
 // trailing zeros ("1.12", ".375", "6000").
 std::string decimal_text(long thousandths) {
@@ -98,7 +105,7 @@ std::string unit_or_comma_fix(std::string_view typed) {
     std::string with_point(typed);
     with_point[comma] = '.';
     if (!is_plain_decimal(with_point)) return {};
-    return "a decimal comma: the point is '.'; " + how_to_write(std::stod(with_point)) +
+    return "a decimal comma: the point is '.'; " + how_to_write(read_decimal(with_point)) +
            " (in inches)";
   }
   const std::size_t end = typed.find_first_not_of("0123456789.");
@@ -106,14 +113,18 @@ std::string unit_or_comma_fix(std::string_view typed) {
   const std::string_view number = typed.substr(0, end);
   const std::string suffix = upper_case(typed.substr(end));
   if (!is_plain_decimal(number)) return {};
-  const double value = std::stod(std::string(number));
+  const double value = read_decimal(number);
   if (suffix == "IN" || suffix == "INCH" || suffix == "INCHES" || suffix == "\"") {
     return "the unit is always inches: " + how_to_write(value);
   }
   if (suffix == "MM") {
-    return "the unit is inches (" + std::string(number) + " mm is " +
-           decimal_text(static_cast<long>(value / 25.4 * 1000 + 0.5)) + " in): " +
-           how_to_write(value / 25.4);
+    // (Thousandths in a long only while they fit: far beyond what four
+    // characters hold the inches are not written out.)
+    const double inches = value / 25.4;
+    const std::string in_inches = inches < 1e12 ? decimal_text(static_cast<long>(inches * 1000 + 0.5))
+                                                : "more than 9999";
+    return "the unit is inches (" + std::string(number) + " mm is " + in_inches + " in): " +
+           how_to_write(inches);
   }
   if (suffix == "DIA" || suffix == "D") {
     return "a label goes in parentheses: write " + std::string(number) + " or " +
@@ -153,10 +164,7 @@ std::string check_number(std::string_view word) {
   }
   const long typed_value = thousandths_of(typed);
   if (typed_value == reading) return {};
-  // (strtod, not stod: digits beyond a double's range read as infinity,
-  // where stod would throw.)
-  const double value =
-      typed_value >= 0 ? typed_value / 1000.0 : std::strtod(std::string(typed).c_str(), nullptr);
+  const double value = typed_value >= 0 ? typed_value / 1000.0 : read_decimal(typed);
   return quoted(word) + read_as + " (only the first four characters are read); " +
          how_to_write(value);
 }
