@@ -17,6 +17,7 @@
 #include "fake_io.hpp"
 #include "golden_cases.hpp"
 #include "hudmel/hudmel.hpp"
+#include "fixed_decimals.hpp"
 #include "programs.hpp"
 #include "records.hpp"
 #include "toolkit/build_settings.hpp"
@@ -584,6 +585,27 @@ TEST(Cutdata, MessagesShowValuesAsPrintfWould) {
   }
   for (const float value : values) {
     ASSERT_EQ(cutdata::shown_value(value), printf_text(value)) << value;
+  }
+}
+
+// The millimetre lengths of a G-code block in inches, also without printf:
+// "%.4f" of each length a typed millimetre figure gives, and of the ties.
+TEST(Cutdata, InchesShowAsPrintfWould) {
+  const auto printf_text = [](double value, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return std::string(text);
+  };
+  std::vector<double> values = {0.0, -0.0, 0.03125, 0.00005, 0.00015, 2.5, 0.5, 1.5, 9.9e9, 1e-300,
+                                -0.03125, 123456789.00005, 0.1, 1.0 / 3};
+  for (int tenths = 0; tenths < 1000000; tenths += 7) {
+    values.push_back(static_cast<double>(static_cast<float>(tenths) / 10000.0f) / 25.4);
+  }
+  for (const double value : values) {
+    for (int decimals = 0; decimals <= 8; ++decimals) {
+      ASSERT_EQ(cutdata::fixed_decimals(value, decimals), printf_text(value, decimals))
+          << value << " " << decimals;
+    }
   }
 }
 

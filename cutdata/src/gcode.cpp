@@ -1,9 +1,9 @@
 #include "gcode.hpp"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 
+#include "fixed_decimals.hpp"
 #include "machine.hpp"
 
 namespace cutdata {
@@ -207,10 +207,8 @@ std::optional<std::string> settle_gcode_options(GcodeOptions& options, bool mill
     const std::string typed = length.text;
     if (millimetres) {
       // In inches to four decimals (0.0025 mm), as the block is in G20.
-      char text[24];
       const double inches = static_cast<double>(length.value) / 25.4;
-      std::snprintf(text, sizeof text, "%.4f", inches);
-      length.text = text;
+      length.text = fixed_decimals(inches, 4);
       while (length.text.back() == '0') length.text.pop_back();
       if (length.text.back() == '.') length.text.pop_back();
       length.value = static_cast<float>(inches);
