@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -17,6 +19,7 @@
 #include "fake_io.hpp"
 #include "golden_cases.hpp"
 #include "hudmel/hudmel.hpp"
+#include "decimal_reading.hpp"
 #include "fixed_decimals.hpp"
 #include "programs.hpp"
 #include "records.hpp"
@@ -606,6 +609,95 @@ TEST(Cutdata, InchesShowAsPrintfWould) {
       ASSERT_EQ(cutdata::fixed_decimals(value, decimals), printf_text(value, decimals))
           << value << " " << decimals;
     }
+  }
+}
+
+// Numbers read without the C library's reader (which the page's
+// WebAssembly would carry): the same value as strtod over the whole text,
+// or strtof for plain digits, and the same refusal where strtod stops
+// short. Cases include the midpoints between neighbouring floats and
+// doubles written out exactly, and one unit of the last digit either side.
+TEST(Cutdata, NumbersReadAsStrtodReadsThem) {
+  std::vector<std::string> texts = {
+      "0", "5", ".5", "5.", "0.375", "1e3", "1E-3", "+7", "-7", " \t12", "1e", "1e+", "e5", ".",
+      "", "0x", "0x10", "0X1.8p1", "0x.8", "0x1p-1074", "0x1p-1075", "0x1.00000000000008p0",
+      "0x1.000000000000081p0", "inf", "-Infinity", "infin", "nan", "nan(12_ab)", "nan(", "1e400",
+      "1e-400", "2.4703282292062327e-324", "2.4703282292062328e-324", "1.7976931348623158e308",
+      "1.7976931348623159e308", "16777217", "16777219", "3.4028235e38", "3.4028236e38",
+      "1.4e-45", "7.006e-46", "7e-46", "0.000000000000000000000000000000000000001", "1,5", "1 ",
+      "12345678901234567890123", std::string(400, '9'), "0." + std::string(400, '0') + "1",
+      "1" + std::string(900, '0') + "1e-900", "3.40282356779733661637539395458142568448e38"};
+  const auto exact = [](double value) {
+    char text[1100];
+    std::snprintf(text, sizeof text, "%.800e", value);
+    std::string digits(text);
+    const std::size_t e = digits.find('e');
+    std::size_t last = digits.find_last_not_of('0', e - 1);
+    return digits.substr(0, last + 1) + digits.substr(e);
+  };
+  const auto neighbours = [&texts](std::string text) {
+    texts.push_back(text);
+    const std::size_t e = text.find('e');
+    std::string up = text;
+    up.insert(e, "1");
+    texts.push_back(up);
+    std::string down = text;
+    std::size_t at = e - 1;
+    while (down[at] == '0') down[at--] = '9';
+    if (down[at] != '.') {
+      --down[at];
+      texts.push_back(down);
+    }
+  };
+  for (std::uint32_t bits = 1; bits < 0x7f800000u; bits += 7919 * 13) {
+    float low;
+    std::memcpy(&low, &bits, sizeof low);
+    const float high = std::nextafter(low, 1.0f / 0.0f);
+    neighbours(exact((static_cast<double>(low) + static_cast<double>(high)) / 2));
+    const double value = static_cast<double>(low) * 1.2345;
+    neighbours(exact((value + std::nextafter(value, 1e308)) / 2));
+  }
+  for (const std::string& text : texts) {
+    char* end = nullptr;
+    const double wanted = std::strtod(text.c_str(), &end);
+    const bool whole = !text.empty() && end == text.c_str() + text.size();
+    const std::optional<double> read = cutdata::read_double(text);
+    ASSERT_EQ(read.has_value(), whole) << text;
+    if (whole && !std::isnan(wanted)) {
+      ASSERT_EQ(std::memcmp(&*read, &wanted, sizeof wanted), 0) << text;
+    }
+    const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
+                       text.find('.') == text.rfind('.') && text != ".";
+    if (plain) {
+      const float wanted_float = std::strtof(text.c_str(), nullptr);
+      const float read_float = cutdata::nearest_float(text);
+      ASSERT_EQ(std::memcmp(&read_float, &wanted_float, sizeof wanted_float), 0) << text;
+    }
+  }
+  // Float midpoints in plain digits, as a ceiling or a feed is written.
+  for (std::uint32_t bits = 0x10000000u; bits < 0x70000000u; bits += 7919 * 7) {
+    float low;
+    std::memcpy(&low, &bits, sizeof low);
+    const double middle = (static_cast<double>(low) + std::nextafter(low, 1.0f / 0.0f)) / 2;
+    char text[400];
+    std::snprintf(text, sizeof text, "%.200f", middle);
+    std::string digits(text);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    for (int above = 0; above < 2; ++above) {  // the midpoint, then just above it
+      if (above == 1) digits.push_back('1');
+      const float wanted_float = std::strtof(digits.c_str(), nullptr);
+      const float read_float = cutdata::nearest_float(digits);
+      ASSERT_EQ(std::memcmp(&read_float, &wanted_float, sizeof wanted_float), 0) << digits;
+    }
+  }
+  // And every plain form of the mantissa digits.
+  for (const std::string& text : texts) {
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos || text[0] < '0' || text[0] > '9') continue;
+    const std::string digits = text.substr(0, e);
+    const float wanted_float = std::strtof(digits.c_str(), nullptr);
+    const float read_float = cutdata::nearest_float(digits);
+    ASSERT_EQ(std::memcmp(&read_float, &wanted_float, sizeof wanted_float), 0) << digits;
   }
 }
 

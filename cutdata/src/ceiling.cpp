@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "decimal_reading.hpp"
+
 namespace cutdata {
 
 std::optional<Ceiling> read_ceiling(std::string_view typed) {
@@ -32,7 +34,7 @@ std::optional<Ceiling> read_ceiling(std::string_view typed) {
   }
   // Rounded once, to the nearest float, as the compiler rounds the build's
   // own ceiling.
-  ceiling.rpm = std::strtof(ceiling.text.c_str(), nullptr);
+  ceiling.rpm = nearest_float(ceiling.text);
   return ceiling;
 }
 

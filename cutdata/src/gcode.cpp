@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "decimal_reading.hpp"
 #include "fixed_decimals.hpp"
 #include "machine.hpp"
 
@@ -41,15 +42,8 @@ std::optional<float> read_number(std::string_view text) {
   }
   if (digits == 0) return std::nullopt;
   if (point != std::string_view::npos && text.size() - point - 1 > 4) return std::nullopt;
-  float value = 0.0f;
-  std::string padded = text.front() == '.' ? "0" + std::string(text) : std::string(text);
-  if (padded.back() == '.') padded += '0';
-  // strtof, not from_chars: the WebAssembly build's library has no
-  // floating-point from_chars. cutdata never sets a locale, so '.' it is.
-  char* end = nullptr;
-  value = std::strtof(padded.c_str(), &end);
-  if (end != padded.data() + padded.size()) return std::nullopt;
-  return value;
+  // Not from_chars: the WebAssembly build's library has none for floats.
+  return nearest_float(text);
 }
 
 const FigureValue* figure(const JobOutcome& outcome, std::string_view name) {

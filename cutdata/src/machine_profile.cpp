@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "decimal_reading.hpp"
 #include "units.hpp"
 
 namespace cutdata {
@@ -52,7 +53,7 @@ std::optional<FeedLimit> read_feed(std::string_view typed) {
     feed.text += '.';
     feed.text += fraction;
   }
-  feed.ipm = std::strtof(feed.text.c_str(), nullptr);
+  feed.ipm = nearest_float(feed.text);
   return feed;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "decimal_reading.hpp"
 #include "toolkit/command_line.hpp"
 #include "toolkit/materials.hpp"
 
@@ -51,12 +52,10 @@ long thousandths_of(std::string_view text) {
   return value;
 }
 
-// A plain decimal's nearest double. strtod, not stod: digits beyond a
-// double's range read as infinity or zero, where stod throws (and took
-// cutdata down with them).
-double read_decimal(std::string_view digits) {
-  return std::strtod(std::string(digits).c_str(), nullptr);
-}
+// A plain decimal's nearest double. Not stod: digits beyond a double's
+// range read as infinity or zero, where stod throws (and took cutdata down
+// with them).
+double read_decimal(std::string_view digits) { return read_double(digits).value_or(0.0); }
 
 // Thousandths as the reports write numbers: no zero before the point, no
 // trailing zeros ("1.12", ".375", "6000").
@@ -154,11 +153,8 @@ std::string check_number(std::string_view word) {
     }
     std::string message = quoted(word) + read_as + ": only digits and a point are read as a number";
     if (const std::string fix = unit_or_comma_fix(typed); !fix.empty()) return message + "; " + fix;
-    const std::string text(typed);
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (!text.empty() && end == text.c_str() + text.size() && value > 0 && value < 1e4) {
-      message += "; " + how_to_write(value);
+    if (const std::optional<double> value = read_double(typed); value && *value > 0 && *value < 1e4) {
+      message += "; " + how_to_write(*value);
     }
     return message;
   }
