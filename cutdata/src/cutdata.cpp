@@ -77,12 +77,13 @@ class Session {
     const std::vector<std::string_view>& program_words = program_words_;
     const toolkit::CommandLine typed_line(program_words);
     const bool held = machine_.holds(*program->description);
-    run_job(*program, typed_line, machine_, outcome_);
     const bool metric = options_.units == Units::millimetres;
-    if (metric) {
+    if (!metric) {
+      run_job(*program, typed_line, machine_, outcome_);
+    } else {
       // The words as typed tell which is which; the job runs on the
       // program's words for the metric values.
-      if (!metric_.convert(*program->description, outcome_.readings, program_words)) {
+      if (!metric_.convert(*program->description, program->read(typed_line), program_words)) {
         return refused_line(words, line, "not_a_metric_value", metric_.refusal());
       }
       run_job(*program, toolkit::CommandLine(metric_.program_words()), machine_, outcome_);

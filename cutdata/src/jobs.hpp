@@ -114,6 +114,9 @@ struct RegisteredProgram {
   // `ceiling`: the machine's when it holds this program, else no_ceiling.
   void (*run)(const toolkit::CommandLine& words, const Machine& machine, float ceiling,
               JobOutcome& outcome);
+  // How the program reads `words` (the program's name first), without
+  // running the job: which word is which argument.
+  toolkit::WordReadings (*read)(const toolkit::CommandLine& words);
 };
 
 // Every program of the build, in the build's order (generated from its
