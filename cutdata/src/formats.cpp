@@ -205,6 +205,15 @@ void append_json_string(RecordBuffer& out, std::string_view bytes) {
 
 namespace {
 
+// A warning's code or text: copied in quotes when it is known to need no
+// escape, else escaped.
+void append_warning_text(RecordBuffer& out, std::string_view text, bool plain_json) {
+  if (!plain_json) return append_json_string(out, text);
+  out += '"';
+  out += text;
+  out += '"';
+}
+
 bool needs_quotes(std::string_view text) {
   for (const char c : text) {
     if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
@@ -311,12 +320,13 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
   out += "},\"warnings\":[";
   for (int i = 0; i < outcome.warning_count; ++i) {
     if (i > 0) out += ',';
+    const Warning& warning = outcome.warnings[i];
     out += "{\"code\":";
-    append_json_string(out, outcome.warnings[i].code);
+    append_warning_text(out, warning.code, warning.plain_json);
     out += ",\"text\":";
-    append_json_string(out, outcome.warnings[i].text);
+    append_warning_text(out, warning.text, warning.plain_json);
     out += ",\"flags\":";
-    out += outcome.warnings[i].flags ? "true" : "false";
+    out += warning.flags ? "true" : "false";
     out += '}';
   }
   // The batch line the record answers, so that a script pairs them.

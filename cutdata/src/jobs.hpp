@@ -52,7 +52,24 @@ struct Warning {
   // A word read as something else than typed, or a value no machine job
   // has: what --strict refuses.
   bool strict_refuses = false;
+  // The code and text are JSON as they stand (printable ASCII without a
+  // quote or a backslash), checked once where the warning is fixed in the
+  // code: a record copies them rather than escaping them job after job.
+  bool plain_json = false;
 };
+
+// Whether `text` goes into a JSON string unchanged.
+constexpr bool plain_json_text(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// A warning whose code and text are fixed in the code.
+constexpr Warning fixed_warning(std::string_view code, std::string_view text) {
+  return {code, text, true, false, plain_json_text(code) && plain_json_text(text)};
+}
 
 // What a machine profile or the operator's speed made of a job's figures.
 struct MachineOutcome {

@@ -84,7 +84,10 @@ class FieldWriter {
   void put(std::string_view text) { put(text.data(), text.size()); }
   void number(const FigureValue& value) {
     if (value.shown) {
-      put(value.text, static_cast<std::size_t>(value.length));
+      // The whole digits field in one copy of a known size (the room has
+      // it), not a copy call for a few bytes; only its digits are kept.
+      std::memcpy(at_, value.text, sizeof value.text);
+      at_ += value.length;
     } else {
       literal("null");
     }
@@ -96,8 +99,9 @@ class FieldWriter {
     at_ += n;
   }
   // The most the fields take: the name with every character escaped, every
-  // figure at its widest.
-  static constexpr std::size_t longest = 6 * longest_machine_name + 256;
+  // figure at its widest, and the last figure's whole field copied.
+  static constexpr std::size_t longest =
+      6 * longest_machine_name + 256 + sizeof(FigureValue::text);
   RecordBuffer& out_;
   char* at_;
 };
