@@ -225,6 +225,25 @@ TEST(Cutdata, JsonEscapesEveryByteOutsidePrintableAscii) {
   EXPECT_NE(result.out.find("VORAX \\u00ff\\\" .500(DIA)"), std::string::npos) << result.out;
 }
 
+// A fixed warning is copied into a record unescaped only when every byte
+// of it would have come out of the escaper as it is.
+TEST(Cutdata, AFixedWarningIsCopiedUnescapedOnlyWhenJsonAsItStands) {
+  struct Case {
+    std::string_view text;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"the diameter reads as 0", true}, {"", true},          {" ~", true},
+      {"a \"quoted\" word", false},      {"a\\b", false},     {"tab\there", false},
+      {"line\r\n", false},              {"del\x7f", false},    {"\xe9t\xe9", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cutdata::plain_json_text(c.text), c.plain) << c.text;
+    EXPECT_EQ(cutdata::fixed_warning("code", c.text).plain_json, c.plain) << c.text;
+  }
+  EXPECT_FALSE(cutdata::fixed_warning("a\"code", "plain").plain_json);
+}
+
 // Read back as JSON and then as Latin-1, the word is the bytes typed.
 TEST(Cutdata, JsonStringsGiveBackEveryByte) {
   std::string word;
