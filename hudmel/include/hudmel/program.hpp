@@ -34,26 +34,14 @@ inline constexpr std::array<toolkit::FigureDescription, 6> figures{{
 }};
 }  // namespace described
 
-struct Program {
-  using Job = SpeedFeedJob;
-  using Figures = SpeedFeedData;
+// The program holds no ceiling; a front end passes one to calculate only
+// when a machine's ceiling was given at run time, else no_ceiling.
+struct Program
+    : toolkit::ProgramRoles<SpeedFeedJob, SpeedFeedData, read_speed_feed_job,
+                            compute_speed_and_feed, write_speed_feed_report, exit_status_of> {
   static constexpr toolkit::ProgramDescription description{
       "hudmel", "General milling", false, described::arguments, described::forms,
       described::figures};
-
-  static Job read_job(const toolkit::CommandLine& words) { return read_speed_feed_job(words); }
-  // The program holds no ceiling; a front end passes one only when a
-  // machine's ceiling was given at run time, else no_ceiling.
-  static std::optional<Figures> calculate(const Job& job, float ceiling) {
-    return compute_speed_and_feed(job, ceiling);
-  }
-  static void write_report(const Job& job, const std::optional<Figures>& figures,
-                           toolkit::Report& report) {
-    write_speed_feed_report(job, figures, report);
-  }
-  static int exit_status(const Job& job, const std::optional<Figures>& figures) {
-    return exit_status_of(job, figures);
-  }
 };
 
 }  // namespace hudmel

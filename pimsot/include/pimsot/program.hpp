@@ -33,24 +33,12 @@ inline constexpr std::array<toolkit::FigureDescription, 7> figures{{
 }};
 }  // namespace described
 
-struct Program {
-  using Job = CenterDrillJob;
-  using Figures = CenterDrillData;
+struct Program
+    : toolkit::ProgramRoles<CenterDrillJob, CenterDrillData, read_center_drill_job,
+                            compute_center_drill, write_center_drill_report, exit_status_of> {
   static constexpr toolkit::ProgramDescription description{
       "pimsot", "Center drill", true, described::arguments, described::forms,
       described::figures};
-
-  static Job read_job(const toolkit::CommandLine& words) { return read_center_drill_job(words); }
-  static std::optional<Figures> calculate(const Job& job, float ceiling) {
-    return compute_center_drill(job, ceiling);
-  }
-  static void write_report(const Job& job, const std::optional<Figures>& figures,
-                           toolkit::Report& report) {
-    write_center_drill_report(job, figures, report);
-  }
-  static int exit_status(const Job& job, const std::optional<Figures>& figures) {
-    return exit_status_of(job, figures);
-  }
 };
 
 }  // namespace pimsot

@@ -34,23 +34,11 @@ inline constexpr std::array<toolkit::FigureDescription, 5> figures{{
 }};
 }  // namespace described
 
-struct Program {
-  using Job = ReamerJob;
-  using Figures = ReamerData;
+struct Program
+    : toolkit::ProgramRoles<ReamerJob, ReamerData, read_reamer_job,
+                            reamer_speed_and_feed, write_reamer_report, exit_status_of> {
   static constexpr toolkit::ProgramDescription description{
       "ream", "Reamer", true, described::arguments, described::forms, described::figures};
-
-  static Job read_job(const toolkit::CommandLine& words) { return read_reamer_job(words); }
-  static std::optional<Figures> calculate(const Job& job, float ceiling) {
-    return reamer_speed_and_feed(job, ceiling);
-  }
-  static void write_report(const Job& job, const std::optional<Figures>& figures,
-                           toolkit::Report& report) {
-    write_reamer_report(job, figures, report);
-  }
-  static int exit_status(const Job& job, const std::optional<Figures>& figures) {
-    return exit_status_of(job, figures);
-  }
 };
 
 }  // namespace ream

@@ -36,23 +36,11 @@ inline constexpr std::array<toolkit::FigureDescription, 6> figures{{
 }};
 }  // namespace described
 
-struct Program {
-  using Job = CounterboreJob;
-  using Figures = CounterboreData;
+struct Program
+    : toolkit::ProgramRoles<CounterboreJob, CounterboreData, read_counterbore_job,
+                            compute_cutting_data, write_cutting_report, exit_status_of> {
   static constexpr toolkit::ProgramDescription description{
       "talven", "Counterbore", true, described::arguments, described::forms, described::figures};
-
-  static Job read_job(const toolkit::CommandLine& words) { return read_counterbore_job(words); }
-  static std::optional<Figures> calculate(const Job& job, float ceiling) {
-    return compute_cutting_data(job, ceiling);
-  }
-  static void write_report(const Job& job, const std::optional<Figures>& figures,
-                           toolkit::Report& report) {
-    write_cutting_report(job, figures, report);
-  }
-  static int exit_status(const Job& job, const std::optional<Figures>& figures) {
-    return exit_status_of(job, figures);
-  }
 };
 
 }  // namespace talven

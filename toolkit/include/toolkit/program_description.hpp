@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "toolkit/command_line.hpp"
 #include "toolkit/report_writer.hpp"
+#include "toolkit/run_result.hpp"
 #include "toolkit/word_readings.hpp"
 
 namespace toolkit {
@@ -78,5 +81,26 @@ consteval std::size_t figure_position(std::span<const FigureDescription> figures
   }
   throw "the program's description has no figure of this name";
 }
+
+// The role names every program answers to, over the program's own routines
+// (which keep their names): Program::read_job, calculate, write_report and
+// exit_status, and its Job and Figures types.
+template <class JobType, class FiguresType, auto read, auto calculate_for_ceiling, auto write,
+          auto status>
+struct ProgramRoles {
+  using Job = JobType;
+  using Figures = FiguresType;
+
+  static Job read_job(const CommandLine& words) { return read(words); }
+  static std::optional<Figures> calculate(const Job& job, float ceiling) {
+    return calculate_for_ceiling(job, ceiling);
+  }
+  static void write_report(const Job& job, const std::optional<Figures>& figures, Report& report) {
+    write(job, figures, report);
+  }
+  static int exit_status(const Job& job, const std::optional<Figures>& figures) {
+    return status(job, figures);
+  }
+};
 
 }  // namespace toolkit

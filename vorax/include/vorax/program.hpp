@@ -44,23 +44,11 @@ inline constexpr std::array<toolkit::FigureDescription, 8> figures{{
 }};
 }  // namespace described
 
-struct Program {
-  using Job = CountersinkJob;
-  using Figures = CountersinkData;
+struct Program
+    : toolkit::ProgramRoles<CountersinkJob, CountersinkData, read_countersink_job,
+                            countersink_speed_and_feed, write_countersink_report, exit_status_of> {
   static constexpr toolkit::ProgramDescription description{
       "vorax", "Countersink", true, described::arguments, described::forms, described::figures};
-
-  static Job read_job(const toolkit::CommandLine& words) { return read_countersink_job(words); }
-  static std::optional<Figures> calculate(const Job& job, float ceiling) {
-    return countersink_speed_and_feed(job, ceiling);
-  }
-  static void write_report(const Job& job, const std::optional<Figures>& figures,
-                           toolkit::Report& report) {
-    write_countersink_report(job, figures, report);
-  }
-  static int exit_status(const Job& job, const std::optional<Figures>& figures) {
-    return exit_status_of(job, figures);
-  }
 };
 
 }  // namespace vorax
