@@ -18,9 +18,15 @@ std::string upper_case(std::string_view text) {
   return out;
 }
 
+// Whether `word` ends with `label` (upper case) in any case; compared in
+// place: every word of every job goes through here.
 bool ends_with_label(std::string_view word, std::string_view label) {
   if (word.size() < label.size()) return false;
-  return upper_case(word.substr(word.size() - label.size())) == label;
+  const std::string_view end = word.substr(word.size() - label.size());
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (toolkit::upper_case(end[i]) != label[i]) return false;
+  }
+  return true;
 }
 
 // A plain decimal: digits with at most one point, at least one digit.
@@ -139,7 +145,9 @@ std::string check_number(std::string_view word) {
   }
   const toolkit::ArgumentField<4> field(word);
   const long reading = toolkit::decoded_thousandths(field);
-  const std::string read_as = " would be read as " + decimal_text(reading);
+  // Only a word that is read as something else gets a message: the text
+  // is not made for the plain words of every job.
+  const auto read_as = [reading] { return " would be read as " + decimal_text(reading); };
   if (!is_plain_decimal(typed)) {
     const std::size_t slash = typed.find('/');
     if (slash != std::string_view::npos && is_plain_decimal(typed.substr(0, slash)) &&
@@ -147,11 +155,11 @@ std::string check_number(std::string_view word) {
       const double numerator = static_cast<double>(thousandths_of(typed.substr(0, slash)));
       const double denominator = static_cast<double>(thousandths_of(typed.substr(slash + 1)));
       if (denominator > 0) {
-        return quoted(word) + read_as + ": give a fraction as a decimal; " +
+        return quoted(word) + read_as() + ": give a fraction as a decimal; " +
                how_to_write(numerator / denominator);
       }
     }
-    std::string message = quoted(word) + read_as + ": only digits and a point are read as a number";
+    std::string message = quoted(word) + read_as() + ": only digits and a point are read as a number";
     if (const std::string fix = unit_or_comma_fix(typed); !fix.empty()) return message + "; " + fix;
     if (const std::optional<double> value = read_double(typed); value && *value > 0 && *value < 1e4) {
       message += "; " + how_to_write(*value);
@@ -161,7 +169,7 @@ std::string check_number(std::string_view word) {
   const long typed_value = thousandths_of(typed);
   if (typed_value == reading) return {};
   const double value = typed_value >= 0 ? typed_value / 1000.0 : read_decimal(typed);
-  return quoted(word) + read_as + " (only the first four characters are read); " +
+  return quoted(word) + read_as() + " (only the first four characters are read); " +
          how_to_write(value);
 }
 
