@@ -21,6 +21,7 @@
 #include "hudmel/hudmel.hpp"
 #include "decimal_reading.hpp"
 #include "fixed_decimals.hpp"
+#include "formats.hpp"
 #include "programs.hpp"
 #include "records.hpp"
 #include "toolkit/build_settings.hpp"
@@ -267,6 +268,58 @@ TEST(Cutdata, JsonStringsGiveBackEveryByte) {
     }
   }
   EXPECT_EQ(decoded, word);
+}
+
+// The writers go a block of bytes at a time: a byte to escape or a quote
+// to double at every place of every length around a block's size comes
+// out as the plain rule writes it, byte by byte.
+TEST(Cutdata, EscapingAndQuotingHoldAtEveryPlaceOfABlock) {
+  const auto json_by_rule = [](std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte == '"' || byte == '\\') {
+        out += '\\';
+        out += c;
+      } else if (byte == '\r') {
+        out += "\\r";
+      } else if (byte == '\n') {
+        out += "\\n";
+      } else if (byte < 0x20 || byte >= 0x7f) {
+        char escape[7];
+        std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+        out += escape;
+      } else {
+        out += c;
+      }
+    }
+    return out + '"';
+  };
+  const auto csv_by_rule = [](std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (const char c : text) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    return out + '"';
+  };
+  for (const char special : {'"', '\r', '\n', '\\', ',', '\x7f', '\x01', '\xe9'}) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text(length, 'x');
+        text[at] = special;
+        if (at + 2 < length) text[at + 2] = special;  // two in one block
+        cutdata::RecordBuffer json;
+        json += "[";  // not at the start of the buffer
+        cutdata::append_json_string(json, text);
+        EXPECT_EQ(json.view().substr(1), json_by_rule(text)) << length << ' ' << at;
+        cutdata::RecordBuffer csv;
+        cutdata::append_csv_field(csv, text);
+        EXPECT_EQ(csv.view(), csv_by_rule(text)) << length << ' ' << at;
+      }
+    }
+  }
 }
 
 TEST(Cutdata, TheCeilingComesFromTheOptionTheEnvironmentOrTheBuild) {

@@ -88,6 +88,27 @@ const std::vector<const toolkit::FigureDescription*>& csv_figures() {
   return columns;
 }
 
+// Where each CSV column's figure is in a registered program's description
+// (past its figures for none), worked out once for every program of the
+// build; nullptr for a description that is not registered (a refused line's).
+const std::vector<std::size_t>* csv_places(const ProgramDescription* program) {
+  static const std::vector<std::vector<std::size_t>> places = [] {
+    std::vector<std::vector<std::size_t>> all;
+    for (const RegisteredProgram& registered : registered_programs()) {
+      std::vector<std::size_t>& of_program = all.emplace_back();
+      for (const toolkit::FigureDescription* column : csv_figures()) {
+        of_program.push_back(described_figure(*registered.description, column->name));
+      }
+    }
+    return all;
+  }();
+  const auto programs = registered_programs();
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    if (programs[i].description == program) return &places[i];
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 namespace {
@@ -221,11 +242,33 @@ bool needs_quotes(std::string_view text) {
   return false;
 }
 
-// `text` quoted at `at`, its quotes doubled; room for 2 bytes a byte and two.
+// `text` at `at` with its quotes doubled; room for 2 bytes a byte. A
+// report is most of a row and holds no quote as a rule: 16 bytes a step
+// where SSE2 is there, each block copied whole, then the position moved
+// on to just past its first quote, where the quote is doubled.
 char* write_quoted(char* at, std::string_view text) {
-  for (const char c : text) {
-    if (c == '"') *at++ = '"';
-    *at++ = c;
+  const char* from = text.data();
+  const char* const end = from + text.size();
+#ifdef __SSE2__
+  while (end - from >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+    const auto quotes =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+    if (quotes == 0) {
+      at += 16;
+      from += 16;
+      continue;
+    }
+    const int through_quote = std::countr_zero(quotes) + 1;
+    at += through_quote;
+    from += through_quote;
+    *at++ = '"';
+  }
+#endif
+  for (; from < end; ++from) {
+    if (*from == '"') *at++ = '"';
+    *at++ = *from;
   }
   return at;
 }
@@ -370,15 +413,17 @@ void append_csv(RecordBuffer& out, const JobOutcome& outcome,
   out += ',';
   append_csv_field(out, outcome.report.bytes());
   const auto described = outcome.program->figures;
-  for (const toolkit::FigureDescription* column : csv_figures()) {
+  const std::vector<const toolkit::FigureDescription*>& columns = csv_figures();
+  const std::vector<std::size_t>* places = csv_places(outcome.program);
+  for (std::size_t column = 0; column < columns.size(); ++column) {
     out += ',';
-    std::size_t at = 0;
-    while (at < described.size() && described[at].name != column->name) ++at;
+    const std::size_t at =
+        places ? (*places)[column] : described_figure(*outcome.program, columns[column]->name);
     const bool described_here = at < described.size();
     if (described_here && outcome.figures[at].shown) {
       append_csv_field(out, outcome.figures[at].view());
     }
-    if (carries_its_unit(*column)) {
+    if (carries_its_unit(*columns[column])) {
       out += ',';
       if (described_here) append_lower_case(out, described[at].unit);
     }

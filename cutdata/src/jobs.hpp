@@ -125,6 +125,15 @@ struct JobOutcome {
   MachineOutcome machine;
 };
 
+// Where a program's description has the figure of this name; past its
+// figures for none. (Not consteval: clang 14 takes no consteval call in a
+// template's constant.)
+constexpr std::size_t described_figure(const ProgramDescription& program, std::string_view name) {
+  std::size_t at = 0;
+  while (at < program.figures.size() && program.figures[at].name != name) ++at;
+  return at;
+}
+
 // A program cutdata can run: its description and the way to run a job.
 struct RegisteredProgram {
   const ProgramDescription* description;

@@ -152,15 +152,6 @@ std::optional<typename Program::Figures> figures_on_machine(const typename Progr
   return figures;
 }
 
-// Where a program's description has the figure of this name; past its
-// figures for none. (Not consteval: clang 14 takes no consteval call in a
-// template's constant.)
-constexpr std::size_t described_figure(const ProgramDescription& program, std::string_view name) {
-  std::size_t at = 0;
-  while (at < program.figures.size() && program.figures[at].name != name) ++at;
-  return at;
-}
-
 // A job of `Program`: its three steps into the outcome's report storage,
 // then its record.
 template <class Program>
