@@ -47,8 +47,14 @@ endif()
 # The page downloads the WebAssembly: in an optimised build it is made as
 # small as the compiler can (-Oz, across files with LTO), not as fast; a
 # job there is a few microseconds either way.
+# emcc's -Oz also asks clang for -fno-inline-functions, which leaves every
+# one-line accessor of the standard library (a string_view's constructor,
+# an optional's bool) a call of its own: -finline-functions, given after,
+# lets -Oz's own size threshold inline those and nothing bigger (9 KB less
+# WebAssembly). Nothing here looks at a type at run time: no RTTI.
 if(EMSCRIPTEN)
-  target_compile_options(project_options INTERFACE $<$<CONFIG:Release,MinSizeRel>:-Oz -flto>)
+  target_compile_options(project_options INTERFACE
+    $<$<CONFIG:Release,MinSizeRel>:-Oz -flto -finline-functions> -fno-rtti)
   target_link_options(project_options INTERFACE $<$<CONFIG:Release,MinSizeRel>:-Oz -flto>)
 endif()
 
