@@ -1,7 +1,6 @@
 #include "toolkit/report_writer.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 
 #include "toolkit/build_settings.hpp"
@@ -11,10 +10,14 @@
 namespace toolkit {
 namespace {
 
-// Builds the records of one statement straight into the run's bytes.
+// The writer's rules at run time, for the loose steps after a text that
+// may have been empty (toolkit/line_steps.hpp): blanks are held until
+// something follows them, and the first character of a record is the
+// control column, consumed and never shown.
 class RecordWriter {
  public:
-  explicit RecordWriter(OutputBuffer& out) : out_(out) {}
+  RecordWriter(OutputBuffer& out, int pending_blanks, bool in_control_column)
+      : out_(out), pending_blanks_(pending_blanks), in_control_column_(in_control_column) {}
 
   void put(std::string_view characters) {
     if (characters.empty()) return;
@@ -37,128 +40,158 @@ class RecordWriter {
     }
   }
 
-  void hold_blanks(int count) { pending_blanks_ += count; }
-
   // Whether the next put loses its first byte to the carriage control.
   bool control_column_next() const { return in_control_column_ && pending_blanks_ == 0; }
 
-  // Blanks still pending at the end of a record are dropped.
-  void end_record() {
-    out_.append("\r\n");
-    pending_blanks_ = 0;
-    in_control_column_ = true;
-  }
+  int pending_blanks() const { return pending_blanks_; }
+  bool in_control_column() const { return in_control_column_; }
 
  private:
   OutputBuffer& out_;
-  int pending_blanks_ = 0;
-  bool in_control_column_ = true;
+  int pending_blanks_;
+  bool in_control_column_;
 };
 
-void put_value(RecordWriter& writer, const Field& field, const Value& value) {
-  switch (field.kind) {
-    case FieldKind::text:
-      assert(value.kind() == Value::Kind::text);
-      writer.put(value.text());
-      break;
-    case FieldKind::text_width: {
-      assert(value.kind() == Value::Kind::text);
-      const std::string_view text = value.text();
-      const auto width = static_cast<std::size_t>(field.width);
-      if (width > text.size()) {
-        writer.put_blanks(static_cast<int>(width - text.size()));
-        writer.put(text);
-      } else {
-        writer.put(text.substr(0, width));
-      }
-      break;
-    }
-    case FieldKind::integer: {
-      assert(value.kind() == Value::Kind::integer);
-      char shown[max_field_width];
-      render_integer(value.integer(), field.width, shown);
-      writer.put({shown, static_cast<std::size_t>(field.width)});
-      break;
-    }
-    case FieldKind::fixed: {
-      assert(value.kind() == Value::Kind::real);
-      char shown[max_field_width];
-      render_fixed(value.real(), field.width, field.decimals, shown);
-      writer.put({shown, static_cast<std::size_t>(field.width)});
-      break;
-    }
-    default:
-      break;
+}  // namespace
+
+void detail::StatementOutput::note_number(Report& report, std::uint32_t key, int width,
+                                          int decimals) {
+  const std::size_t end = report.output_.view().size();
+  if (report.output_.overflowed() || report.numbers_count_ == Report::numbers_kept ||
+      end > UINT16_MAX || width > UINT8_MAX || decimals > INT8_MAX) {
+    return;
   }
+  report.numbers_[report.numbers_count_++] = {
+      key, static_cast<std::uint16_t>(end - static_cast<std::size_t>(width)),
+      static_cast<std::uint8_t>(width), static_cast<std::int8_t>(decimals)};
+}
+
+namespace {
+
+// Where a number's field now ends the bytes, for the record of the run:
+// a real by its bits, an integer that fits 32 bits by its value.
+void note_fixed(Report& report, float value, int width, int decimals) {
+  detail::StatementOutput::note_number(report, bits_of(value), width, decimals);
+}
+
+void note_integer(Report& report, long value, int width) {
+  if (value < INT32_MIN || value > INT32_MAX) return;
+  detail::StatementOutput::note_number(
+      report, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)), width, -1);
+}
+
+// A field rendered straight into the bytes when it is whole and fits, else
+// rendered aside and appended, less the first character the control
+// column takes.
+template <class Render>
+void put_field(Report& report, int width, bool drop_first, Render render) {
+  OutputBuffer& out = detail::StatementOutput::bytes(report);
+  const auto size = static_cast<std::size_t>(width);
+  if (!drop_first) {
+    if (char* at = out.room(size)) {
+      render(at);
+      out.commit(size);
+      return;
+    }
+  }
+  char shown[max_field_width];
+  render(shown);
+  const std::size_t dropped = drop_first ? 1 : 0;
+  out.append({shown + dropped, size - dropped});
+}
+
+RecordWriter loose_writer(Report& report, const detail::LooseState& loose) {
+  return RecordWriter(detail::StatementOutput::bytes(report), loose.pending, loose.control);
+}
+
+void keep_state(const RecordWriter& writer, detail::LooseState& loose) {
+  loose.pending = writer.pending_blanks();
+  loose.control = writer.in_control_column();
 }
 
 }  // namespace
 
-void detail::write_statement(Report& report, LineDefinition definition,
-                             std::span<const Value> values) {
-  RecordWriter writer(report.output_);
-  const Value* next_value = values.data();
+void detail::put_fixed(Report& report, float value, int width, int decimals, bool drop_first) {
+  put_field(report, width, drop_first,
+            [&](char* at) { render_fixed(value, width, decimals, at); });
+  if (!drop_first) note_fixed(report, value, width, decimals);
+}
 
-  // Where a number's field now ends the bytes, for the record of the run.
-  auto note_number = [&report](const Field& field, const Value& value) {
-    std::uint32_t key;
-    int decimals;
-    if (field.kind == FieldKind::fixed) {
-      key = bits_of(value.real());
-      decimals = field.decimals;
-    } else if (field.kind == FieldKind::integer && value.integer() >= INT32_MIN &&
-               value.integer() <= INT32_MAX) {
-      key = static_cast<std::uint32_t>(static_cast<std::int32_t>(value.integer()));
-      decimals = -1;
-    } else {
-      return;
-    }
-    const std::size_t end = report.output_.view().size();
-    if (report.output_.overflowed() || report.numbers_count_ == Report::numbers_kept ||
-        end > UINT16_MAX || field.width > UINT8_MAX || decimals > INT8_MAX) {
-      return;
-    }
-    report.numbers_[report.numbers_count_++] = {
-        key, static_cast<std::uint16_t>(end - static_cast<std::size_t>(field.width)),
-        static_cast<std::uint8_t>(field.width), static_cast<std::int8_t>(decimals)};
-  };
+void detail::put_integer(Report& report, long value, int width, bool drop_first) {
+  put_field(report, width, drop_first, [&](char* at) { render_integer(value, width, at); });
+  if (!drop_first) note_integer(report, value, width);
+}
 
-  auto walk = [&](const Field& field) {
-    switch (field.kind) {
-      case FieldKind::literal:
-        writer.put(field.characters);
-        break;
-      case FieldKind::blanks:
-        writer.hold_blanks(field.width);
-        break;
-      case FieldKind::line_break:
-        writer.end_record();
-        break;
-      case FieldKind::group:
-        break;
-      default: {
-        const bool whole = !writer.control_column_next();
-        put_value(writer, field, *next_value);
-        if (whole) note_number(field, *next_value);
-        ++next_value;
-        break;
-      }
+void detail::put_text_width(Report& report, std::string_view text, int width, bool drop_first) {
+  OutputBuffer& out = StatementOutput::bytes(report);
+  const auto size = static_cast<std::size_t>(width);
+  if (size > text.size()) {
+    static constexpr std::string_view blank_run = "                                ";
+    std::size_t blanks = size - text.size();
+    if (drop_first) --blanks;
+    for (; blanks > 0; blanks -= std::min(blanks, blank_run.size())) {
+      out.append(blank_run.substr(0, std::min(blanks, blank_run.size())));
     }
-  };
-
-  for (std::size_t i = 0; i < definition.size(); ++i) {
-    const Field& field = definition[i];
-    if (field.kind == FieldKind::group) {
-      const auto inner = definition.subspan(i + 1, field.span);
-      for (int pass = 0; pass < field.repeat; ++pass) {
-        for (const Field& f : inner) walk(f);
-      }
-      i += field.span;
-    } else {
-      walk(field);
-    }
+    out.append(text);
+  } else {
+    const std::size_t dropped = drop_first ? 1 : 0;
+    out.append({text.data() + dropped, size - dropped});
   }
-  writer.end_record();
+}
+
+void detail::put_text(Report& report, LooseState& loose, std::string_view text,
+                      std::string_view blanks, bool drop_first, int pending, bool control) {
+  if (text.empty()) {
+    loose.pending = pending;
+    loose.control = control;
+    return;
+  }
+  loose.pending = 0;
+  loose.control = false;
+  OutputBuffer& out = StatementOutput::bytes(report);
+  out.append(blanks);
+  if (drop_first) text.remove_prefix(1);
+  out.append(text);
+}
+
+void detail::put_loose(Report& report, LooseState& loose, std::string_view characters) {
+  RecordWriter writer = loose_writer(report, loose);
+  writer.put(characters);
+  keep_state(writer, loose);
+}
+
+void detail::put_loose_fixed(Report& report, LooseState& loose, float value, int width,
+                             int decimals) {
+  RecordWriter writer = loose_writer(report, loose);
+  const bool whole = !writer.control_column_next();
+  char shown[max_field_width];
+  render_fixed(value, width, decimals, shown);
+  writer.put({shown, static_cast<std::size_t>(width)});
+  keep_state(writer, loose);
+  if (whole) note_fixed(report, value, width, decimals);
+}
+
+void detail::put_loose_integer(Report& report, LooseState& loose, long value, int width) {
+  RecordWriter writer = loose_writer(report, loose);
+  const bool whole = !writer.control_column_next();
+  char shown[max_field_width];
+  render_integer(value, width, shown);
+  writer.put({shown, static_cast<std::size_t>(width)});
+  keep_state(writer, loose);
+  if (whole) note_integer(report, value, width);
+}
+
+void detail::put_loose_text_width(Report& report, LooseState& loose, std::string_view text,
+                                  int width) {
+  RecordWriter writer = loose_writer(report, loose);
+  const auto size = static_cast<std::size_t>(width);
+  if (size > text.size()) {
+    writer.put_blanks(static_cast<int>(size - text.size()));
+    writer.put(text);
+  } else {
+    writer.put(text.substr(0, size));
+  }
+  keep_state(writer, loose);
 }
 
 namespace {

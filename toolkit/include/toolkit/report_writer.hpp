@@ -2,169 +2,32 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "toolkit/command_line.hpp"
 #include "toolkit/fixed_point.hpp"
+#include "toolkit/line_definition.hpp"
+#include "toolkit/line_steps.hpp"
 #include "toolkit/run_result.hpp"
 
 namespace toolkit {
 
-// One field of a report line definition. Definitions are constant data,
-// built from the factories below:
-//
-//   constexpr auto result_line = line(blanks(2), literal("RPM="), fixed(9, 3));
-//
-// The first character of every record is the carriage-control column: it
-// is consumed and never shown, so "2 blanks, then text" shows one blank.
-enum class FieldKind : unsigned char {
-  literal,     // writes its characters exactly
-  blanks,      // pending blanks: shown only if something follows in the record
-  text,        // a text value at its own length
-  text_width,  // a text value right-justified in, or cut to, `width`
-  integer,     // an integer value right-justified in `width`
-  fixed,       // a real value, `width` columns, `decimals` after the point
-  line_break,  // ends the record and starts an empty one
-  group,       // the next `span` fields, worked through `repeat` times
-};
-
-struct Field {
-  FieldKind kind;
-  std::string_view characters{};
-  int width = 0;
-  int decimals = 0;
-  int repeat = 0;
-  int span = 0;
-};
-
-constexpr Field literal(std::string_view characters) {
-  return {FieldKind::literal, characters};
-}
-constexpr Field blanks(int count) { return {FieldKind::blanks, {}, count}; }
-constexpr Field text() { return {FieldKind::text}; }
-constexpr Field text(int width) { return {FieldKind::text_width, {}, width}; }
-constexpr Field integer(int width) { return {FieldKind::integer, {}, width}; }
-constexpr Field fixed(int width, int decimals) {
-  return {FieldKind::fixed, {}, width, decimals};
-}
-constexpr Field line_break() { return {FieldKind::line_break}; }
-
-// The layout of one number in a report, named once so that other front
-// ends show the same digits as the report.
-struct NumberField {
-  int width;
-  int decimals;  // 0 for an integer field
-};
-constexpr Field fixed(NumberField field) { return fixed(field.width, field.decimals); }
-constexpr Field integer(NumberField field) { return integer(field.width); }
-
-template <std::size_t N>
-struct FieldGroup {
-  int repeat;
-  std::array<Field, N> fields;
-};
-
-template <class... Inner>
-constexpr FieldGroup<sizeof...(Inner)> group(int repeat, Inner... inner) {
-  return {repeat, {inner...}};
-}
-
-namespace detail {
-constexpr std::size_t flat_size(const Field&) { return 1; }
-template <std::size_t N>
-constexpr std::size_t flat_size(const FieldGroup<N>&) { return N + 1; }
-template <std::size_t N>
-constexpr std::size_t flat_size(const std::array<Field, N>&) { return N; }
-
-template <std::size_t Total>
-constexpr void append(std::array<Field, Total>& out, std::size_t& at, const Field& f) {
-  out[at++] = f;
-}
-template <std::size_t Total, std::size_t N>
-constexpr void append(std::array<Field, Total>& out, std::size_t& at,
-                      const FieldGroup<N>& g) {
-  out[at++] = Field{FieldKind::group, {}, 0, 0, g.repeat, static_cast<int>(N)};
-  for (const Field& f : g.fields) out[at++] = f;
-}
-template <std::size_t Total, std::size_t N>
-constexpr void append(std::array<Field, Total>& out, std::size_t& at,
-                      const std::array<Field, N>& piece) {
-  for (const Field& f : piece) out[at++] = f;
-}
-}  // namespace detail
-
-// A whole line definition as one flat constant array; a group is held as a
-// header field followed by its inner fields, and a definition given as a
-// part is spliced in, so shared pieces are written once.
-template <class... Parts>
-constexpr auto line(Parts... parts) {
-  constexpr std::size_t total = (std::size_t{0} + ... + detail::flat_size(Parts{}));
-  std::array<Field, total> out{};
-  std::size_t at = 0;
-  (detail::append(out, at, parts), ...);
-  return out;
-}
-
-using LineDefinition = std::span<const Field>;
-
-constexpr bool takes_value(FieldKind kind) {
-  return kind == FieldKind::text || kind == FieldKind::text_width ||
-         kind == FieldKind::integer || kind == FieldKind::fixed;
-}
-
-// How many values a statement with this definition consumes, counting every
-// pass through a group.
-constexpr int value_field_count(LineDefinition definition) {
-  int count = 0;
-  for (std::size_t i = 0; i < definition.size(); ++i) {
-    const Field& f = definition[i];
-    if (f.kind == FieldKind::group) {
-      int inner = 0;
-      for (int j = 1; j <= f.span; ++j) inner += takes_value(definition[i + j].kind);
-      count += inner * f.repeat;
-      i += f.span;
-    } else {
-      count += takes_value(f.kind);
-    }
-  }
-  return count;
-}
-
-// One value of a report statement. Reals are single precision on purpose:
+// The kind of value a field takes. Reals are single precision on purpose:
 // a double would round differently in the last printed digit.
-class Value {
- public:
-  enum class Kind : unsigned char { text, integer, real };
-
-  constexpr Value(std::string_view text) : kind_(Kind::text), text_(text) {}
-  constexpr Value(const char* text) : kind_(Kind::text), text_(text) {}
-  constexpr Value(int integer) : kind_(Kind::integer), integer_(integer) {}
-  constexpr Value(long integer) : kind_(Kind::integer), integer_(integer) {}
-  constexpr Value(float real) : kind_(Kind::real), real_(real) {}
-  Value(double) = delete;
-
-  constexpr Kind kind() const { return kind_; }
-  constexpr std::string_view text() const { return text_; }
-  constexpr long integer() const { return integer_; }
-  constexpr float real() const { return real_; }
-
- private:
-  Kind kind_;
-  std::string_view text_{};
-  long integer_ = 0;
-  float real_ = 0.0f;
-};
+enum class ValueKind : unsigned char { text, integer, real };
 
 namespace detail {
 
-constexpr Value::Kind kind_of_field(FieldKind kind) {
+constexpr ValueKind kind_of_field(FieldKind kind) {
   switch (kind) {
-    case FieldKind::integer: return Value::Kind::integer;
-    case FieldKind::fixed: return Value::Kind::real;
-    default: return Value::Kind::text;
+    case FieldKind::integer: return ValueKind::integer;
+    case FieldKind::fixed: return ValueKind::real;
+    default: return ValueKind::text;
   }
 }
 
@@ -172,23 +35,11 @@ constexpr Value::Kind kind_of_field(FieldKind kind) {
 // a group included.
 template <const auto& Definition>
 constexpr auto value_kinds() {
-  std::array<Value::Kind, value_field_count(Definition)> kinds{};
+  std::array<ValueKind, value_field_count(Definition)> kinds{};
   std::size_t next = 0;
-  for (std::size_t i = 0; i < Definition.size(); ++i) {
-    const Field& f = Definition[i];
-    if (f.kind == FieldKind::group) {
-      for (int pass = 0; pass < f.repeat; ++pass) {
-        for (int j = 1; j <= f.span; ++j) {
-          if (takes_value(Definition[i + j].kind)) {
-            kinds[next++] = kind_of_field(Definition[i + j].kind);
-          }
-        }
-      }
-      i += f.span;
-    } else if (takes_value(f.kind)) {
-      kinds[next++] = kind_of_field(f.kind);
-    }
-  }
+  for_each_field(Definition, [&](const Field& f) {
+    if (takes_value(f.kind)) kinds[next++] = kind_of_field(f.kind);
+  });
   return kinds;
 }
 
@@ -201,10 +52,10 @@ template <class T>
 constexpr bool is_real = std::is_same_v<T, float>;
 
 template <class T>
-constexpr bool fits(Value::Kind kind) {
+constexpr bool fits(ValueKind kind) {
   switch (kind) {
-    case Value::Kind::text: return is_text<T>;
-    case Value::Kind::integer: return is_integer<T>;
+    case ValueKind::text: return is_text<T>;
+    case ValueKind::integer: return is_integer<T>;
     default: return is_real<T>;
   }
 }
@@ -265,6 +116,75 @@ void check_value_count() {
                 "has value fields");
 }
 
+// What a statement's steps need of the report at run time: its bytes, and
+// the fields of the numbers it showed whole (report_writer.cpp).
+struct StatementOutput {
+  static OutputBuffer& bytes(Report& report) { return report.output_; }
+  static void note_number(Report& report, std::uint32_t key, int width, int decimals);
+};
+
+// The writer's state after a text that may have been empty, for the loose
+// steps that follow it.
+struct LooseState {
+  int pending = 0;
+  bool control = false;
+};
+
+void put_fixed(Report& report, float value, int width, int decimals, bool drop_first);
+void put_integer(Report& report, long value, int width, bool drop_first);
+void put_text_width(Report& report, std::string_view text, int width, bool drop_first);
+void put_text(Report& report, LooseState& loose, std::string_view text,
+              std::string_view blanks, bool drop_first, int pending, bool control);
+void put_loose(Report& report, LooseState& loose, std::string_view characters);
+void put_loose_fixed(Report& report, LooseState& loose, float value, int width, int decimals);
+void put_loose_integer(Report& report, LooseState& loose, long value, int width);
+void put_loose_text_width(Report& report, LooseState& loose, std::string_view text, int width);
+
+template <const auto& Line, std::size_t I, class Values>
+void run_step(Report& report, LooseState& loose, const Values& values) {
+  constexpr Step step = Line.steps[I];
+  if constexpr (step.kind == StepKind::characters || step.kind == StepKind::loose_literal ||
+                step.kind == StepKind::text) {
+    constexpr std::string_view characters{Line.characters.data() + step.at, step.length};
+    if constexpr (step.kind == StepKind::characters) {
+      StatementOutput::bytes(report).append(characters);
+    } else if constexpr (step.kind == StepKind::loose_literal) {
+      put_loose(report, loose, characters);
+    } else {
+      put_text(report, loose, std::string_view(std::get<step.value>(values)), characters,
+               step.drop_first, step.pending, step.control);
+    }
+  } else if constexpr (step.kind == StepKind::fixed) {
+    put_fixed(report, std::get<step.value>(values), step.width, step.decimals, step.drop_first);
+  } else if constexpr (step.kind == StepKind::integer) {
+    put_integer(report, static_cast<long>(std::get<step.value>(values)), step.width,
+                step.drop_first);
+  } else if constexpr (step.kind == StepKind::text_width) {
+    put_text_width(report, std::string_view(std::get<step.value>(values)), step.width,
+                   step.drop_first);
+  } else if constexpr (step.kind == StepKind::loose_blanks) {
+    loose.pending += step.width;
+  } else if constexpr (step.kind == StepKind::loose_fixed) {
+    put_loose_fixed(report, loose, std::get<step.value>(values), step.width, step.decimals);
+  } else if constexpr (step.kind == StepKind::loose_integer) {
+    put_loose_integer(report, loose, static_cast<long>(std::get<step.value>(values)),
+                      step.width);
+  } else if constexpr (step.kind == StepKind::loose_text_width) {
+    put_loose_text_width(report, loose, std::string_view(std::get<step.value>(values)),
+                         step.width);
+  } else {
+    put_loose(report, loose, std::string_view(std::get<step.value>(values)));
+  }
+}
+
+template <const auto& Line, class Values>
+void write_steps(Report& report, const Values& values) {
+  [[maybe_unused]] LooseState loose;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (run_step<Line, I>(report, loose, values), ...);
+  }(std::make_index_sequence<Line.steps.size()>{});
+}
+
 }  // namespace detail
 
 // Writes one report statement: its records, each without the control column
@@ -288,8 +208,7 @@ void write_report(Report& report, const Values&... values) {
                   "a report statement's values must match the kinds of its fields: "
                   "a text for a text field, an int for an integer field, a float "
                   "for a fixed-point field");
-    const std::array<Value, sizeof...(Values)> list{Value(values)...};
-    detail::write_statement(report, Definition, list);
+    detail::write_steps<detail::line_steps<Definition>>(report, std::forward_as_tuple(values...));
   }
 }
 

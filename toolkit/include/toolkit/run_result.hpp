@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string_view>
 
 namespace toolkit {
@@ -43,12 +42,12 @@ class OutputBuffer {
     return *this;
   }
 
+  // A text of a size known when compiling is copied in a fixed number of
+  // moves; only a text that does not fit takes the cut path.
   void append(std::string_view text) {
-    const std::size_t room = capacity - size_;
-    if (text.size() > room) overflowed_ = true;
-    const std::size_t count = std::min(text.size(), room);
-    copy(text.data(), count, chars_ + size_);
-    size_ += count;
+    if (text.size() > capacity - size_) return append_cut(text);
+    copy(text.data(), text.size(), chars_ + size_);
+    size_ += text.size();
   }
   void push_back(char c) { append(std::string_view(&c, 1)); }
   void clear() {
@@ -56,15 +55,30 @@ class OutputBuffer {
     overflowed_ = false;
   }
 
+  // Room for `count` bytes written in place, then kept by commit(count);
+  // nullptr when fewer are left (append then cuts the bytes as it must).
+  char* room(std::size_t count) { return count <= capacity - size_ ? chars_ + size_ : nullptr; }
+  void commit(std::size_t count) { size_ += count; }
+
   std::string_view view() const { return {chars_, size_}; }
   bool overflowed() const { return overflowed_; }
 
  private:
+  void append_cut(std::string_view text) {
+    overflowed_ = true;
+    const std::size_t count = capacity - size_;
+    std::memcpy(chars_ + size_, text.data(), count);
+    size_ = capacity;
+  }
+
   // A report is written a few bytes at a time (a word, a field, a line
-  // end): up to 16 bytes as two overlapping fixed-size copies, which the
+  // end): up to 32 bytes as two overlapping fixed-size copies, which the
   // compiler makes moves of registers, instead of a call of memcpy.
   static void copy(const char* from, std::size_t count, char* to) {
-    if (count >= 8 && count <= 16) {
+    if (count > 16 && count <= 32) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + count - 16, from + count - 16, 16);
+    } else if (count >= 8 && count <= 16) {
       std::memcpy(to, from, 8);
       std::memcpy(to + count - 8, from + count - 8, 8);
     } else if (count >= 4 && count < 8) {
@@ -84,12 +98,8 @@ class OutputBuffer {
   char chars_[capacity];
 };
 
-struct Field;
-class Value;
-class Report;
 namespace detail {
-void write_statement(Report& report, std::span<const Field> definition,
-                     std::span<const Value> values);
+struct StatementOutput;
 }  // namespace detail
 
 // The bytes of one run as its report statements (toolkit/report_writer.hpp)
@@ -119,7 +129,7 @@ class Report {
   }
 
  private:
-  friend void detail::write_statement(Report&, std::span<const Field>, std::span<const Value>);
+  friend struct detail::StatementOutput;
 
   struct ShownNumber {
     std::uint32_t value;
