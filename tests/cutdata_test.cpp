@@ -25,6 +25,7 @@
 #include "programs.hpp"
 #include "records.hpp"
 #include "toolkit/build_settings.hpp"
+#include "toolkit/command_line.hpp"
 #include "toolkit/materials.hpp"
 
 namespace {
@@ -440,6 +441,33 @@ TEST(Cutdata, StrictRefusesWordsReadAsSomethingElse) {
       EXPECT_EQ(strict.status, plain.status);
     }
   }
+}
+
+// The misread checks pass such a word without looking further: every
+// word of one to four digits with at most one point is read as exactly
+// the number typed.
+TEST(Cutdata, EveryPlainDecimalOfFourCharactersIsReadAsTyped) {
+  const std::string_view symbols = "0123456789.";
+  int checked = 0;
+  for (std::size_t length = 1; length <= 4; ++length) {
+    std::size_t combinations = 1;
+    for (std::size_t i = 0; i < length; ++i) combinations *= symbols.size();
+    for (std::size_t n = 0; n < combinations; ++n) {
+      std::string word;
+      for (std::size_t rest = n, i = 0; i < length; ++i, rest /= symbols.size()) {
+        word += symbols[rest % symbols.size()];
+      }
+      const std::size_t point = word.find('.');
+      if (std::count(word.begin(), word.end(), '.') > 1 || word == ".") continue;
+      long typed = 0;
+      for (const char c : word.substr(0, point)) typed = typed * 10 + (c - '0');
+      const std::string fraction = point == std::string::npos ? "" : word.substr(point + 1);
+      for (std::size_t i = 0; i < 3; ++i) typed = typed * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+      EXPECT_EQ(toolkit::decoded_thousandths(toolkit::ArgumentField<4>(word)), typed) << word;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 10000);
 }
 
 TEST(Cutdata, BatchRunsEveryLineAndGoesOnPastBadOnes) {

@@ -139,6 +139,9 @@ std::string unit_or_comma_fix(std::string_view typed) {
 }
 
 std::string check_number(std::string_view word) {
+  // Most words of most jobs: digits and a point that fit the four
+  // characters, which the program reads exactly as typed.
+  if (word.size() <= 4 && is_plain_decimal(word)) return {};
   std::string_view typed = word;
   for (std::string_view label : {"(DIA)", "(ANG)", "(RAD)"}) {
     if (ends_with_label(typed, label)) typed.remove_suffix(label.size());
@@ -187,8 +190,17 @@ std::string check_flutes(std::string_view word) {
 template <class Code, std::size_t N, class Upper, class Lower>
 const Code* exact_code(const std::array<Code, N>& codes, std::string_view word, Upper upper_code,
                        Lower lower_code) {
+  // Byte for byte in place: a code is a few bytes, fewer than a call to
+  // compare them costs.
+  const auto same = [word](std::string_view code) {
+    if (word.size() != code.size()) return false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      if (word[i] != code[i]) return false;
+    }
+    return true;
+  };
   for (const Code& code : codes) {
-    if (word == code.*upper_code || word == code.*lower_code) return &code;
+    if (same(code.*upper_code) || same(code.*lower_code)) return &code;
   }
   return nullptr;
 }
