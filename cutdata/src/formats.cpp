@@ -66,7 +66,8 @@ bool carries_its_unit(const toolkit::FigureDescription& figure) {
   return figure.name == "chip_load";
 }
 
-void append_lower_case(RecordBuffer& out, std::string_view text) {
+template <class Out>
+void append_lower_case(Out& out, std::string_view text) {
   for (char c : text) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -113,6 +114,7 @@ const std::vector<std::size_t>* csv_places(const ProgramDescription* program) {
 
 namespace {
 
+#ifndef __SSE2__
 // The bytes among eight that need an escape (a control byte, a byte of
 // 0x7f or above, a quote, a backslash), as the high bit of each; exact for
 // the lowest flagged byte (a borrow only reaches the bytes above it).
@@ -138,72 +140,77 @@ int plain_before(std::uint64_t escapes) {
   }
 }
 
-// Copies the next block of bytes (16 where SSE2 is there, as on every
-// x86-64, else 8; at least 8 are left) to `at` whole, and gives how many of
-// them need no escape and the block's size: the caller moves on by the
-// plain ones only. `at` has room for the block.
-struct PlainRun {
-  std::size_t plain;
-  std::size_t block;
-};
-PlainRun copy_plain(char* at, const char* from, std::size_t left) {
-#ifdef __SSE2__
-  if (left >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
-    // Signed: a byte of 0x80 or above is below the blank too.
-    const __m128i control_or_high = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
-    const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
-    const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
-    const __m128i delete_byte = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f));
-    const auto flagged = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(control_or_high, quote), _mm_or_si128(backslash, delete_byte))));
-    return {flagged == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(flagged)), 16};
-  }
 #endif
-  (void)left;
-  std::memcpy(at, from, 8);
-  const std::uint64_t escapes = escapes_among(from);
-  return {escapes == 0 ? 8 : static_cast<std::size_t>(plain_before(escapes)), 8};
+
+// The first of the bytes at `from` (at least 16 there) that needs an
+// escape, 16 when none does, with the block copied to `at` whole: the
+// caller moves on by the plain ones only. 16 bytes a step with SSE2 (every
+// x86-64), else two steps of 8; on a big-endian machine the lowest flag
+// is not the first byte, so there a half with a flag has no plain bytes.
+unsigned plain_run(char* at, const char* from) {
+#ifdef __SSE2__
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+  // Signed: a byte of 0x80 or above is below the blank too.
+  const __m128i control_or_high = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+  const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+  const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+  const __m128i delete_byte = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f));
+  const auto flagged = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_or_si128(control_or_high, quote), _mm_or_si128(backslash, delete_byte))));
+  return flagged == 0 ? 16 : static_cast<unsigned>(std::countr_zero(flagged));
+#else
+  std::memcpy(at, from, 16);
+  for (unsigned half = 0; half < 16; half += 8) {
+    const std::uint64_t escapes = escapes_among(from + half);
+    if (escapes != 0) return half + static_cast<unsigned>(plain_before(escapes));
+  }
+  return 16;
+#endif
+}
+
+// One byte (or a CR LF, in one step) at `from` as JSON, at `at`.
+char* put_json_byte(char* at, const char*& from, const char* end) {
+  const auto byte = static_cast<unsigned char>(*from++);
+  if (plain_bytes[byte]) {
+    *at++ = static_cast<char>(byte);
+  } else if (byte == '"' || byte == '\\') {
+    *at++ = '\\';
+    *at++ = static_cast<char>(byte);
+  } else if (byte == '\r') {
+    *at++ = '\\';
+    *at++ = 'r';
+    if (from < end && *from == '\n') {
+      ++from;
+      *at++ = '\\';
+      *at++ = 'n';
+    }
+  } else if (byte == '\n') {
+    *at++ = '\\';
+    *at++ = 'n';
+  } else {
+    const char escape[] = {'\\', 'u', '0', '0', hex_digits[byte >> 4], hex_digits[byte & 0xf]};
+    std::memcpy(at, escape, sizeof escape);
+    at += sizeof escape;
+  }
+  return at;
 }
 
 // Writes `bytes` as a JSON string at `at`, which has room for 6 bytes a
 // byte and the quotes; gives the end. Runs of plain bytes go a block at a
-// time; a report's CR LF is escaped in one step.
+// time (a report's lines), the rest and short strings (a word) a byte at
+// a time.
 char* write_json_string(char* at, std::string_view bytes) {
   *at++ = '"';
   const char* from = bytes.data();
   const char* const end = from + bytes.size();
-  while (from < end) {
-    if (end - from >= 8) {
-      const PlainRun run = copy_plain(at, from, static_cast<std::size_t>(end - from));
-      at += run.plain;
-      from += run.plain;
-      if (run.plain == run.block) continue;
-    }
-    const auto byte = static_cast<unsigned char>(*from++);
-    if (plain_bytes[byte]) {
-      *at++ = static_cast<char>(byte);
-    } else if (byte == '"' || byte == '\\') {
-      *at++ = '\\';
-      *at++ = static_cast<char>(byte);
-    } else if (byte == '\r') {
-      *at++ = '\\';
-      *at++ = 'r';
-      if (from < end && *from == '\n') {
-        ++from;
-        *at++ = '\\';
-        *at++ = 'n';
-      }
-    } else if (byte == '\n') {
-      *at++ = '\\';
-      *at++ = 'n';
-    } else {
-      const char escape[] = {'\\', 'u', '0', '0', hex_digits[byte >> 4], hex_digits[byte & 0xf]};
-      std::memcpy(at, escape, sizeof escape);
-      at += sizeof escape;
-    }
+  while (end - from >= 16) {
+    const unsigned plain = plain_run(at, from);
+    at += plain;
+    from += plain;
+    if (plain < 16) at = put_json_byte(at, from, end);
   }
+  while (from < end) at = put_json_byte(at, from, end);
   *at++ = '"';
   return at;
 }
@@ -313,13 +320,59 @@ std::string shown_on_terminal(std::string_view line) {
   return shown;
 }
 
+namespace {
+
+// What a program's records hold the same for every job, from its
+// description: the start up to its words, and each figure's key (and the
+// chip load's unit after it).
+struct JsonLayout {
+  std::string start;
+  std::vector<std::string> keys;
+  std::vector<std::string> after;
+};
+
+JsonLayout json_layout(const ProgramDescription& program) {
+  JsonLayout layout;
+  layout.start = "{\"schema_version\":" + std::to_string(record_schema_version) + ",\"program\":";
+  append_json_string(layout.start, program.name);
+  layout.start += ",\"words\":";
+  for (const toolkit::FigureDescription& figure : program.figures) {
+    layout.keys.push_back(",\"" + std::string(figure.name) + "\":");
+    std::string& after = layout.after.emplace_back();
+    if (carries_its_unit(figure)) {
+      after = ",\"chip_load_unit\":\"";
+      append_lower_case(after, figure.unit);
+      after += '"';
+    }
+  }
+  return layout;
+}
+
+// The layouts of the build's programs, worked out once; nullptr for a
+// description that is not registered (a refused line's).
+const JsonLayout* registered_json_layout(const ProgramDescription* program) {
+  static const std::vector<JsonLayout> layouts = [] {
+    std::vector<JsonLayout> all;
+    for (const RegisteredProgram& registered : registered_programs()) {
+      all.push_back(json_layout(*registered.description));
+    }
+    return all;
+  }();
+  const auto programs = registered_programs();
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    if (programs[i].description == program) return &layouts[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void append_json(RecordBuffer& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words) {
-  out += "{\"schema_version\":";
-  append_decimal(out, record_schema_version);
-  out += ",\"program\":";
-  append_json_string(out, outcome.program->name);
-  out += ",\"words\":";
+  const JsonLayout* registered = registered_json_layout(outcome.program);
+  const JsonLayout unregistered = registered ? JsonLayout() : json_layout(*outcome.program);
+  const JsonLayout& layout = registered ? *registered : unregistered;
+  out += layout.start;
   append_words(out, words);
   out += ",\"status\":";
   out += static_cast<char>('0' + outcome.status);
@@ -329,15 +382,9 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
   append_json_string(out, outcome.report.bytes());
   const auto described = outcome.program->figures;
   for (std::size_t i = 0; i < described.size(); ++i) {
-    out += ",\"";
-    out += described[i].name;
-    out += "\":";
+    out += layout.keys[i];
     append_figure(out, outcome.figures[i], described[i]);
-    if (carries_its_unit(described[i])) {
-      out += ",\"chip_load_unit\":\"";
-      append_lower_case(out, described[i].unit);
-      out += '"';
-    }
+    out += layout.after[i];
   }
   out += ",\"held_to_ceiling\":";
   out += outcome.held_to_ceiling ? "true" : "false";
