@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_reader.hpp"
 #include "cutdata/cutdata.hpp"
 #include "fake_io.hpp"
 
@@ -108,6 +109,64 @@ TEST(CutdataBatch, AnyLineEndAByteOrderMarkAndAnyReadSize) {
   later.files["jobs"] = "talven .5\n\xef\xbb\xbftalven .5\n";
   EXPECT_NE(run({"--batch", "jobs"}, later).err.find("line 2: no program named '\\xef\\xbb\\xbftalven'"),
             std::string::npos);
+}
+
+// Lines and words are found a block of bytes at a time: a line end or a
+// blank at every place of every length around a block's size gives the
+// lines and words the plain rule gives, byte by byte.
+TEST(CutdataBatch, LinesAndWordsAtEveryPlaceOfABlock) {
+  const auto words_by_rule = [](std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+      if (line[at] == ' ' || line[at] == '\t') {
+        ++at;
+        continue;
+      }
+      const std::size_t start = at;
+      while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+      words.push_back(line.substr(start, at - start));
+    }
+    return words;
+  };
+  // Every line of up to 70 bytes from a few patterns of words and blanks.
+  std::vector<std::string> lines;
+  unsigned seed = 1;
+  for (std::size_t length = 0; length <= 70; ++length) {
+    for (int variant = 0; variant < 24; ++variant) {
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned pick = (seed >> 16) % (variant % 3 == 0 ? 8 : 3);
+        line += pick == 0 ? ' ' : pick == 1 ? '\t' : static_cast<char>('a' + pick);
+      }
+      lines.push_back(line);
+    }
+  }
+  std::vector<std::string_view> words;
+  for (const std::string& line : lines) {
+    cutdata::split_words(line, words);
+    EXPECT_EQ(words, words_by_rule(line)) << testing::PrintToString(line);
+  }
+  // The same lines read as a batch, with every kind of line end (each
+  // length its own, so that no CR of an empty line meets the LF after it).
+  std::string input;
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  for (std::size_t i = 0; i < lines.size(); ++i) input += lines[i] + ends[lines[i].size() % 3];
+  for (const std::size_t read_size : {13, 65536}) {
+    FakeIo io;
+    io.files["jobs"] = input;
+    io.read_size = read_size;
+    ASSERT_TRUE(io.open_input("jobs"));
+    cutdata::BatchReader reader(io, [] {});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const cutdata::BatchReader::Line line = reader.next();
+      ASSERT_EQ(line.kind, cutdata::BatchReader::Kind::line) << i;
+      EXPECT_EQ(line.text, lines[i]) << i;
+      EXPECT_EQ(line.number, static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(reader.next().kind, cutdata::BatchReader::Kind::end);
+  }
 }
 
 TEST(CutdataBatch, ALineTooLongIsOneRefusedJobAndTheBatchGoesOn) {

@@ -56,4 +56,8 @@ class BatchReader {
   int number_ = 0;
 };
 
+// Splits a batch line into its words at blanks and tabs, into `words`
+// (cleared first).
+void split_words(std::string_view line, std::vector<std::string_view>& words);
+
 }  // namespace cutdata

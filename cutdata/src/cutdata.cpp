@@ -411,20 +411,6 @@ int usage_error(Io& io, const std::string& why) {
   return no_report;
 }
 
-// Splits a batch line into words at blanks and tabs.
-void split_words(std::string_view line, std::vector<std::string_view>& words) {
-  words.clear();
-  const auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
-  std::size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && is_blank(line[at])) ++at;
-    if (at == line.size()) break;
-    const std::size_t start = at;
-    while (at < line.size() && !is_blank(line[at])) ++at;
-    words.push_back(line.substr(start, at - start));
-  }
-}
-
 // Reads and answers line by line: the records so far go out whenever the
 // input would wait, so that a slow writer gets each job's record at once.
 int run_batch(Io& io, Session& session, std::string_view path) {

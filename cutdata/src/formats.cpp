@@ -114,13 +114,10 @@ const std::vector<std::size_t>* csv_places(const ProgramDescription* program) {
 
 namespace {
 
-#ifndef __SSE2__
 // The bytes among eight that need an escape (a control byte, a byte of
 // 0x7f or above, a quote, a backslash), as the high bit of each; exact for
 // the lowest flagged byte (a borrow only reaches the bytes above it).
-std::uint64_t escapes_among(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
+std::uint64_t escapes_among(std::uint64_t word) {
   constexpr std::uint64_t ones = 0x0101010101010101u;
   constexpr std::uint64_t highs = 0x8080808080808080u;
   const auto zero_byte = [&](std::uint64_t x) { return (x - ones) & ~x & highs; };
@@ -130,6 +127,13 @@ std::uint64_t escapes_among(const char* at) {
          zero_byte(word ^ (ones * '\\'));
 }
 
+std::uint64_t load_8(const char* from) {
+  std::uint64_t word;
+  std::memcpy(&word, from, sizeof word);
+  return word;
+}
+
+#ifndef __SSE2__
 // How many bytes before the first flagged one; on a big-endian machine the
 // lowest flag is not the first byte, so none is skipped there.
 int plain_before(std::uint64_t escapes) {
@@ -139,7 +143,6 @@ int plain_before(std::uint64_t escapes) {
     return 0;
   }
 }
-
 #endif
 
 // The first of the bytes at `from` (at least 16 there) that needs an
@@ -162,11 +165,28 @@ unsigned plain_run(char* at, const char* from) {
 #else
   std::memcpy(at, from, 16);
   for (unsigned half = 0; half < 16; half += 8) {
-    const std::uint64_t escapes = escapes_among(from + half);
+    const std::uint64_t escapes = escapes_among(load_8(from + half));
     if (escapes != 0) return half + static_cast<unsigned>(plain_before(escapes));
   }
   return 16;
 #endif
+}
+
+// Whether a string of fewer than 16 bytes (a word, a code) needs no
+// escape, from at most two overlapping loads of 8 or 4 bytes.
+bool plain_short(const char* from, std::size_t count) {
+  if (count >= 16) return false;
+  if (count >= 8) return (escapes_among(load_8(from)) | escapes_among(load_8(from + count - 8))) == 0;
+  if (count >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, from, 4);
+    std::memcpy(&high, from + count - 4, 4);
+    return escapes_among(low | static_cast<std::uint64_t>(high) << 32) == 0;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!plain_bytes[static_cast<unsigned char>(from[i])]) return false;
+  }
+  return true;
 }
 
 // One byte (or a CR LF, in one step) at `from` as JSON, at `at`.
@@ -204,11 +224,34 @@ char* write_json_string(char* at, std::string_view bytes) {
   *at++ = '"';
   const char* from = bytes.data();
   const char* const end = from + bytes.size();
+  if (plain_short(from, bytes.size())) {
+    // (plain_short's loads, as stores.)
+    const std::size_t count = bytes.size();
+    if (count >= 8) {
+      std::memcpy(at, from, 8);
+      std::memcpy(at + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+      std::memcpy(at, from, 4);
+      std::memcpy(at + count - 4, from + count - 4, 4);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) at[i] = from[i];
+    }
+    at += count;
+    *at++ = '"';
+    return at;
+  }
   while (end - from >= 16) {
     const unsigned plain = plain_run(at, from);
     at += plain;
     from += plain;
-    if (plain < 16) at = put_json_byte(at, from, end);
+    if (plain == 16) continue;
+    if (from[0] == '\r' && from[1] == '\n') {  // a report's line end (16 bytes were there)
+      std::memcpy(at, "\\r\\n", 4);
+      at += 4;
+      from += 2;
+    } else {
+      at = put_json_byte(at, from, end);
+    }
   }
   while (from < end) at = put_json_byte(at, from, end);
   *at++ = '"';
