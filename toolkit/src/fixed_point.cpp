@@ -1,11 +1,13 @@
 #include "toolkit/fixed_point.hpp"
 
 #include <algorithm>
-#include "toolkit/float_bits.hpp"
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "toolkit/exact_decimal.hpp"
+#include "toolkit/float_bits.hpp"
 
 namespace toolkit {
 namespace {
@@ -35,11 +37,16 @@ void fit(const char* text, int length, int width, char* out) {
 
 namespace {
 
+// 5^k for the scaling below.
+constexpr std::uint64_t powers_of_five[] = {1,         5,          25,          125,
+                                            625,       3125,       15625,       78125,
+                                            390625,    1953125,    9765625,     48828125,
+                                            244140625, 1220703125, 6103515625u};
+
 // floor(|value| * 10^(decimals + 1)) exactly, when it fits in 64 bits: a
 // float is m * 2^e, so this is m * 5^(decimals+1) shifted by e+decimals+1.
 // That one extra digit is all the rounding below looks at.
-std::optional<std::uint64_t> scaled_magnitude(float value, int decimals) {
-  const auto bits = bits_of(value);
+std::optional<std::uint64_t> scaled_magnitude(std::uint32_t bits, int decimals) {
   const int biased_exponent = static_cast<int>((bits >> 23) & 0xff);
   std::uint64_t mantissa = bits & 0x7fffff;
   int exponent = -149;
@@ -48,7 +55,7 @@ std::optional<std::uint64_t> scaled_magnitude(float value, int decimals) {
     exponent = biased_exponent - 150;
   }
   if (decimals + 1 > 13) return std::nullopt;  // 2^24 * 5^13 stays below 2^55
-  for (int i = 0; i <= decimals; ++i) mantissa *= 5;
+  mantissa *= powers_of_five[decimals + 1];
   const int shift = exponent + decimals + 1;
   if (shift >= 0) {
     if (shift > 63 || (mantissa >> (63 - shift)) != 0) return std::nullopt;
@@ -74,17 +81,80 @@ ScaledDigits scaled_digits(float value, int decimals) {
   return scaled;
 }
 
+// "00" to "99", for two digits a division.
+constexpr auto digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Puts the last two digits of `rest` before `at` and drops them from it.
+template <class Unsigned>
+void put_pair(Unsigned& rest, char*& at) {
+  const Unsigned next = rest / 100;
+  const auto pair = static_cast<std::size_t>(rest - next * 100);
+  at -= 2;
+  std::memcpy(at, &digit_pairs[2 * pair], 2);
+  rest = next;
+}
+
+// The digits of `rounded` (the value times 10^decimals) before `at`, the
+// point among them; false when those before the point do not reach past
+// `out`.
+template <class Unsigned>
+bool put_fixed_digits(Unsigned rest, int decimals, char* out, char*& at) {
+  int fraction = decimals;
+  for (; fraction >= 2; fraction -= 2) put_pair(rest, at);
+  if (fraction == 1) {
+    const Unsigned next = rest / 10;
+    *--at = static_cast<char>('0' + (rest - next * 10));
+    rest = next;
+  }
+  *--at = '.';
+  while (rest >= 100) {
+    if (at - out < 2) return false;
+    put_pair(rest, at);
+  }
+  if (rest >= 10) {
+    if (at - out < 2) return false;
+    put_pair(rest, at);
+  } else if (rest != 0 || decimals == 0) {  // no digits at all: shown as "0."
+    if (at == out) return false;
+    *--at = static_cast<char>('0' + rest);
+  }
+  return true;
+}
+
+// Blanks from `out` to `at`: a few in a report's field, so no call of memset.
+void put_blanks(char* out, char* at) {
+  const auto count = static_cast<std::size_t>(at - out);
+  if (count >= 8) {
+    std::memset(out, ' ', count);
+  } else if (count >= 4) {
+    std::memcpy(out, "    ", 4);
+    std::memcpy(at - 4, "    ", 4);
+  } else if (count != 0) {
+    out[0] = ' ';
+    out[count / 2] = ' ';
+    out[count - 1] = ' ';
+  }
+}
+
 // The same rules on floor(|value| * 10^(decimals+1)) as an integer, for the
-// values of every report: no digit strings, a few multiplications.
+// values of every report: no digit strings, a few multiplications, the
+// field written from its last column straight into `out`.
 void render_scaled(std::uint64_t scaled, bool negative, int width, int decimals, char* out) {
-  char text[max_text];
-  char* end = text + max_text;
-  char* at = end;
+  // The point and the decimals alone fill more than the field.
+  if (decimals >= width) return fill_asterisks(width, out);
+  char* at = out + width;
   if (scaled == 0) {
     // Too small to reach the last decimal: a bare zero, never signed.
     for (int i = 0; i < decimals; ++i) *--at = '0';
     *--at = '.';
-    return fit(at, static_cast<int>(end - at), width, out);
+    return put_blanks(out, at);
   }
   // Round half away from zero at the last decimal, or at the seventh
   // significant digit when more are shown (the rest show as zeros). Up to
@@ -93,7 +163,7 @@ void render_scaled(std::uint64_t scaled, bool negative, int width, int decimals,
   constexpr std::uint64_t most_shown_exactly = 100'000'000;
   std::uint64_t rounded;
   if (scaled < most_shown_exactly) {
-    rounded = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
+    rounded = (scaled + 5) / 10;
   } else {
     int digits = 0;
     for (std::uint64_t rest = scaled; rest != 0; rest /= 10) ++digits;
@@ -101,30 +171,28 @@ void render_scaled(std::uint64_t scaled, bool negative, int width, int decimals,
     std::uint64_t power = 1;
     for (int i = max_significant_digits; i < shown_digits; ++i) power *= 10;
     const std::uint64_t eight = scaled / power;  // seven kept and the first dropped
-    rounded = (eight / 10 + (eight % 10 >= 5 ? 1 : 0)) * power;
+    rounded = (eight + 5) / 10 * power;
   }
 
-  // In 32 bits where the digits fit, as in every report: a cheaper division.
-  const auto put_digits = [&](auto rest) {
-    for (int i = 0; i < decimals; ++i, rest /= 10) *--at = static_cast<char>('0' + rest % 10);
-    *--at = '.';
-    if (rest == 0 && decimals == 0) *--at = '0';  // no digits at all: shown as "0."
-    for (; rest != 0; rest /= 10) *--at = static_cast<char>('0' + rest % 10);
-  };
-  if (rounded <= UINT32_MAX) {
-    put_digits(static_cast<std::uint32_t>(rounded));
-  } else {
-    put_digits(rounded);
+  // The decimals fit (checked above); each digit before the point, and the
+  // sign, needs a column left. In 32 bits where the digits fit, as in
+  // every report: a cheaper division.
+  const bool fits = rounded <= UINT32_MAX
+                        ? put_fixed_digits(static_cast<std::uint32_t>(rounded), decimals, out, at)
+                        : put_fixed_digits(rounded, decimals, out, at);
+  if (!fits) return fill_asterisks(width, out);
+  if (negative && rounded != 0) {
+    if (at == out) return fill_asterisks(width, out);
+    *--at = '-';
   }
-  if (negative && rounded != 0) *--at = '-';
-  fit(at, static_cast<int>(end - at), width, out);
+  put_blanks(out, at);
 }
 
 }  // namespace
 
 void render_fixed(float value, int width, int decimals, char* out) {
   if (!is_finite(value)) return fill_asterisks(width, out);
-  if (const auto quick = scaled_magnitude(value, decimals)) {
+  if (const auto quick = scaled_magnitude(bits_of(value), decimals)) {
     return render_scaled(*quick, is_negative(value), width, decimals, out);
   }
 

@@ -54,16 +54,13 @@ class RecordWriter {
 
 }  // namespace
 
-void detail::StatementOutput::note_number(Report& report, std::uint32_t key, int width,
+void detail::StatementOutput::note_number(Report& report, std::uint32_t value, int width,
                                           int decimals) {
-  const std::size_t end = report.output_.view().size();
-  if (report.output_.overflowed() || report.numbers_count_ == Report::numbers_kept ||
-      end > UINT16_MAX || width > UINT8_MAX || decimals > INT8_MAX) {
-    return;
-  }
-  report.numbers_[report.numbers_count_++] = {
-      key, static_cast<std::uint16_t>(end - static_cast<std::size_t>(width)),
-      static_cast<std::uint8_t>(width), static_cast<std::int8_t>(decimals)};
+  if (report.output_.overflowed() || report.numbers_count_ == Report::numbers_kept) return;
+  report.number_keys_[report.numbers_count_] = Report::number_key(value, width, decimals);
+  report.number_at_[report.numbers_count_] =
+      static_cast<std::uint16_t>(report.output_.view().size() - static_cast<std::size_t>(width));
+  ++report.numbers_count_;
 }
 
 namespace {

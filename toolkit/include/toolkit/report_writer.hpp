@@ -120,7 +120,7 @@ void check_value_count() {
 // the fields of the numbers it showed whole (report_writer.cpp).
 struct StatementOutput {
   static OutputBuffer& bytes(Report& report) { return report.output_; }
-  static void note_number(Report& report, std::uint32_t key, int width, int decimals);
+  static void note_number(Report& report, std::uint32_t value, int width, int decimals);
 };
 
 // The writer's state after a text that may have been empty, for the loose

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "toolkit/fixed_point.hpp"
+
 namespace toolkit {
 
 // What a script calling a program sees besides the report itself.
@@ -119,10 +121,13 @@ class Report {
   // a record of the run takes the report's digits instead of rendering
   // them again; empty when the report shows no such field whole.
   std::string_view shown_number(std::uint32_t value, int width, int decimals) const {
+    if (width < 1 || width > max_field_width || decimals < -1 || decimals > max_field_decimals) {
+      return {};
+    }
+    const std::uint64_t key = number_key(value, width, decimals);
     for (int i = 0; i < numbers_count_; ++i) {
-      const ShownNumber& shown = numbers_[i];
-      if (shown.value == value && shown.width == width && shown.decimals == decimals) {
-        return bytes().substr(shown.at, shown.width);
+      if (number_keys_[i] == key) {
+        return {output_.view().data() + number_at_[i], static_cast<std::size_t>(width)};
       }
     }
     return {};
@@ -131,17 +136,21 @@ class Report {
  private:
   friend struct detail::StatementOutput;
 
-  struct ShownNumber {
-    std::uint32_t value;
-    std::uint16_t at;  // the field's first byte in the report
-    std::uint8_t width;
-    std::int8_t decimals;
-  };
+  // A number's value and layout in one word, compared in one step; the
+  // layout's figures are in range (the line definitions are checked).
+  static constexpr std::uint64_t number_key(std::uint32_t value, int width, int decimals) {
+    return value | static_cast<std::uint64_t>(width) << 32 |
+           static_cast<std::uint64_t>(decimals + 1) << 40;
+  }
   static constexpr int numbers_kept = 16;  // more than any report shows
+  static_assert(OutputBuffer::capacity <= UINT16_MAX, "a field's place is kept in 16 bits");
+  static_assert(max_field_width < 256 && max_field_decimals + 1 < 256,
+                "a layout's width and decimals are kept in 8 bits each");
 
   OutputBuffer output_;
   // After the bytes: nearer the caller's stack, which is touched already.
-  std::array<ShownNumber, numbers_kept> numbers_;
+  std::array<std::uint64_t, numbers_kept> number_keys_;
+  std::array<std::uint16_t, numbers_kept> number_at_;  // each field's first byte in the report
   int numbers_count_ = 0;
 };
 
