@@ -51,10 +51,16 @@ endif()
 # one-line accessor of the standard library (a string_view's constructor,
 # an optional's bool) a call of its own: -finline-functions, given after,
 # lets -Oz's own size threshold inline those and nothing bigger (9 KB less
-# WebAssembly). Nothing here looks at a type at run time: no RTTI.
+# WebAssembly). Nothing here looks at a type at run time: no RTTI. And no
+# exception is ever caught (emcc builds with -fignore-exceptions): the
+# standard library's headers take their -fno-exceptions path, aborting
+# where they would throw, without the throw machinery and its type
+# descriptions (-fno-exceptions itself refuses the `throw` with which a
+# consteval lookup of a name that is not there fails to compile).
 if(EMSCRIPTEN)
   target_compile_options(project_options INTERFACE
     $<$<CONFIG:Release,MinSizeRel>:-Oz -flto -finline-functions> -fno-rtti)
+  target_compile_definitions(project_options INTERFACE _LIBCPP_NO_EXCEPTIONS)
   target_link_options(project_options INTERFACE $<$<CONFIG:Release,MinSizeRel>:-Oz -flto>)
 endif()
 
