@@ -84,6 +84,10 @@ const runs = [
   { words: ["vorax", "AL", Buffer.from("\xe9.5", "latin1")] },
   { words: ["talven", Buffer.from(".5\xff", "latin1")] },
   { words: ["cutdata", "--format", "json", "pimsot", Buffer.from("\xe9", "latin1")] },
+  // Words node decodes whole (UTF-8, U+FFFD itself among them) and one it
+  // cannot, side by side.
+  { words: ["vorax", "AL", Buffer.from("\xc3\xa9.5", "latin1"), Buffer.from("\xef\xbf\xbd", "latin1")] },
+  { words: ["cutdata", Buffer.from("\xe2\x82\xac", "latin1"), Buffer.from(".5\xff", "latin1")] },
   { words: ["hudmel", ".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"] },
   { words: ["talven", ""] },
   // A program is the program as built: no ceiling from the environment,
@@ -95,6 +99,7 @@ const runs = [
   { words: ["cutdata", "talven", ".25"], env: { CUTDATA_MAX_RPM: "100" } },
   { words: ["cutdata", "--format", "json", "ream", ".1"], env: { CUTDATA_MAX_RPM: "abc" } },
   { words: ["cutdata", "talven", ".25"], env: { CUTDATA_MAX_RPM: Buffer.from("1\xe9", "latin1").toString("latin1") } },
+  { words: ["cutdata", "talven", ".25"], env: { CUTDATA_MAX_RPM: Buffer.from("1\xc3\xa9", "latin1").toString("latin1") } },
   { words: ["cutdata", "--format", "csv", "--batch", batchFile] },
   { words: ["cutdata", "--batch", oddName] },
   { words: ["cutdata", "--batch", join(scratch, "no-such-file")] },

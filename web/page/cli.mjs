@@ -5,12 +5,30 @@
 // process's environment and files. As the native programs, a refused write
 // (a full disk, a reader gone, a closed descriptor, a file-size limit)
 // ends the run with status 3 and nothing on standard error.
-import { readFileSync, readlinkSync, openSync, closeSync, readSync, writeSync, fstatSync } from "node:fs";
-import { createRequire } from "node:module";
+//
+// node's own modules as node keeps them (node 20.16 on): an import of
+// node:fs has node list every member of fs first, which loads its streams,
+// and require() goes through the module loader; together a fifth of this
+// command's time.
+const builtin = process.getBuiltinModule ? (name) => process.getBuiltinModule(name)
+                                         : (await import("node:module")).createRequire(import.meta.url);
+const { readFileSync, openSync, closeSync, readSync, writeSync, fstatSync, statSync } = builtin("fs");
+const here = import.meta.dirname ?? builtin("path").dirname(builtin("url").fileURLToPath(import.meta.url));
 
-const require = createRequire(import.meta.url);
-const createCalculations = require("./calculations.js");
-const api = require("./calculations-api.js");
+// The page's two scripts, which are CommonJS modules too, run as such
+// without node's module loader: its look for package.json files and its
+// compile wrapper cost more than compiling them. They require only node's
+// own modules.
+function commonJsModule(name) {
+  const file = `${here}/${name}`;
+  const module = { exports: {} };
+  const body = new Function("module", "exports", "require", "__filename", "__dirname",
+                            `${readFileSync(file, "utf8")}\n//# sourceURL=${file}`);
+  body.call(module.exports, module, module.exports, builtin, file, here);
+  return module.exports;
+}
+const createCalculations = commonJsModule("calculations.js");
+const api = commonJsModule("calculations-api.js");
 
 const usageError = 2;
 
@@ -36,12 +54,15 @@ function procEntries(file) {
 }
 
 // node decodes its words as UTF-8, turning any byte that is not UTF-8 into
-// U+FFFD, and offers no way back to the bytes. Linux keeps the command
-// line in /proc/self/cmdline: the words are its last entries when they
-// decode to what node has. Otherwise a word holding U+FFFD may not be
+// U+FFFD, and offers no way back to the bytes. A word without U+FFFD was
+// UTF-8, and is its bytes again. Otherwise: Linux keeps the command line
+// in /proc/self/cmdline, and the words are its last entries when they
+// decode to what node has. Failing that, a word holding U+FFFD may not be
 // what was typed, and is refused rather than run as something else.
+const utf8Bytes = (text) => Buffer.from(text, "utf8");
 function commandWords() {
   const given = process.argv.slice(2);
+  if (!given.some((word) => word.includes("\uFFFD"))) return { words: given.map(utf8Bytes) };
   const line = procEntries("/proc/self/cmdline");
   if (line !== null && line.length >= given.length) {
     const raw = line.slice(line.length - given.length);
@@ -49,31 +70,38 @@ function commandWords() {
   }
   const unsure = given.findIndex((word) => word.includes("\uFFFD"));
   if (unsure >= 0) return { refused: `word ${unsure + 1} ('${given[unsure]}')` };
-  return { words: given.map((word) => Buffer.from(word, "utf8")) };
+  return { words: given.map(utf8Bytes) };
 }
 
 // The raw bytes of an environment variable, as for the words.
 function environmentValue(nameBytes) {
   const name = Buffer.from(nameBytes).toString("latin1");
   if (!(name in process.env)) return null;
+  if (!process.env[name].includes("\uFFFD")) return utf8Bytes(process.env[name]);
   const prefix = Buffer.from(name + "=", "latin1");
   const raw = (procEntries("/proc/self/environ") ?? []).find(
     (entry) => entry.subarray(0, prefix.length).equals(prefix));
   if (raw && raw.subarray(prefix.length).toString("utf8") === process.env[name]) {
     return raw.subarray(prefix.length);
   }
-  return Buffer.from(process.env[name], "utf8");
+  return utf8Bytes(process.env[name]);
 }
 
 // node opens /dev/null read-write on a standard descriptor that it finds
 // closed at start; a shell's `>/dev/null` opens it for writing only. So a
 // /dev/null open read-write on 0 or 1 stands for a closed descriptor,
-// which the native program finds closed (EBADF).
+// which the native program finds closed (EBADF). Reading /dev/null gives
+// nothing and writing to it keeps nothing: trying both tells how it is open.
 function closedAtStart(fd) {
   try {
-    if (readlinkSync(`/proc/self/fd/${fd}`) !== "/dev/null") return false;
-    const flags = /^flags:\s*([0-7]+)$/m.exec(readFileSync(`/proc/self/fdinfo/${fd}`, "latin1"));
-    return flags !== null && (parseInt(flags[1], 8) & 3) === 2;
+    const file = fstatSync(fd);
+    if (!file.isCharacterDevice()) return false;
+    const devNull = statSync("/dev/null");
+    if (file.dev !== devNull.dev || file.ino !== devNull.ino) return false;
+    const probe = Buffer.alloc(1);
+    readSync(fd, probe, 0, 1, null);
+    writeSync(fd, probe, 0, 1);
+    return true;
   } catch {
     return false;
   }
