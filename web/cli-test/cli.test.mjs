@@ -194,9 +194,14 @@ for (const how of ["native", "node"]) {
         JSON.stringify(lines).slice(0, 400));
 }
 
-// /dev/null written to on purpose is no fault.
+// /dev/null written to on purpose is no fault; read from on purpose, an
+// empty batch; a closed standard input, a batch that cannot be read.
 same("talven .5 into /dev/null", runIn("exec >/dev/null", "native", ["talven", ".5"]),
      runIn("exec >/dev/null", "node", ["talven", ".5"]));
+for (const setup of ["exec </dev/null", "exec <&-"]) {
+  const words = ["cutdata", "--format", "csv", "--batch", "-"];
+  same(`${words.join(" ")} after ${setup}`, runIn(setup, "native", words), runIn(setup, "node", words));
+}
 
 rmSync(scratch, { recursive: true, force: true });
 console.log(`cli.mjs against the native programs: ${passed} passed, ${failed} failed`);

@@ -107,8 +107,8 @@ function closedAtStart(fd) {
   }
 }
 
-const stdinClosed = closedAtStart(0);
 const stdoutClosed = closedAtStart(1);
+let stdinClosed = null;  // looked at when a batch is read from it
 
 // A short pause for a non-blocking descriptor that is full or empty for a
 // moment; node has no poll of its own for a descriptor.
@@ -138,8 +138,7 @@ function openInput(pathBytes) {
   if (input > 0) closeSync(input);
   input = -1;
   if (path.toString("latin1") === "-") {
-    if (stdinClosed) return false;
-    input = 0;
+    input = 0;  // as natively, where reading a closed one is what fails
     return true;
   }
   try {
@@ -151,6 +150,7 @@ function openInput(pathBytes) {
 }
 
 function readInput(heap, at, size) {
+  if (input === 0 && (stdinClosed ??= closedAtStart(0))) return -1;
   for (;;) {
     try {
       return readSync(input, heap, at, size, null);
