@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,65 @@ TEST(WriteMaterialHelp, ListsTheValidFormsWithTheCommandName) {
     }
   }
   EXPECT_EQ(first_five, "AL FE NI TI CU ");
+}
+
+// Codes are found as keywords compare (toolkit::same_text): trailing
+// blanks never matter, case and every other byte do. The words tried are
+// every spelling of every code, and each with blanks, a byte more or
+// less, another case, a blank before, a NUL or a byte above 0x7f added.
+TEST(FindCodes, MatchWhatKeywordComparisonMatches) {
+  std::vector<std::string> typed{"", " ", "        ", "         X"};
+  const auto add_variants = [&typed](std::string_view code) {
+    const auto around = [&](std::string_view before, std::string_view after) {
+      std::string word(before);
+      word.append(code).append(after);
+      typed.push_back(word);
+    };
+    using namespace std::string_view_literals;
+    for (std::string_view after :
+         {""sv, " "sv, "   "sv, "         "sv, "X"sv, "         X"sv, "\0"sv, "\xc1"sv}) {
+      around("", after);
+    }
+    around(" ", "");
+    typed.emplace_back(code.substr(0, code.size() - 1));
+    std::string other_case(code);
+    other_case[0] = static_cast<char>(other_case[0] ^ 0x20);
+    typed.push_back(other_case);
+  };
+  for (const auto& code : toolkit::work_materials) {
+    add_variants(code.upper);
+    add_variants(code.lower);
+  }
+  for (const auto& code : toolkit::cutter_materials) {
+    for (std::string_view spelling :
+         {code.upper, code.lower, code.reamer_upper, code.reamer_lower}) {
+      add_variants(spelling);
+    }
+  }
+  const auto first = [](const auto& codes, std::string_view word, auto upper, auto lower) {
+    for (const auto& code : codes) {
+      if (toolkit::same_text(word, code.*upper) || toolkit::same_text(word, code.*lower)) {
+        return &code;
+      }
+    }
+    return static_cast<decltype(&codes[0])>(nullptr);
+  };
+  for (const std::string& word : typed) {
+    using toolkit::CutterMaterialCode;
+    using toolkit::WorkMaterialCode;
+    EXPECT_EQ(toolkit::find_work_material(word),
+              first(toolkit::work_materials, word, &WorkMaterialCode::upper,
+                    &WorkMaterialCode::lower))
+        << '"' << word << '"';
+    EXPECT_EQ(toolkit::find_cutter_material(word),
+              first(toolkit::cutter_materials, word, &CutterMaterialCode::upper,
+                    &CutterMaterialCode::lower))
+        << '"' << word << '"';
+    EXPECT_EQ(toolkit::find_reamer_tool(word),
+              first(toolkit::cutter_materials, word, &CutterMaterialCode::reamer_upper,
+                    &CutterMaterialCode::reamer_lower))
+        << '"' << word << '"';
+  }
 }
 
 }  // namespace

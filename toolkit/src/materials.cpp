@@ -1,15 +1,44 @@
 #include "toolkit/materials.hpp"
 
-#include "toolkit/command_line.hpp"
+#include <cstdint>
+#include <optional>
 
 namespace toolkit {
 namespace {
 
-template <class Code, std::size_t N, class Upper, class Lower>
-const Code* find_code(const std::array<Code, N>& codes, std::string_view typed, Upper upper,
-                      Lower lower) {
-  for (const Code& code : codes) {
-    if (same_text(typed, code.*upper) || same_text(typed, code.*lower)) return &code;
+// A keyword compared as keywords are (toolkit::same_text: trailing blanks
+// never matter, case does) in one step: its bytes, blank-padded, in one
+// word. None for a text of more than eight characters before its trailing
+// blanks, which is no code.
+constexpr std::optional<std::uint64_t> keyword_key(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() > 8) return std::nullopt;
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const auto byte = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+    key |= static_cast<std::uint64_t>(byte) << (8 * i);
+  }
+  return key;
+}
+
+// The keys of a registry's two spellings of each code, worked out while
+// compiling.
+template <const auto& Codes, auto Upper, auto Lower>
+constexpr auto code_keys = [] {
+  std::array<std::array<std::uint64_t, 2>, Codes.size()> keys{};
+  for (std::size_t i = 0; i < Codes.size(); ++i) {
+    keys[i] = {*keyword_key(Codes[i].*Upper), *keyword_key(Codes[i].*Lower)};
+  }
+  return keys;
+}();
+
+template <const auto& Codes, auto Upper, auto Lower>
+auto find_code(std::string_view typed) -> decltype(&Codes[0]) {
+  const auto key = keyword_key(typed);
+  if (!key) return nullptr;
+  const auto& keys = code_keys<Codes, Upper, Lower>;
+  for (std::size_t i = 0; i < Codes.size(); ++i) {
+    if (*key == keys[i][0] || *key == keys[i][1]) return &Codes[i];
   }
   return nullptr;
 }
@@ -17,17 +46,17 @@ const Code* find_code(const std::array<Code, N>& codes, std::string_view typed, 
 }  // namespace
 
 const WorkMaterialCode* find_work_material(std::string_view typed) {
-  return find_code(work_materials, typed, &WorkMaterialCode::upper, &WorkMaterialCode::lower);
+  return find_code<work_materials, &WorkMaterialCode::upper, &WorkMaterialCode::lower>(typed);
 }
 
 const CutterMaterialCode* find_cutter_material(std::string_view typed) {
-  return find_code(cutter_materials, typed, &CutterMaterialCode::upper,
-                   &CutterMaterialCode::lower);
+  return find_code<cutter_materials, &CutterMaterialCode::upper, &CutterMaterialCode::lower>(
+      typed);
 }
 
 const CutterMaterialCode* find_reamer_tool(std::string_view typed) {
-  return find_code(cutter_materials, typed, &CutterMaterialCode::reamer_upper,
-                   &CutterMaterialCode::reamer_lower);
+  return find_code<cutter_materials, &CutterMaterialCode::reamer_upper,
+                   &CutterMaterialCode::reamer_lower>(typed);
 }
 
 }  // namespace toolkit
