@@ -14,11 +14,6 @@ int compare_text(std::string_view a, std::string_view b) {
   return 0;
 }
 
-std::string_view CommandLine::word(int index) const {
-  if (index < 0 || index >= count_) return {};
-  return views_ ? views_[index] : std::string_view(argv_[index] ? argv_[index] : "");
-}
-
 namespace {
 
 // Position weights as the single-precision values they are stored as; the

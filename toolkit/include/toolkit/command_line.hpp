@@ -19,9 +19,9 @@ class ArgumentField {
   constexpr ArgumentField() { chars_.fill(' '); }
   constexpr explicit ArgumentField(std::string_view word) { assign(word); }
 
+  // Character by character: a few moves, no calls of memset and memmove.
   constexpr void assign(std::string_view word) {
-    chars_.fill(' ');
-    std::copy_n(word.begin(), std::min(word.size(), N), chars_.begin());
+    for (std::size_t i = 0; i < N; ++i) chars_[i] = i < word.size() ? word[i] : ' ';
   }
 
   constexpr std::string_view view() const { return {chars_.data(), N}; }
@@ -69,7 +69,10 @@ class CommandLine {
     field.assign(word(index));
   }
 
-  std::string_view word(int index) const;
+  std::string_view word(int index) const {
+    if (index < 0 || index >= count_) return {};
+    return views_ ? views_[index] : std::string_view(argv_[index] ? argv_[index] : "");
+  }
 
  private:
   const std::string_view* views_ = nullptr;
