@@ -40,26 +40,6 @@ constexpr std::array<bool, 256> plain_bytes = [] {
   return plain;
 }();
 
-void append_words(RecordBuffer& out, const std::vector<std::string_view>& words) {
-  out += '[';
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    if (i > 1) out += ',';
-    append_json_string(out, words[i]);
-  }
-  out += ']';
-}
-
-void append_figure(RecordBuffer& out, const FigureValue& figure,
-                   const toolkit::FigureDescription& described) {
-  if (!figure.shown) {
-    out += "null";
-  } else if (described.is_text) {
-    append_json_string(out, figure.view());
-  } else {
-    out += figure.view();
-  }
-}
-
 // The chip load is per tooth or per revolution, as the program has it: its
 // unit goes beside it.
 bool carries_its_unit(const toolkit::FigureDescription& figure) {
@@ -225,18 +205,8 @@ char* write_json_string(char* at, std::string_view bytes) {
   const char* from = bytes.data();
   const char* const end = from + bytes.size();
   if (plain_short(from, bytes.size())) {
-    // (plain_short's loads, as stores.)
-    const std::size_t count = bytes.size();
-    if (count >= 8) {
-      std::memcpy(at, from, 8);
-      std::memcpy(at + count - 8, from + count - 8, 8);
-    } else if (count >= 4) {
-      std::memcpy(at, from, 4);
-      std::memcpy(at + count - 4, from + count - 4, 4);
-    } else {
-      for (std::size_t i = 0; i < count; ++i) at[i] = from[i];
-    }
-    at += count;
+    copy_short(at, from, bytes.size());
+    at += bytes.size();
     *at++ = '"';
     return at;
   }
@@ -410,6 +380,46 @@ const JsonLayout* registered_json_layout(const ProgramDescription* program) {
 
 }  // namespace
 
+namespace {
+
+// Writes `text` at `at`, which has room for it, and gives the end: a
+// record's fixed texts go several after one room() check (a literal's
+// size is known to the compiler, which copies it in register moves).
+char* put(char* at, std::string_view text) {
+  copy_short(at, text.data(), text.size());
+  return at + text.size();
+}
+
+char* put_flag(char* at, bool value) { return put(at, value ? "true" : "false"); }
+
+void append_words(RecordBuffer& out, const std::vector<std::string_view>& words) {
+  out += '[';
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    char* at = out.room(1 + json_room(words[i]));
+    if (i > 1) *at++ = ',';
+    out.commit(write_json_string(at, words[i]));
+  }
+  out += ']';
+}
+
+// A figure's key, value (null when not shown) and what follows it.
+void append_figure(RecordBuffer& out, const FigureValue& figure,
+                   const toolkit::FigureDescription& described, std::string_view key,
+                   std::string_view after) {
+  char* at = out.room(key.size() + 4 + json_room(figure.view()) + after.size());
+  at = put(at, key);
+  if (!figure.shown) {
+    at = put(at, "null");
+  } else if (described.is_text) {
+    at = write_json_string(at, figure.view());
+  } else {
+    at = put(at, figure.view());
+  }
+  out.commit(put(at, after));
+}
+
+}  // namespace
+
 void append_json(RecordBuffer& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words) {
   const JsonLayout* registered = registered_json_layout(outcome.program);
@@ -417,26 +427,22 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
   const JsonLayout& layout = registered ? *registered : unregistered;
   out += layout.start;
   append_words(out, words);
-  out += ",\"status\":";
-  out += static_cast<char>('0' + outcome.status);
-  out += ",\"usable\":";
-  out += outcome.usable() ? "true" : "false";
-  out += ",\"report\":";
+  char* at = out.room(40);
+  at = put(at, ",\"status\":");
+  *at++ = static_cast<char>('0' + outcome.status);
+  at = put(at, ",\"usable\":");
+  at = put_flag(at, outcome.usable());
+  out.commit(put(at, ",\"report\":"));
   append_json_string(out, outcome.report.bytes());
   const auto described = outcome.program->figures;
   for (std::size_t i = 0; i < described.size(); ++i) {
-    out += layout.keys[i];
-    append_figure(out, outcome.figures[i], described[i]);
-    out += layout.after[i];
+    append_figure(out, outcome.figures[i], described[i], layout.keys[i], layout.after[i]);
   }
-  out += ",\"held_to_ceiling\":";
-  out += outcome.held_to_ceiling ? "true" : "false";
-  out += ",\"max_rpm\":";
-  if (!outcome.max_rpm_text.empty()) {
-    out += outcome.max_rpm_text;
-  } else {
-    out += "null";
-  }
+  at = out.room(40 + outcome.max_rpm_text.size());
+  at = put(at, ",\"held_to_ceiling\":");
+  at = put_flag(at, outcome.held_to_ceiling);
+  at = put(at, ",\"max_rpm\":");
+  out.commit(put(at, outcome.max_rpm_text.empty() ? "null" : outcome.max_rpm_text));
   if (outcome.machine.in_force) append_machine_json(out, outcome);
   out += ",\"assumed\":{";
   for (int i = 0; i < outcome.assumed_count; ++i) {
@@ -458,9 +464,11 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
     append_warning_text(out, warning.code, warning.plain_json);
     out += ",\"text\":";
     append_warning_text(out, warning.text, warning.plain_json);
-    out += ",\"flags\":";
-    out += warning.flags ? "true" : "false";
-    out += '}';
+    at = out.room(16);
+    at = put(at, ",\"flags\":");
+    at = put_flag(at, warning.flags);
+    *at++ = '}';
+    out.commit(at);
   }
   // The batch line the record answers, so that a script pairs them.
   out += "],\"line\":";

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "record_buffer.hpp"
 #include "records.hpp"
 #include "toolkit/exact_decimal.hpp"
 #include "toolkit/fixed_point.hpp"
@@ -30,7 +31,7 @@ FigureValue json_digits(std::string_view text) {
     text.remove_prefix(1);
   }
   if (text.front() == '.') *at++ = '0';
-  std::memcpy(at, text.data(), text.size());
+  copy_short(at, text.data(), text.size());
   at += text.size();
   if (at[-1] == '.') *at++ = '0';
   out.length = static_cast<int>(at - out.text);

@@ -11,6 +11,24 @@
 
 namespace cutdata {
 
+// Copies a few bytes (a key, a figure, a word): up to 16 as two
+// overlapping fixed-size copies, which the compiler makes moves of
+// registers, instead of a call of memcpy; reads and writes only the
+// `count` bytes.
+inline void copy_short(char* to, const char* from, std::size_t count) {
+  if (count >= 8 && count <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4 && count < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count < 4) {
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];  // (an empty view may hold no pointer)
+  } else {
+    std::memcpy(to, from, count);
+  }
+}
+
 class RecordBuffer {
  public:
   // At least `count` writable bytes at the end; write them, then `commit`.
@@ -22,24 +40,8 @@ class RecordBuffer {
   void commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
 
   RecordBuffer& operator+=(std::string_view text) {
-    const std::size_t count = text.size();
-    char* const to = room(count);
-    const char* const from = text.data();
-    // A record is written a few bytes at a time (a key, a figure, a word):
-    // up to 16 bytes as two overlapping fixed-size copies, which the
-    // compiler makes moves of registers, instead of a call of memcpy.
-    if (count >= 8 && count <= 16) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count >= 4 && count < 8) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 4, from + count - 4, 4);
-    } else if (count < 4) {
-      for (std::size_t i = 0; i < count; ++i) to[i] = from[i];  // (an empty view may hold no pointer)
-    } else {
-      std::memcpy(to, from, count);
-    }
-    size_ += count;
+    copy_short(room(text.size()), text.data(), text.size());
+    size_ += text.size();
     return *this;
   }
   RecordBuffer& operator+=(char c) {
