@@ -504,32 +504,40 @@ void append_csv(RecordBuffer& out, const JobOutcome& outcome,
       put(words[i]);
     }
   });
-  out += ',';
-  out += static_cast<char>('0' + outcome.status);
-  out += ',';
-  out += outcome.usable() ? "true" : "false";
-  out += ',';
+  char* at = out.room(16);
+  *at++ = ',';
+  *at++ = static_cast<char>('0' + outcome.status);
+  *at++ = ',';
+  at = put_flag(at, outcome.usable());
+  *at++ = ',';
+  out.commit(at);
   append_csv_field(out, outcome.report.bytes());
   const auto described = outcome.program->figures;
   const std::vector<const toolkit::FigureDescription*>& columns = csv_figures();
   const std::vector<std::size_t>* places = csv_places(outcome.program);
   for (std::size_t column = 0; column < columns.size(); ++column) {
     out += ',';
-    const std::size_t at =
+    const std::size_t place =
         places ? (*places)[column] : described_figure(*outcome.program, columns[column]->name);
-    const bool described_here = at < described.size();
-    if (described_here && outcome.figures[at].shown) {
-      append_csv_field(out, outcome.figures[at].view());
+    const bool described_here = place < described.size();
+    if (described_here && outcome.figures[place].shown) {
+      // A number's digits need no quotes; a name may.
+      if (described[place].is_text) {
+        append_csv_field(out, outcome.figures[place].view());
+      } else {
+        out += outcome.figures[place].view();
+      }
     }
     if (carries_its_unit(*columns[column])) {
       out += ',';
-      if (described_here) append_lower_case(out, described[at].unit);
+      if (described_here) append_lower_case(out, described[place].unit);
     }
   }
-  out += ',';
-  out += outcome.held_to_ceiling ? "true" : "false";
-  out += ',';
-  out += outcome.max_rpm_text;
+  at = out.room(8 + outcome.max_rpm_text.size());
+  *at++ = ',';
+  at = put_flag(at, outcome.held_to_ceiling);
+  *at++ = ',';
+  out.commit(put(at, outcome.max_rpm_text));
   if (outcome.machine.in_force) append_machine_csv(out, outcome);
   out += ',';
   append_csv_pieces(out, [&](auto&& put) {
