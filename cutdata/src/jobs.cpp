@@ -18,12 +18,12 @@ namespace cutdata {
 
 namespace {
 
-// A field as the report shows it, as a JSON number: without its blanks,
-// with a 0 before a bare point; not shown for asterisks.
-FigureValue json_digits(std::string_view text) {
+// A field as the report shows it, as a JSON number, into `out`: without
+// its blanks, with a 0 before a bare point; `out` left as it is for
+// asterisks (not shown).
+void put_json_digits(std::string_view text, FigureValue& out) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  FigureValue out;
-  if (text.empty() || text.front() == '*') return out;
+  if (text.empty() || text.front() == '*') return;
   out.shown = true;
   char* at = out.text;
   if (text.front() == '-') {
@@ -35,6 +35,11 @@ FigureValue json_digits(std::string_view text) {
   at += text.size();
   if (at[-1] == '.') *at++ = '0';
   out.length = static_cast<int>(at - out.text);
+}
+
+FigureValue json_digits(std::string_view text) {
+  FigureValue out;
+  put_json_digits(text, out);
   return out;
 }
 
@@ -65,8 +70,7 @@ void RecordBuilder::number(std::size_t figure, float value) {
       text = {shown, static_cast<std::size_t>(field.width)};
     }
   }
-  const FigureValue digits = json_digits(text);
-  if (digits.shown) outcome_.figures[figure] = digits;
+  put_json_digits(text, outcome_.figures[figure]);
 }
 
 FigureValue report_digits(toolkit::NumberField field, float value) {
