@@ -1,27 +1,42 @@
-// The WebAssembly is embedded in calculations.js, gzip-compressed
-// (compress_wasm.mjs): unpack it and compile it straight from those bytes.
-// emscripten's own loader would first fetch() its data: URL, which the
-// page's Content-Security-Policy refuses (and reports), before falling
-// back to the same bytes. Under node (cli.mjs, the package) all of it at
-// once, without waiting for a promise: a command's start-up is mostly this.
-Module["instantiateWasm"] = function (imports, receiveInstance) {
+// The WebAssembly is embedded in calculations.js gzip-compressed, beside
+// the small module that inflates it (compress_wasm.mjs, inflate.cpp):
+// unpack it and compile it straight from those bytes. emscripten's own
+// loader would first fetch() its data: URL, which the page's
+// Content-Security-Policy refuses (and reports), before falling back to
+// the same bytes. Under node (cli.mjs, the package) all of it at once,
+// without waiting for a promise: a command's start-up is mostly this.
+// (node's zlib would load node's streams first, which takes longer than
+// the unpacking; a browser's DecompressionStream has no synchronous use.)
+function unpackedWasm() {
   var packed = tryParseAsDataURI(wasmBinaryFile);
-  var compressed = packed[0] === 0x1f && packed[1] === 0x8b;
-  if (ENVIRONMENT_IS_NODE) {
-    try {
-      var bytes = compressed ? require("zlib").gunzipSync(packed) : packed;
+  var inflater = new WebAssembly.Instance(new WebAssembly.Module(intArrayFromBase64("@INFLATE_WASM@"))).exports;
+  // gzip: a 10-byte header, the deflate data, and last the size unpacked.
+  var end = packed.length;
+  var size = (packed[end - 4] | packed[end - 3] << 8 | packed[end - 2] << 16 | packed[end - 1] << 24) >>> 0;
+  var at = inflater.free_memory();
+  var missing = at + end + size - inflater.memory.buffer.byteLength;
+  if (missing > 0) inflater.memory.grow(Math.ceil(missing / 65536));
+  var memory = new Uint8Array(inflater.memory.buffer);
+  memory.set(packed, at);
+  if (inflater.inflate(at + 10, end - 18, at + end, size) !== size) {
+    throw new Error("the embedded WebAssembly does not unpack");
+  }
+  return memory.subarray(at + end, at + end + size);
+}
+
+Module["instantiateWasm"] = function (imports, receiveInstance) {
+  try {
+    var bytes = unpackedWasm();
+    if (ENVIRONMENT_IS_NODE) {
       var instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
       receiveInstance(instance);
       return instance.exports;
-    } catch (reason) {
-      readyPromiseReject(reason);
-      return {};
     }
+    WebAssembly.instantiate(bytes, imports).then(
+      function (result) { receiveInstance(result.instance); },
+      function (reason) { readyPromiseReject(reason); });
+  } catch (reason) {
+    readyPromiseReject(reason);
   }
-  var unpacked = !compressed ? Promise.resolve(packed) :
-    new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
-  unpacked.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); }).then(
-    function (result) { receiveInstance(result.instance); },
-    function (reason) { readyPromiseReject(reason); });
   return {};
 };
