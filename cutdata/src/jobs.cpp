@@ -265,7 +265,8 @@ const RegisteredProgram* find_program(std::string_view typed) {
     if (typed.size() != name.size()) continue;
     bool same = true;
     for (std::size_t i = 0; i < typed.size() && same; ++i) {
-      same = toolkit::upper_case(typed[i]) == toolkit::upper_case(name[i]);
+      // (As a rule typed as the name is: the same byte, without casing it.)
+      same = typed[i] == name[i] || toolkit::upper_case(typed[i]) == toolkit::upper_case(name[i]);
     }
     if (same) return &program;
   }
@@ -286,7 +287,12 @@ void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words
              const Machine& machine, JobOutcome& outcome) {
   // Everything but the report's storage, which the report overwrites.
   outcome.report.clear();
-  outcome.figures = {};
+  // A figure's digits are read only through its length: a figure not
+  // shown and of no length is cleared, whatever its bytes.
+  for (FigureValue& figure : outcome.figures) {
+    figure.shown = false;
+    figure.length = 0;
+  }
   outcome.held_to_ceiling = false;
   outcome.assumed_count = 0;
   outcome.warning_count = 0;
