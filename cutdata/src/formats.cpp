@@ -393,13 +393,16 @@ char* put(char* at, std::string_view text) {
 char* put_flag(char* at, bool value) { return put(at, value ? "true" : "false"); }
 
 void append_words(RecordBuffer& out, const std::vector<std::string_view>& words) {
-  out += '[';
+  std::size_t room = 2;
+  for (std::size_t i = 1; i < words.size(); ++i) room += 1 + json_room(words[i]);
+  char* at = out.room(room);
+  *at++ = '[';
   for (std::size_t i = 1; i < words.size(); ++i) {
-    char* at = out.room(1 + json_room(words[i]));
     if (i > 1) *at++ = ',';
-    out.commit(write_json_string(at, words[i]));
+    at = write_json_string(at, words[i]);
   }
-  out += ']';
+  *at++ = ']';
+  out.commit(at);
 }
 
 // A figure's key, value (null when not shown) and what follows it.
