@@ -71,21 +71,21 @@ const std::vector<const toolkit::FigureDescription*>& csv_figures() {
 
 // Where each CSV column's figure is in a registered program's description
 // (past its figures for none), worked out once for every program of the
-// build; nullptr for a description that is not registered (a refused line's).
-const std::vector<std::size_t>* csv_places(const ProgramDescription* program) {
-  static const std::vector<std::vector<std::size_t>> places = [] {
-    std::vector<std::vector<std::size_t>> all;
+// build: a row of places a program; nullptr for a description that is not
+// registered (a refused line's).
+const std::size_t* csv_places(const ProgramDescription* program) {
+  static const std::vector<std::size_t> places = [] {
+    std::vector<std::size_t> all;
     for (const RegisteredProgram& registered : registered_programs()) {
-      std::vector<std::size_t>& of_program = all.emplace_back();
       for (const toolkit::FigureDescription* column : csv_figures()) {
-        of_program.push_back(described_figure(*registered.description, column->name));
+        all.push_back(described_figure(*registered.description, column->name));
       }
     }
     return all;
   }();
   const auto programs = registered_programs();
   for (std::size_t i = 0; i < programs.size(); ++i) {
-    if (programs[i].description == program) return &places[i];
+    if (programs[i].description == program) return places.data() + i * csv_figures().size();
   }
   return nullptr;
 }
@@ -517,11 +517,11 @@ void append_csv(RecordBuffer& out, const JobOutcome& outcome,
   append_csv_field(out, outcome.report.bytes());
   const auto described = outcome.program->figures;
   const std::vector<const toolkit::FigureDescription*>& columns = csv_figures();
-  const std::vector<std::size_t>* places = csv_places(outcome.program);
+  const std::size_t* places = csv_places(outcome.program);
   for (std::size_t column = 0; column < columns.size(); ++column) {
     out += ',';
     const std::size_t place =
-        places ? (*places)[column] : described_figure(*outcome.program, columns[column]->name);
+        places ? places[column] : described_figure(*outcome.program, columns[column]->name);
     const bool described_here = place < described.size();
     if (described_here && outcome.figures[place].shown) {
       // A number's digits need no quotes; a name may.
