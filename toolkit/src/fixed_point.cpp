@@ -1,67 +1,28 @@
 #include "toolkit/fixed_point.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
-#include <optional>
 
 #include "toolkit/exact_decimal.hpp"
+#include "toolkit/fixed_point_inline.hpp"
 #include "toolkit/float_bits.hpp"
 
 namespace toolkit {
 namespace {
 
-// A single-precision value never shows more than seven significant digits.
-constexpr int max_significant_digits = 7;
+using detail::fill_asterisks;
+using detail::max_significant_digits;
 
 // Room for a sign, 39 integer digits, the point and 20 decimals.
 constexpr int max_text = 64;
 
-bool is_finite(float value) {
-  return (bits_of(value) & 0x7f800000u) != 0x7f800000u;
-}
-
 bool is_negative(float value) { return (bits_of(value) >> 31) != 0; }
-
-void fill_asterisks(int width, char* out) { std::fill_n(out, width, '*'); }
 
 // Right-justifies `text` in the field, or fills it with asterisks.
 void fit(const char* text, int length, int width, char* out) {
   if (length > width) return fill_asterisks(width, out);
   std::fill_n(out, width - length, ' ');
   std::copy_n(text, length, out + (width - length));
-}
-
-}  // namespace
-
-namespace {
-
-// 5^k for the scaling below.
-constexpr std::uint64_t powers_of_five[] = {1,         5,          25,          125,
-                                            625,       3125,       15625,       78125,
-                                            390625,    1953125,    9765625,     48828125,
-                                            244140625, 1220703125, 6103515625u};
-
-// floor(|value| * 10^(decimals + 1)) exactly, when it fits in 64 bits: a
-// float is m * 2^e, so this is m * 5^(decimals+1) shifted by e+decimals+1.
-// That one extra digit is all the rounding below looks at.
-std::optional<std::uint64_t> scaled_magnitude(std::uint32_t bits, int decimals) {
-  const int biased_exponent = static_cast<int>((bits >> 23) & 0xff);
-  std::uint64_t mantissa = bits & 0x7fffff;
-  int exponent = -149;
-  if (biased_exponent != 0) {
-    mantissa |= 0x800000;
-    exponent = biased_exponent - 150;
-  }
-  if (decimals + 1 > 13) return std::nullopt;  // 2^24 * 5^13 stays below 2^55
-  mantissa *= powers_of_five[decimals + 1];
-  const int shift = exponent + decimals + 1;
-  if (shift >= 0) {
-    if (shift > 63 || (mantissa >> (63 - shift)) != 0) return std::nullopt;
-    return mantissa << shift;
-  }
-  return shift <= -64 ? 0 : mantissa >> -shift;
 }
 
 // The digits of the value times 10^(decimals+1), truncated, from the exact
@@ -81,121 +42,9 @@ ScaledDigits scaled_digits(float value, int decimals) {
   return scaled;
 }
 
-// "00" to "99", for two digits a division.
-constexpr auto digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// Puts the last two digits of `rest` before `at` and drops them from it.
-template <class Unsigned>
-void put_pair(Unsigned& rest, char*& at) {
-  const Unsigned next = rest / 100;
-  const auto pair = static_cast<std::size_t>(rest - next * 100);
-  at -= 2;
-  std::memcpy(at, &digit_pairs[2 * pair], 2);
-  rest = next;
-}
-
-// The digits of `rounded` (the value times 10^decimals) before `at`, the
-// point among them; false when those before the point do not reach past
-// `out`.
-template <class Unsigned>
-bool put_fixed_digits(Unsigned rest, int decimals, char* out, char*& at) {
-  int fraction = decimals;
-  for (; fraction >= 2; fraction -= 2) put_pair(rest, at);
-  if (fraction == 1) {
-    const Unsigned next = rest / 10;
-    *--at = static_cast<char>('0' + (rest - next * 10));
-    rest = next;
-  }
-  *--at = '.';
-  while (rest >= 100) {
-    if (at - out < 2) return false;
-    put_pair(rest, at);
-  }
-  if (rest >= 10) {
-    if (at - out < 2) return false;
-    put_pair(rest, at);
-  } else if (rest != 0 || decimals == 0) {  // no digits at all: shown as "0."
-    if (at == out) return false;
-    *--at = static_cast<char>('0' + rest);
-  }
-  return true;
-}
-
-// Blanks from `out` to `at`: a few in a report's field, so no call of memset.
-void put_blanks(char* out, char* at) {
-  const auto count = static_cast<std::size_t>(at - out);
-  if (count >= 8) {
-    std::memset(out, ' ', count);
-  } else if (count >= 4) {
-    std::memcpy(out, "    ", 4);
-    std::memcpy(at - 4, "    ", 4);
-  } else if (count != 0) {
-    out[0] = ' ';
-    out[count / 2] = ' ';
-    out[count - 1] = ' ';
-  }
-}
-
-// The same rules on floor(|value| * 10^(decimals+1)) as an integer, for the
-// values of every report: no digit strings, a few multiplications, the
-// field written from its last column straight into `out`.
-void render_scaled(std::uint64_t scaled, bool negative, int width, int decimals, char* out) {
-  // The point and the decimals alone fill more than the field.
-  if (decimals >= width) return fill_asterisks(width, out);
-  char* at = out + width;
-  if (scaled == 0) {
-    // Too small to reach the last decimal: a bare zero, never signed.
-    for (int i = 0; i < decimals; ++i) *--at = '0';
-    *--at = '.';
-    return put_blanks(out, at);
-  }
-  // Round half away from zero at the last decimal, or at the seventh
-  // significant digit when more are shown (the rest show as zeros). Up to
-  // 10^8 (seven shown digits and the one after them) the first holds
-  // without counting the digits.
-  constexpr std::uint64_t most_shown_exactly = 100'000'000;
-  std::uint64_t rounded;
-  if (scaled < most_shown_exactly) {
-    rounded = (scaled + 5) / 10;
-  } else {
-    int digits = 0;
-    for (std::uint64_t rest = scaled; rest != 0; rest /= 10) ++digits;
-    const int shown_digits = digits - 1;
-    std::uint64_t power = 1;
-    for (int i = max_significant_digits; i < shown_digits; ++i) power *= 10;
-    const std::uint64_t eight = scaled / power;  // seven kept and the first dropped
-    rounded = (eight + 5) / 10 * power;
-  }
-
-  // The decimals fit (checked above); each digit before the point, and the
-  // sign, needs a column left. In 32 bits where the digits fit, as in
-  // every report: a cheaper division.
-  const bool fits = rounded <= UINT32_MAX
-                        ? put_fixed_digits(static_cast<std::uint32_t>(rounded), decimals, out, at)
-                        : put_fixed_digits(rounded, decimals, out, at);
-  if (!fits) return fill_asterisks(width, out);
-  if (negative && rounded != 0) {
-    if (at == out) return fill_asterisks(width, out);
-    *--at = '-';
-  }
-  put_blanks(out, at);
-}
-
 }  // namespace
 
-void render_fixed(float value, int width, int decimals, char* out) {
-  if (!is_finite(value)) return fill_asterisks(width, out);
-  if (const auto quick = scaled_magnitude(bits_of(value), decimals)) {
-    return render_scaled(*quick, is_negative(value), width, decimals, out);
-  }
-
+void detail::render_exact(float value, int width, int decimals, char* out) {
   const ScaledDigits scaled_value = scaled_digits(value, decimals);
   char text[max_text];
   int length = 0;
@@ -244,20 +93,12 @@ void render_fixed(float value, int width, int decimals, char* out) {
   fit(text, length, width, out);
 }
 
+void render_fixed(float value, int width, int decimals, char* out) {
+  detail::render_fixed_inline(value, width, decimals, out);
+}
+
 void render_integer(long value, int width, char* out) {
-  char reversed[24];
-  int count = 0;
-  // In unsigned arithmetic so that the most negative long has a magnitude.
-  unsigned long magnitude =
-      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  do {
-    reversed[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) reversed[count++] = '-';
-  char text[24];
-  std::reverse_copy(reversed, reversed + count, text);
-  fit(text, count, width, out);
+  detail::render_integer_inline(value, width, out);
 }
 
 }  // namespace toolkit

@@ -54,15 +54,6 @@ class RecordWriter {
 
 }  // namespace
 
-void detail::StatementOutput::note_number(Report& report, std::uint32_t value, int width,
-                                          int decimals) {
-  if (report.output_.overflowed() || report.numbers_count_ == Report::numbers_kept) return;
-  report.number_keys_[report.numbers_count_] = Report::number_key(value, width, decimals);
-  report.number_at_[report.numbers_count_] =
-      static_cast<std::uint16_t>(report.output_.view().size() - static_cast<std::size_t>(width));
-  ++report.numbers_count_;
-}
-
 namespace {
 
 // Where a number's field now ends the bytes, for the record of the run:

@@ -11,6 +11,8 @@
 
 #include "toolkit/command_line.hpp"
 #include "toolkit/fixed_point.hpp"
+#include "toolkit/fixed_point_inline.hpp"
+#include "toolkit/float_bits.hpp"
 #include "toolkit/line_definition.hpp"
 #include "toolkit/line_steps.hpp"
 #include "toolkit/run_result.hpp"
@@ -120,7 +122,15 @@ void check_value_count() {
 // the fields of the numbers it showed whole (report_writer.cpp).
 struct StatementOutput {
   static OutputBuffer& bytes(Report& report) { return report.output_; }
-  static void note_number(Report& report, std::uint32_t value, int width, int decimals);
+  // Where a number's field now ends the bytes (a real by its bits, an
+  // integer by its value), kept while the bytes are whole.
+  static void note_number(Report& report, std::uint32_t value, int width, int decimals) {
+    if (report.output_.overflowed() || report.numbers_count_ == Report::numbers_kept) return;
+    report.number_keys_[report.numbers_count_] = Report::number_key(value, width, decimals);
+    report.number_at_[report.numbers_count_] = static_cast<std::uint16_t>(
+        report.output_.view().size() - static_cast<std::size_t>(width));
+    ++report.numbers_count_;
+  }
 };
 
 // The writer's state after a text that may have been empty, for the loose
@@ -140,6 +150,31 @@ void put_loose_fixed(Report& report, LooseState& loose, float value, int width, 
 void put_loose_integer(Report& report, LooseState& loose, long value, int width);
 void put_loose_text_width(Report& report, LooseState& loose, std::string_view text, int width);
 
+// A number field shown whole, of a layout known while compiling: rendered
+// straight into the bytes, one function a layout.
+template <int Width, int Decimals>
+[[gnu::noinline]] void put_fixed_field(Report& report, float value) {
+  OutputBuffer& out = StatementOutput::bytes(report);
+  char* at = out.room(Width);
+  if (!at) return put_fixed(report, value, Width, Decimals, false);
+  render_fixed_inline(value, Width, Decimals, at);
+  out.commit(Width);
+  StatementOutput::note_number(report, bits_of(value), Width, Decimals);
+}
+
+template <int Width>
+[[gnu::noinline]] void put_integer_field(Report& report, long value) {
+  OutputBuffer& out = StatementOutput::bytes(report);
+  char* at = out.room(Width);
+  if (!at || value < INT32_MIN || value > INT32_MAX) {
+    return put_integer(report, value, Width, false);
+  }
+  render_integer_inline(value, Width, at);
+  out.commit(Width);
+  StatementOutput::note_number(report, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)),
+                               Width, -1);
+}
+
 template <const auto& Line, std::size_t I, class Values>
 void run_step(Report& report, LooseState& loose, const Values& values) {
   constexpr Step step = Line.steps[I];
@@ -154,11 +189,14 @@ void run_step(Report& report, LooseState& loose, const Values& values) {
       put_text(report, loose, std::string_view(std::get<step.value>(values)), characters,
                step.drop_first, step.pending, step.control);
     }
+  } else if constexpr (step.kind == StepKind::fixed && !step.drop_first) {
+    put_fixed_field<step.width, step.decimals>(report, std::get<step.value>(values));
   } else if constexpr (step.kind == StepKind::fixed) {
-    put_fixed(report, std::get<step.value>(values), step.width, step.decimals, step.drop_first);
+    put_fixed(report, std::get<step.value>(values), step.width, step.decimals, true);
+  } else if constexpr (step.kind == StepKind::integer && !step.drop_first) {
+    put_integer_field<step.width>(report, static_cast<long>(std::get<step.value>(values)));
   } else if constexpr (step.kind == StepKind::integer) {
-    put_integer(report, static_cast<long>(std::get<step.value>(values)), step.width,
-                step.drop_first);
+    put_integer(report, static_cast<long>(std::get<step.value>(values)), step.width, true);
   } else if constexpr (step.kind == StepKind::text_width) {
     put_text_width(report, std::string_view(std::get<step.value>(values)), step.width,
                    step.drop_first);
