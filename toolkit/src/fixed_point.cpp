@@ -44,6 +44,51 @@ ScaledDigits scaled_digits(float value, int decimals) {
 
 }  // namespace
 
+// The same rules on floor(|value| * 10^(decimals+1)) as an integer, for
+// any value that fits 64 bits: no digit strings, a few multiplications,
+// the field written from its last column straight into `out`.
+void detail::render_scaled(std::uint64_t scaled, bool negative, int width, int decimals, char* out) {
+  // The point and the decimals alone fill more than the field.
+  if (decimals >= width) return fill_asterisks(width, out);
+  char* at = out + width;
+  if (scaled == 0) {
+    // Too small to reach the last decimal: a bare zero, never signed.
+    for (int i = 0; i < decimals; ++i) *--at = '0';
+    *--at = '.';
+    return put_blanks(out, at);
+  }
+  // Round half away from zero at the last decimal, or at the seventh
+  // significant digit when more are shown (the rest show as zeros). Up to
+  // 10^8 (seven shown digits and the one after them) the first holds
+  // without counting the digits.
+  constexpr std::uint64_t most_shown_exactly = 100'000'000;
+  std::uint64_t rounded;
+  if (scaled < most_shown_exactly) {
+    rounded = (scaled + 5) / 10;
+  } else {
+    int digits = 0;
+    for (std::uint64_t rest = scaled; rest != 0; rest /= 10) ++digits;
+    const int shown_digits = digits - 1;
+    std::uint64_t power = 1;
+    for (int i = max_significant_digits; i < shown_digits; ++i) power *= 10;
+    const std::uint64_t eight = scaled / power;  // seven kept and the first dropped
+    rounded = (eight + 5) / 10 * power;
+  }
+
+  // The decimals fit (checked above); each digit before the point, and the
+  // sign, needs a column left. In 32 bits where the digits fit, as in
+  // every report: a cheaper division.
+  const bool fits = rounded <= UINT32_MAX
+                        ? put_fixed_digits(static_cast<std::uint32_t>(rounded), decimals, out, at)
+                        : put_fixed_digits(rounded, decimals, out, at);
+  if (!fits) return fill_asterisks(width, out);
+  if (negative && rounded != 0) {
+    if (at == out) return fill_asterisks(width, out);
+    *--at = '-';
+  }
+  put_blanks(out, at);
+}
+
 void detail::render_exact(float value, int width, int decimals, char* out) {
   const ScaledDigits scaled_value = scaled_digits(value, decimals);
   char text[max_text];

@@ -96,64 +96,23 @@ inline bool put_fixed_digits(Unsigned rest, int decimals, char* out, char*& at) 
 }
 
 // Blanks from `out` to `at`: a few in a report's field, so no call of memset.
-inline void put_blanks(char* out, char* at) {
+inline void put_blanks(char* out, const char* at) {
   const auto count = static_cast<std::size_t>(at - out);
   if (count >= 8) {
     std::memset(out, ' ', count);
   } else if (count >= 4) {
-    std::memcpy(out, "    ", 4);
-    std::memcpy(at - 4, "    ", 4);
-  } else if (count != 0) {
-    out[0] = ' ';
-    out[count / 2] = ' ';
-    out[count - 1] = ' ';
-  }
-}
-
-// The same rules on floor(|value| * 10^(decimals+1)) as an integer, for the
-// values of every report: no digit strings, a few multiplications, the
-// field written from its last column straight into `out`.
-inline void render_scaled(std::uint64_t scaled, bool negative, int width, int decimals, char* out) {
-  // The point and the decimals alone fill more than the field.
-  if (decimals >= width) return fill_asterisks(width, out);
-  char* at = out + width;
-  if (scaled == 0) {
-    // Too small to reach the last decimal: a bare zero, never signed.
-    for (int i = 0; i < decimals; ++i) *--at = '0';
-    *--at = '.';
-    return put_blanks(out, at);
-  }
-  // Round half away from zero at the last decimal, or at the seventh
-  // significant digit when more are shown (the rest show as zeros). Up to
-  // 10^8 (seven shown digits and the one after them) the first holds
-  // without counting the digits.
-  constexpr std::uint64_t most_shown_exactly = 100'000'000;
-  std::uint64_t rounded;
-  if (scaled < most_shown_exactly) {
-    rounded = (scaled + 5) / 10;
+    std::memset(out, ' ', 4);
+    std::memset(out + (count - 4), ' ', 4);
   } else {
-    int digits = 0;
-    for (std::uint64_t rest = scaled; rest != 0; rest /= 10) ++digits;
-    const int shown_digits = digits - 1;
-    std::uint64_t power = 1;
-    for (int i = max_significant_digits; i < shown_digits; ++i) power *= 10;
-    const std::uint64_t eight = scaled / power;  // seven kept and the first dropped
-    rounded = (eight + 5) / 10 * power;
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (i < count) out[i] = ' ';
+    }
   }
-
-  // The decimals fit (checked above); each digit before the point, and the
-  // sign, needs a column left. In 32 bits where the digits fit, as in
-  // every report: a cheaper division.
-  const bool fits = rounded <= UINT32_MAX
-                        ? put_fixed_digits(static_cast<std::uint32_t>(rounded), decimals, out, at)
-                        : put_fixed_digits(rounded, decimals, out, at);
-  if (!fits) return fill_asterisks(width, out);
-  if (negative && rounded != 0) {
-    if (at == out) return fill_asterisks(width, out);
-    *--at = '-';
-  }
-  put_blanks(out, at);
 }
+
+// The same rules on floor(|value| * 10^(decimals+1)) as an integer, for
+// any value it holds (fixed_point.cpp).
+void render_scaled(std::uint64_t scaled, bool negative, int width, int decimals, char* out);
 
 // The rules on the exact decimal expansion, for values too large or
 // decimals too many for 64 bits (fixed_point.cpp).
@@ -163,10 +122,24 @@ void render_exact(float value, int width, int decimals, char* out);
                                                       char* out) {
   const std::uint32_t bits = bits_of(value);
   if ((bits & 0x7f800000u) == 0x7f800000u) return fill_asterisks(width, out);  // not finite
-  if (const auto quick = scaled_magnitude(bits, decimals)) {
-    return render_scaled(*quick, (bits >> 31) != 0, width, decimals, out);
+  const auto scaled = scaled_magnitude(bits, decimals);
+  if (!scaled) return render_exact(value, width, decimals, out);
+  const bool negative = (bits >> 31) != 0;
+  // As in every report: a digit to round at, at most seven shown and the
+  // one after them, so the rounding at the last decimal holds and the
+  // digits fit 32 bits; the point and the decimals within the field.
+  constexpr std::uint64_t most_shown_exactly = 100'000'000;
+  if (*scaled == 0 || *scaled >= most_shown_exactly || decimals >= width) {
+    return render_scaled(*scaled, negative, width, decimals, out);
   }
-  render_exact(value, width, decimals, out);
+  const auto rounded = static_cast<std::uint32_t>((*scaled + 5) / 10);  // half away from zero
+  char* at = out + width;
+  if (!put_fixed_digits(rounded, decimals, out, at)) return fill_asterisks(width, out);
+  if (negative && rounded != 0) {
+    if (at == out) return fill_asterisks(width, out);
+    *--at = '-';
+  }
+  put_blanks(out, at);
 }
 
 [[gnu::always_inline]] inline void render_integer_inline(long value, int width, char* out) {
