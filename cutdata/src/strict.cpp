@@ -1,6 +1,7 @@
 #include "strict.hpp"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include "decimal_reading.hpp"
@@ -187,22 +188,32 @@ std::string check_flutes(std::string_view word) {
          " (only the first character counts); write one digit, e.g. 4FL";
 }
 
-template <class Code, std::size_t N, class Upper, class Lower>
-const Code* exact_code(const std::array<Code, N>& codes, std::string_view word, Upper upper_code,
-                       Lower lower_code) {
-  // Byte for byte in place: a code is a few bytes, fewer than a call to
-  // compare them costs.
-  const auto same = [word](std::string_view code) {
-    if (word.size() != code.size()) return false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-      if (word[i] != code[i]) return false;
+// Up to seven bytes and how many as one number (0 for more, which no code
+// has), so that a word is compared with a code in one step.
+constexpr std::uint64_t packed(std::string_view text) {
+  if (text.size() > 7) return 0;
+  std::uint64_t value = text.size();
+  for (const char c : text) value = value << 8 | static_cast<unsigned char>(c);
+  return value;
+}
+
+// Whether `word` is exactly one of the codes of the list, in its upper or
+// its lower case: every code word of every job is checked.
+template <const auto& codes, auto upper_code, auto lower_code>
+bool is_exact_code(std::string_view word) {
+  static constexpr auto packed_codes = [] {
+    std::array<std::uint64_t, 2 * codes.size()> all{};
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      all[2 * i] = packed(codes[i].*upper_code);
+      all[2 * i + 1] = packed(codes[i].*lower_code);
     }
-    return true;
-  };
-  for (const Code& code : codes) {
-    if (same(code.*upper_code) || same(code.*lower_code)) return &code;
+    return all;
+  }();
+  const std::uint64_t typed = packed(word);
+  for (const std::uint64_t code : packed_codes) {
+    if (code == typed) return true;
   }
-  return nullptr;
+  return false;
 }
 
 template <class Code, std::size_t N, class Upper>
@@ -214,8 +225,8 @@ std::string valid_codes(const std::array<Code, N>& codes, Upper upper_code) {
 
 std::string check_work_material(std::string_view word, int field_length) {
   using toolkit::WorkMaterialCode;
-  if (exact_code(toolkit::work_materials, word, &WorkMaterialCode::upper,
-                 &WorkMaterialCode::lower)) {
+  if (is_exact_code<toolkit::work_materials, &WorkMaterialCode::upper, &WorkMaterialCode::lower>(
+          word)) {
     return {};
   }
   const std::string_view field = word.substr(0, static_cast<std::size_t>(field_length));
@@ -243,8 +254,12 @@ std::string check_work_material(std::string_view word, int field_length) {
 std::string check_cutter(std::string_view word, bool reamer) {
   using toolkit::CutterMaterialCode;
   const auto upper_code = reamer ? &CutterMaterialCode::reamer_upper : &CutterMaterialCode::upper;
-  const auto lower_code = reamer ? &CutterMaterialCode::reamer_lower : &CutterMaterialCode::lower;
-  if (exact_code(toolkit::cutter_materials, word, upper_code, lower_code)) return {};
+  const bool exact =
+      reamer ? is_exact_code<toolkit::cutter_materials, &CutterMaterialCode::reamer_upper,
+                             &CutterMaterialCode::reamer_lower>(word)
+             : is_exact_code<toolkit::cutter_materials, &CutterMaterialCode::upper,
+                             &CutterMaterialCode::lower>(word);
+  if (exact) return {};
   const std::string typed = upper_case(word);
   // A code of the other programs: the reamer's micrograin carbide is MCB.
   const CutterMaterialCode* meant = nullptr;
@@ -264,14 +279,16 @@ void note_misread_words(JobOutcome& outcome, const toolkit::CommandLine& words) 
   for (const toolkit::WordReading& reading : outcome.readings) {
     if (reading.word <= 0 || reading.word >= words.argument_count()) continue;
     const std::string_view word = words.word(reading.word);
-    std::string refusal;
-    switch (reading.use) {
-      case WordUse::number: refusal = check_number(word); break;
-      case WordUse::flute_digit: refusal = check_flutes(word); break;
-      case WordUse::work_material: refusal = check_work_material(word, reading.field_length); break;
-      case WordUse::cutter_material: refusal = check_cutter(word, false); break;
-      case WordUse::reamer_tool: refusal = check_cutter(word, true); break;
-    }
+    std::string refusal = [&]() -> std::string {
+      switch (reading.use) {
+        case WordUse::number: return check_number(word);
+        case WordUse::flute_digit: return check_flutes(word);
+        case WordUse::work_material: return check_work_material(word, reading.field_length);
+        case WordUse::cutter_material: return check_cutter(word, false);
+        case WordUse::reamer_tool: return check_cutter(word, true);
+      }
+      return {};
+    }();
     if (!refusal.empty()) outcome.add_composed_warning("misread_word", std::move(refusal), true);
   }
 }
