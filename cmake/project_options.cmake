@@ -57,11 +57,16 @@ endif()
 # where they would throw, without the throw machinery and its type
 # descriptions (-fno-exceptions itself refuses the `throw` with which a
 # consteval lookup of a name that is not there fails to compile).
+# Sign extension and bulk memory instructions (in every browser since 2021,
+# and on by default in newer emscripten) are shorter than their first
+# WebAssembly spellings.
 if(EMSCRIPTEN)
   target_compile_options(project_options INTERFACE
-    $<$<CONFIG:Release,MinSizeRel>:-Oz -flto -finline-functions> -fno-rtti)
+    $<$<CONFIG:Release,MinSizeRel>:-Oz -flto -finline-functions> -fno-rtti
+    -msign-ext -mbulk-memory)
   target_compile_definitions(project_options INTERFACE _LIBCPP_NO_EXCEPTIONS)
-  target_link_options(project_options INTERFACE $<$<CONFIG:Release,MinSizeRel>:-Oz -flto>)
+  target_link_options(project_options INTERFACE $<$<CONFIG:Release,MinSizeRel>:-Oz -flto>
+    -msign-ext -mbulk-memory)
 endif()
 
 if(BUILD_FUZZERS)
