@@ -22,7 +22,10 @@ constexpr double tenth = 0.1f;
 constexpr double hundredth = 0.01f;
 constexpr double thousandth = 0.001f;
 
-int digit_value(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+int digit_value(char c) {
+  const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+  return digit <= 9 ? static_cast<int>(digit) : 0;
+}
 
 }  // namespace
 
@@ -36,16 +39,16 @@ struct FieldDigits {
 };
 
 FieldDigits digits_of(const ArgumentField<4>& field) {
-  int point = 1;
-  for (int i = 4; i >= 1; --i) {
-    if (field[i - 1] != ' ') {
-      point = i + 1;
-      break;
-    }
-  }
-  for (int i = 1; i <= 4; ++i) {
-    if (field[i - 1] == '.') point = i;
-  }
+  // The last point, else just after the last non-blank character.
+  int point = field[3] == '.'   ? 4
+              : field[2] == '.' ? 3
+              : field[1] == '.' ? 2
+              : field[0] == '.' ? 1
+              : field[3] != ' ' ? 5
+              : field[2] != ' ' ? 4
+              : field[1] != ' ' ? 3
+              : field[0] != ' ' ? 2
+                                : 1;
   return {digit_value(field[0]), digit_value(field[1]), digit_value(field[2]),
           digit_value(field[3]), point};
 }

@@ -13,10 +13,9 @@ namespace {
 constexpr std::optional<std::uint64_t> keyword_key(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.size() > 8) return std::nullopt;
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    const auto byte = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
-    key |= static_cast<std::uint64_t>(byte) << (8 * i);
+  std::uint64_t key = 0x2020202020202020;  // eight blanks
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    key ^= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i]) ^ ' ') << (8 * i);
   }
   return key;
 }

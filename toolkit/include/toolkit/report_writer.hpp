@@ -175,6 +175,19 @@ template <int Width>
                                Width, -1);
 }
 
+// A text in a field of a width known while compiling, shown whole: a
+// word of exactly that width (a program's echo of a code) is one copy of
+// a fixed size.
+template <int Width>
+void put_text_field(Report& report, std::string_view text) {
+  constexpr auto width = static_cast<std::size_t>(Width);
+  if (text.size() >= width) {
+    StatementOutput::bytes(report).append({text.data(), width});
+  } else {
+    put_text_width(report, text, Width, false);
+  }
+}
+
 template <const auto& Line, std::size_t I, class Values>
 void run_step(Report& report, LooseState& loose, const Values& values) {
   constexpr Step step = Line.steps[I];
@@ -197,6 +210,8 @@ void run_step(Report& report, LooseState& loose, const Values& values) {
     put_integer_field<step.width>(report, static_cast<long>(std::get<step.value>(values)));
   } else if constexpr (step.kind == StepKind::integer) {
     put_integer(report, static_cast<long>(std::get<step.value>(values)), step.width, true);
+  } else if constexpr (step.kind == StepKind::text_width && !step.drop_first) {
+    put_text_field<step.width>(report, std::string_view(std::get<step.value>(values)));
   } else if constexpr (step.kind == StepKind::text_width) {
     put_text_width(report, std::string_view(std::get<step.value>(values)), step.width,
                    step.drop_first);
