@@ -27,15 +27,19 @@ function check(ok, what, detail = "") {
   }
 }
 
-// Each call on a fresh instance, as the page makes one.
+// Each call on a fresh instance, as the page makes one. The 16 bytes
+// the inflater may read past the data hold ones: bits it must not use.
 function inflate(deflated, capacity) {
   const { exports } = new WebAssembly.Instance(new WebAssembly.Module(wasm));
   const at = exports.free_memory();
-  const missing = at + deflated.length + capacity - exports.memory.buffer.byteLength;
+  const to = at + deflated.length + 16;
+  const missing = to + capacity - exports.memory.buffer.byteLength;
   if (missing > 0) exports.memory.grow(Math.ceil(missing / 65536));
-  new Uint8Array(exports.memory.buffer).set(deflated, at);
-  const got = exports.inflate(at, deflated.length, at + deflated.length, capacity);
-  return { got, bytes: Buffer.from(new Uint8Array(exports.memory.buffer, at + deflated.length, Math.max(got, 0))) };
+  const memory = new Uint8Array(exports.memory.buffer);
+  memory.set(deflated, at);
+  memory.fill(0xff, at + deflated.length, to);
+  const got = exports.inflate(at, deflated.length, to, capacity);
+  return { got, bytes: Buffer.from(new Uint8Array(exports.memory.buffer, to, Math.max(got, 0))) };
 }
 
 // A fixed pseudo-random sequence (xorshift), so that every run tests the same data.

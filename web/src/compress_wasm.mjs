@@ -54,11 +54,12 @@ if (named < 0 || script.indexOf(placeholder, named + 1) >= 0 || named > from) {
 const { exports: unpack } = new WebAssembly.Instance(new WebAssembly.Module(inflater));
 const size = packed.readUInt32LE(packed.length - 4);
 const at = unpack.free_memory();
-const missing = at + packed.length + size - unpack.memory.buffer.byteLength;
+const to = at + packed.length + 16;
+const missing = to + size - unpack.memory.buffer.byteLength;
 if (missing > 0) unpack.memory.grow(Math.ceil(missing / 65536));
 new Uint8Array(unpack.memory.buffer).set(packed, at);
-const got = unpack.inflate(at + 10, packed.length - 18, at + packed.length, size);
-if (got !== bytes.length || !bytes.equals(new Uint8Array(unpack.memory.buffer, at + packed.length, got))) {
+const got = unpack.inflate(at + 10, packed.length - 18, to, size);
+if (got !== bytes.length || !bytes.equals(new Uint8Array(unpack.memory.buffer, to, got))) {
   throw new Error(`${inflaterFile} does not give the WebAssembly back from ${zopfli}'s bytes`);
 }
 

@@ -33,7 +33,7 @@ struct Code {
 struct Stream {
   const uint8_t* in;
   uint32_t in_size;
-  uint32_t at;    // bytes read, counting the zeros past the end
+  uint32_t at;    // bytes read, past the end too
   uint64_t bits;  // the next bits, first in the lowest
   int bit_count;
   uint8_t* out;
@@ -41,26 +41,24 @@ struct Stream {
   uint8_t* out_end;
 };
 
-// At least 57 bits in hand: eight bytes in one load where they are there
-// (WebAssembly is little-endian), else a byte at a time, zeros past the end
-// (an error if used).
-void fill(Stream* s) {
-  if (s->at + 8 <= s->in_size) {
-    uint64_t next;
-    __builtin_memcpy(&next, s->in + s->at, 8);
-    s->bits |= next << s->bit_count;
-    s->at += static_cast<uint32_t>(63 - s->bit_count) >> 3;
-    s->bit_count |= 56;
-    return;
-  }
-  while (s->bit_count <= 56) {
-    if (s->at < s->in_size) s->bits |= uint64_t{s->in[s->at]} << s->bit_count;
-    ++s->at;
-    s->bit_count += 8;
-  }
+// fill, take and decode are inlined into codes(), which works on a copy of
+// the stream in locals: the engine runs this module as it first compiles
+// it, and there locals are registers, a Stream in memory loads and stores.
+#define INLINE [[gnu::always_inline]] inline
+
+// At least 57 bits in hand, eight bytes in one load (WebAssembly is
+// little-endian). Near the end the load reaches past the data: the caller
+// leaves 16 bytes there to be read, whatever they hold, and a run that
+// uses any of their bits fails.
+INLINE void fill(Stream* s) {
+  uint64_t next;
+  __builtin_memcpy(&next, s->in + s->at, 8);
+  s->bits |= next << s->bit_count;
+  s->at += static_cast<uint32_t>(63 - s->bit_count) >> 3;
+  s->bit_count |= 56;
 }
 
-uint32_t take(Stream* s, int count) {
+INLINE uint32_t take(Stream* s, int count) {
   if (s->bit_count < count) fill(s);
   const auto value = static_cast<uint32_t>(s->bits & ((1u << count) - 1));
   s->bits >>= count;
@@ -108,60 +106,96 @@ int build(Code* code, const uint8_t* lengths, int symbols) {
   return 1;
 }
 
-// The next symbol, or -1 for bits that are no code.
-int decode(Stream* s, const Code* code) {
-  if (s->bit_count < max_bits) fill(s);
-  const uint16_t entry = code->fast[s->bits & ((1u << fast_bits) - 1)];
-  if (entry != 0) {
-    s->bits >>= entry >> 9;
-    s->bit_count -= entry >> 9;
-    return entry & 511;
-  }
-  // A longer code, a bit at a time.
+// The code that `bits` (at least max_bits of them) start with, found a
+// bit at a time, as a fast entry: length << 9 | symbol; 0 for bits that
+// are no code. For the rare codes longer than fast_bits, and the headers.
+[[gnu::noinline]] int long_code(uint64_t bits, const Code* code) {
   int value = 0;
   int first = 0;
   int index = 0;
-  for (int length = 1; length <= max_bits; ++length) {
-    value |= static_cast<int>(take(s, 1));
+  for (int length = 1; length <= max_bits; ++length, bits >>= 1) {
+    value |= static_cast<int>(bits & 1);
     const int count = code->count[length];
-    if (value - first < count) return code->symbol[index + value - first];
+    if (value - first < count) return length << 9 | code->symbol[index + value - first];
     index += count;
     first = (first + count) << 1;
     value <<= 1;
   }
-  return -1;
+  return 0;
 }
 
-const uint16_t length_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-const uint8_t length_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const uint16_t distance_base[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
-                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
-                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-const uint8_t distance_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+// The next symbol, or -1 for bits that are no code.
+INLINE int decode(Stream* s, const Code* code) {
+  if (s->bit_count < max_bits) fill(s);
+  int entry = code->fast[s->bits & ((1u << fast_bits) - 1)];
+  if (entry == 0) entry = long_code(s->bits, code);
+  if (entry == 0) return -1;
+  s->bits >>= entry >> 9;
+  s->bit_count -= entry >> 9;
+  return entry & 511;
+}
 
-// One block's data; 0 on an error.
-int codes(Stream* s, const Code* literals, const Code* distances) {
+// The match lengths (3 to 258) and distances (1 to 32768) each symbol
+// stands for: a base, and how many extra bits follow to add to it.
+uint16_t length_base[29];
+uint8_t length_extra[29];
+uint16_t distance_base[30];
+uint8_t distance_extra[30];
+
+void make_tables() {
+  int base = 3;
+  for (int i = 0; i < 28; ++i) {
+    length_extra[i] = static_cast<uint8_t>(i < 8 ? 0 : (i - 4) / 4);
+    length_base[i] = static_cast<uint16_t>(base);
+    base += 1 << length_extra[i];
+  }
+  length_base[28] = 258;  // one short of where the run above goes
+  length_extra[28] = 0;
+  base = 1;
+  for (int i = 0; i < 30; ++i) {
+    distance_extra[i] = static_cast<uint8_t>(i < 4 ? 0 : (i - 2) / 2);
+    distance_base[i] = static_cast<uint16_t>(base);
+    base += 1 << distance_extra[i];
+  }
+}
+
+// Out of line, for the blocks' headers.
+[[gnu::noinline]] uint32_t bits(Stream* s, int count) { return take(s, count); }
+[[gnu::noinline]] uint64_t peek(Stream* s) {
+  if (s->bit_count < max_bits) fill(s);
+  return s->bits;
+}
+
+// One block's data; 0 on an error. (One place decodes both codes: the
+// distance after a length.)
+int codes(Stream* stream, const Code* literals, const Code* distances) {
+  Stream local = *stream;
+  Stream* const s = &local;
+  const auto done = [&](int fine) {
+    *stream = local;
+    return fine;
+  };
+  uint32_t length = 0;  // of the match whose distance comes next, or 0
   for (;;) {
-    int symbol = decode(s, literals);
-    if (symbol < 0) return 0;
-    if (symbol < 256) {
-      if (s->out == s->out_end) return 0;
-      *s->out++ = static_cast<uint8_t>(symbol);
+    int symbol = decode(s, length == 0 ? literals : distances);
+    if (symbol < 0) return done(0);
+    if (length == 0) {
+      if (symbol < 256) {
+        if (s->out == s->out_end) return done(0);
+        *s->out++ = static_cast<uint8_t>(symbol);
+        continue;
+      }
+      if (symbol == 256) return done(1);
+      symbol -= 257;
+      if (symbol >= 29) return done(0);
+      length = length_base[symbol] + take(s, length_extra[symbol]);
       continue;
     }
-    if (symbol == 256) return 1;
-    symbol -= 257;
-    if (symbol >= 29) return 0;
-    const uint32_t length = length_base[symbol] + take(s, length_extra[symbol]);
-    symbol = decode(s, distances);
-    if (symbol < 0 || symbol >= 30) return 0;
+    if (symbol >= 30) return done(0);
     const uint32_t distance = distance_base[symbol] + take(s, distance_extra[symbol]);
     if (distance > static_cast<uint32_t>(s->out - s->out_start) ||
         length > static_cast<uint32_t>(s->out_end - s->out)) {
-      return 0;
+      return done(0);
     }
     const uint8_t* from = s->out - distance;
     uint8_t* const end = s->out + length;
@@ -173,14 +207,15 @@ int codes(Stream* s, const Code* literals, const Code* distances) {
       for (uint8_t* to = s->out; to < end;) *to++ = *from++;  // a run of the last few bytes
     }
     s->out = end;
+    length = 0;
   }
 }
 
 int stored(Stream* s) {
-  take(s, s->bit_count & 7);  // to a byte's start
-  const uint32_t length = take(s, 16);
-  if ((take(s, 16) ^ 0xffff) != length || length > static_cast<uint32_t>(s->out_end - s->out)) return 0;
-  for (uint32_t i = 0; i < length; ++i) *s->out++ = static_cast<uint8_t>(take(s, 8));
+  bits(s, s->bit_count & 7);  // to a byte's start
+  const uint32_t length = bits(s, 16);
+  if ((bits(s, 16) ^ 0xffff) != length || length > static_cast<uint32_t>(s->out_end - s->out)) return 0;
+  for (uint32_t i = 0; i < length; ++i) *s->out++ = static_cast<uint8_t>(bits(s, 8));
   return 1;
 }
 
@@ -195,30 +230,32 @@ int fixed(Stream* s, Code* literals, Code* distances) {
 
 int dynamic(Stream* s, Code* literals, Code* distances) {
   const uint8_t order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-  const int literal_count = static_cast<int>(take(s, 5)) + 257;
-  const int distance_count = static_cast<int>(take(s, 5)) + 1;
-  const int length_count = static_cast<int>(take(s, 4)) + 4;
+  const int literal_count = static_cast<int>(bits(s, 5)) + 257;
+  const int distance_count = static_cast<int>(bits(s, 5)) + 1;
+  const int length_count = static_cast<int>(bits(s, 4)) + 4;
   if (literal_count > 286 || distance_count > 30) return 0;
   uint8_t lengths[literal_codes + distance_codes];
-  for (int i = 0; i < 19; ++i) lengths[order[i]] = i < length_count ? static_cast<uint8_t>(take(s, 3)) : 0;
+  for (int i = 0; i < 19; ++i) lengths[order[i]] = i < length_count ? static_cast<uint8_t>(bits(s, 3)) : 0;
   if (!build(literals, lengths, 19)) return 0;
   for (int at = 0; at < literal_count + distance_count;) {
-    int symbol = decode(s, literals);
-    if (symbol < 0) return 0;
-    if (symbol < 16) {
-      lengths[at++] = static_cast<uint8_t>(symbol);
+    const int entry = long_code(peek(s), literals);  // a few hundred a block
+    if (entry == 0) return 0;
+    bits(s, entry >> 9);
+    const int next = entry & 511;
+    if (next < 16) {
+      lengths[at++] = static_cast<uint8_t>(next);
       continue;
     }
     uint8_t length = 0;
     int repeat;
-    if (symbol == 16) {
+    if (next == 16) {
       if (at == 0) return 0;
       length = lengths[at - 1];
-      repeat = 3 + static_cast<int>(take(s, 2));
-    } else if (symbol == 17) {
-      repeat = 3 + static_cast<int>(take(s, 3));
+      repeat = 3 + static_cast<int>(bits(s, 2));
+    } else if (next == 17) {
+      repeat = 3 + static_cast<int>(bits(s, 3));
     } else {
-      repeat = 11 + static_cast<int>(take(s, 7));
+      repeat = 11 + static_cast<int>(bits(s, 7));
     }
     if (at + repeat > literal_count + distance_count) return 0;
     while (repeat-- > 0) lengths[at++] = length;
@@ -236,13 +273,15 @@ Code distance_code;
 
 // Inflates the deflate data in [in, in + in_size) to out, which has room
 // for capacity bytes: the number of bytes written, or -1 for data that is
-// not deflate, is cut short or does not fit.
+// not deflate, is cut short or does not fit. The 16 bytes after the data
+// are read too (see fill), and are not out's.
 extern "C" long inflate(const uint8_t* in, unsigned long in_size, uint8_t* out, unsigned long capacity) {
+  make_tables();
   Stream s = {in, static_cast<uint32_t>(in_size), 0, 0, 0, out, out, out + capacity};
   int last;
   do {
-    last = static_cast<int>(take(&s, 1));
-    const uint32_t type = take(&s, 2);
+    last = static_cast<int>(bits(&s, 1));
+    const uint32_t type = bits(&s, 2);
     int fine = type == 0   ? stored(&s)
                : type == 1 ? fixed(&s, &literal_code, &distance_code)
                : type == 2 ? dynamic(&s, &literal_code, &distance_code)

@@ -13,15 +13,17 @@ function unpackedWasm() {
   // gzip: a 10-byte header, the deflate data, and last the size unpacked.
   var end = packed.length;
   var size = (packed[end - 4] | packed[end - 3] << 8 | packed[end - 2] << 16 | packed[end - 1] << 24) >>> 0;
+  // (The inflater reads up to 16 bytes past its data.)
   var at = inflater.free_memory();
-  var missing = at + end + size - inflater.memory.buffer.byteLength;
+  var to = at + end + 16;
+  var missing = to + size - inflater.memory.buffer.byteLength;
   if (missing > 0) inflater.memory.grow(Math.ceil(missing / 65536));
   var memory = new Uint8Array(inflater.memory.buffer);
   memory.set(packed, at);
-  if (inflater.inflate(at + 10, end - 18, at + end, size) !== size) {
+  if (inflater.inflate(at + 10, end - 18, to, size) !== size) {
     throw new Error("the embedded WebAssembly does not unpack");
   }
-  return memory.subarray(at + end, at + end + size);
+  return memory.subarray(to, to + size);
 }
 
 Module["instantiateWasm"] = function (imports, receiveInstance) {
