@@ -183,11 +183,11 @@ void detail::put_loose_text_width(Report& report, LooseState& loose, std::string
 }
 
 namespace {
-constexpr auto closing_notice = line(line_break(), blanks(3), text());
+// The notice is set when the programs are built, so it is part of the
+// line's constant characters.
+constexpr auto closing_notice = line(line_break(), blanks(3), literal(closing_notice_text));
 }  // namespace
 
-void write_closing_notice(Report& report) {
-  write_report<closing_notice>(report, closing_notice_text);
-}
+void write_closing_notice(Report& report) { write_report<closing_notice>(report); }
 
 }  // namespace toolkit
