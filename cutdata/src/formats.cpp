@@ -335,49 +335,6 @@ std::string shown_on_terminal(std::string_view line) {
 
 namespace {
 
-// What a program's records hold the same for every job, from its
-// description: the start up to its words, and each figure's key (and the
-// chip load's unit after it).
-struct JsonLayout {
-  std::string start;
-  std::vector<std::string> keys;
-  std::vector<std::string> after;
-};
-
-JsonLayout json_layout(const ProgramDescription& program) {
-  JsonLayout layout;
-  layout.start = "{\"schema_version\":" + std::to_string(record_schema_version) + ",\"program\":";
-  append_json_string(layout.start, program.name);
-  layout.start += ",\"words\":";
-  for (const toolkit::FigureDescription& figure : program.figures) {
-    layout.keys.push_back(",\"" + std::string(figure.name) + "\":");
-    std::string& after = layout.after.emplace_back();
-    if (carries_its_unit(figure)) {
-      after = ",\"chip_load_unit\":\"";
-      append_lower_case(after, figure.unit);
-      after += '"';
-    }
-  }
-  return layout;
-}
-
-// The layouts of the build's programs, worked out once; nullptr for a
-// description that is not registered (a refused line's).
-const JsonLayout* registered_json_layout(const ProgramDescription* program) {
-  static const std::vector<JsonLayout> layouts = [] {
-    std::vector<JsonLayout> all;
-    for (const RegisteredProgram& registered : registered_programs()) {
-      all.push_back(json_layout(*registered.description));
-    }
-    return all;
-  }();
-  const auto programs = registered_programs();
-  for (std::size_t i = 0; i < programs.size(); ++i) {
-    if (programs[i].description == program) return &layouts[i];
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 namespace {
@@ -405,12 +362,14 @@ void append_words(RecordBuffer& out, const std::vector<std::string_view>& words)
   out.commit(at);
 }
 
-// A figure's key, value (null when not shown) and what follows it.
+// A figure's key and value (null when not shown), and the chip load's
+// unit after it.
 void append_figure(RecordBuffer& out, const FigureValue& figure,
-                   const toolkit::FigureDescription& described, std::string_view key,
-                   std::string_view after) {
-  char* at = out.room(key.size() + 4 + json_room(figure.view()) + after.size());
-  at = put(at, key);
+                   const toolkit::FigureDescription& described) {
+  char* at = out.room(described.name.size() + 8 + json_room(figure.view()));
+  at = put(at, ",\"");
+  at = put(at, described.name);
+  at = put(at, "\":");
   if (!figure.shown) {
     at = put(at, "null");
   } else if (described.is_text) {
@@ -418,17 +377,23 @@ void append_figure(RecordBuffer& out, const FigureValue& figure,
   } else {
     at = put(at, figure.view());
   }
-  out.commit(put(at, after));
+  out.commit(at);
+  if (carries_its_unit(described)) {
+    out += ",\"chip_load_unit\":\"";
+    append_lower_case(out, described.unit);
+    out += '"';
+  }
 }
 
 }  // namespace
 
 void append_json(RecordBuffer& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words) {
-  const JsonLayout* registered = registered_json_layout(outcome.program);
-  const JsonLayout unregistered = registered ? JsonLayout() : json_layout(*outcome.program);
-  const JsonLayout& layout = registered ? *registered : unregistered;
-  out += layout.start;
+  out += "{\"schema_version\":";
+  append_decimal(out, record_schema_version);
+  out += ",\"program\":";
+  append_json_string(out, outcome.program->name);
+  out += ",\"words\":";
   append_words(out, words);
   char* at = out.room(40);
   at = put(at, ",\"status\":");
@@ -439,7 +404,7 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
   append_json_string(out, outcome.report.bytes());
   const auto described = outcome.program->figures;
   for (std::size_t i = 0; i < described.size(); ++i) {
-    append_figure(out, outcome.figures[i], described[i], layout.keys[i], layout.after[i]);
+    append_figure(out, outcome.figures[i], described[i]);
   }
   at = out.room(40 + outcome.max_rpm_text.size());
   at = put(at, ",\"held_to_ceiling\":");
