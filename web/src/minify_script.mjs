@@ -14,6 +14,7 @@ const [from, to] = process.argv.slice(2);
 const source = readFileSync(from, "utf8");
 const result = await terser.minify(source, {
   ecma: 2020,
+  module: from.endsWith(".mjs"),  // an ES module (cli.mjs): its top level is its own
   compress: { passes: 2 },
   mangle: true,
   format: { comments: false },
