@@ -246,15 +246,6 @@ void append_json_string(RecordBuffer& out, std::string_view bytes) {
 
 namespace {
 
-// A warning's code or text: copied in quotes when it is known to need no
-// escape, else escaped.
-void append_warning_text(RecordBuffer& out, std::string_view text, bool plain_json) {
-  if (!plain_json) return append_json_string(out, text);
-  out += '"';
-  out += text;
-  out += '"';
-}
-
 bool needs_quotes(std::string_view text) {
   for (const char c : text) {
     if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
@@ -428,10 +419,23 @@ void append_json(RecordBuffer& out, const JobOutcome& outcome,
   for (int i = 0; i < outcome.warning_count; ++i) {
     if (i > 0) out += ',';
     const Warning& warning = outcome.warnings[i];
+    if (warning.plain_json) {
+      // Known to need no escape: the whole object in one room.
+      at = out.room(warning.code.size() + warning.text.size() + 48);
+      at = put(at, "{\"code\":\"");
+      at = put(at, warning.code);
+      at = put(at, "\",\"text\":\"");
+      at = put(at, warning.text);
+      at = put(at, "\",\"flags\":");
+      at = put_flag(at, warning.flags);
+      *at++ = '}';
+      out.commit(at);
+      continue;
+    }
     out += "{\"code\":";
-    append_warning_text(out, warning.code, warning.plain_json);
+    append_json_string(out, warning.code);
     out += ",\"text\":";
-    append_warning_text(out, warning.text, warning.plain_json);
+    append_json_string(out, warning.text);
     at = out.room(16);
     at = put(at, ",\"flags\":");
     at = put_flag(at, warning.flags);

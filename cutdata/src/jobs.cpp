@@ -10,6 +10,7 @@
 #include "records.hpp"
 #include "toolkit/exact_decimal.hpp"
 #include "toolkit/fixed_point.hpp"
+#include "toolkit/fixed_point_inline.hpp"
 #include "toolkit/float_bits.hpp"
 #include "toolkit/run_result.hpp"
 #include "toolkit/spindle_speed.hpp"
@@ -73,15 +74,91 @@ void RecordBuilder::number(std::size_t figure, float value) {
   put_json_digits(text, outcome_.figures[figure]);
 }
 
+namespace {
+
+// Any layout: rendered as the report does, then its blanks stripped.
+char* put_rendered_digits(char* to, toolkit::NumberField field, float value);
+
+// A layout known while compiling, straight to the JSON digits: the report's
+// own rules (toolkit/fixed_point_inline.hpp) with the scaling and digit
+// loops folded, and no field of blanks to strip again. What that common
+// path does not take (zero, eight digits or more, a value past 64 bits)
+// goes the long way, as in the report.
+template <int Width, int Decimals>
+char* put_fixed_digits(char* to, float value) {
+  static_assert(Decimals >= 1 && Decimals < Width && Width <= 16);
+  const std::uint32_t bits = toolkit::bits_of(value);
+  if ((bits & 0x7f800000u) == 0x7f800000u) return to;  // asterisks: not finite
+  const auto scaled = toolkit::detail::scaled_magnitude(bits, Decimals);
+  constexpr std::uint64_t most_shown_exactly = 100'000'000;
+  if (!scaled || *scaled == 0 || *scaled >= most_shown_exactly) {
+    return put_rendered_digits(to, {Width, Decimals}, value);
+  }
+  auto rest = static_cast<std::uint32_t>((*scaled + 5) / 10);  // half away from zero
+  const bool negative = (bits >> 31) != 0 && rest != 0;
+  char digits[32];
+  char* const end = digits + 16;
+  char* at = end;
+  int fraction = Decimals;
+  for (; fraction >= 2; fraction -= 2) toolkit::detail::put_pair(rest, at);
+  if (fraction == 1) {
+    const std::uint32_t next = rest / 10;
+    *--at = static_cast<char>('0' + (rest - next * 10));
+    rest = next;
+  }
+  *--at = '.';
+  const char* const point = at;
+  while (rest >= 100) toolkit::detail::put_pair(rest, at);
+  if (rest >= 10) {
+    toolkit::detail::put_pair(rest, at);
+  } else if (rest != 0) {
+    *--at = static_cast<char>('0' + rest);
+  }
+  // The report's field holds the digits, the point and a sign, or shows
+  // asterisks; JSON wants a 0 before a bare point.
+  if ((end - at) + (negative ? 1 : 0) > Width) return to;
+  if (at == point) *--at = '0';
+  if (negative) *--at = '-';
+  std::memcpy(to, at, 16);  // one copy of a known size: `to` has the room
+  return to + (end - at);
+}
+
+}  // namespace
+
+char* put_report_digits(char* to, toolkit::NumberField field, float value) {
+  // The layouts of the programs' speeds, feeds and surface speeds, which a
+  // machine's figures render again job after job; any other the long way.
+  switch (field.width * 16 + field.decimals) {
+    case 6 * 16 + 2: return put_fixed_digits<6, 2>(to, value);
+    case 7 * 16 + 2: return put_fixed_digits<7, 2>(to, value);
+    case 8 * 16 + 2: return put_fixed_digits<8, 2>(to, value);
+    case 9 * 16 + 3: return put_fixed_digits<9, 3>(to, value);
+    default: return put_rendered_digits(to, field, value);
+  }
+}
+
 FigureValue report_digits(toolkit::NumberField field, float value) {
+  FigureValue out;
+  out.length = static_cast<int>(put_report_digits(out.text, field, value) - out.text);
+  out.shown = out.length > 0;
+  return out;
+}
+
+namespace {
+
+char* put_rendered_digits(char* to, toolkit::NumberField field, float value) {
   char shown[toolkit::max_field_width];
   if (field.decimals == 0) {
     toolkit::render_integer(static_cast<long>(value), field.width, shown);
   } else {
     toolkit::render_fixed(value, field.width, field.decimals, shown);
   }
-  return json_digits({shown, static_cast<std::size_t>(field.width)});
+  const FigureValue digits = json_digits({shown, static_cast<std::size_t>(field.width)});
+  std::memcpy(to, digits.text, sizeof digits.text);
+  return to + digits.length;
 }
+
+}  // namespace
 
 bool RecordBuilder::in_range(std::size_t argument, float value) const {
   const toolkit::ArgumentDescription& described = outcome_.program->arguments[argument];

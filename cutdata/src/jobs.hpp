@@ -33,6 +33,10 @@ struct FigureValue {
 
 // `value` in `field`'s layout, the report's own digits as a JSON number.
 FigureValue report_digits(toolkit::NumberField field, float value);
+// The same digits at `to`, which has room for a FigureValue's text (whole:
+// it may be written past the digits); gives their end, `to` itself when
+// the report would not show the number.
+char* put_report_digits(char* to, toolkit::NumberField field, float value);
 
 struct Assumption {
   std::string_view what;  // "material", "cutter", "tool", "flutes", ...

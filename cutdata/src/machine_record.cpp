@@ -82,6 +82,14 @@ class FieldWriter {
     put(text, n - 1);
   }
   void put(std::string_view text) { put(text.data(), text.size()); }
+  // A figure of the job's own where the machine changed nothing, else the
+  // value rendered in its layout straight into the room.
+  void number(bool rendered, toolkit::NumberField layout, float value, const FigureValue& own) {
+    if (!rendered) return number(own);
+    char* const end = put_report_digits(at_, layout, value);
+    if (end == at_) return literal("null");
+    at_ = end;
+  }
   void number(const FigureValue& value) {
     if (value.shown) {
       // The whole digits field in one copy of a known size (the room has
@@ -95,7 +103,7 @@ class FieldWriter {
 
  private:
   void put(const char* text, std::size_t n) {
-    std::memcpy(at_, text, n);
+    copy_short(at_, text, n);  // a code or a name: a few bytes, no call
     at_ += n;
   }
   // The most the fields take: the name with every character escaped, every
@@ -107,15 +115,23 @@ class FieldWriter {
 };
 
 void append_machine_json(RecordBuffer& out, const JobOutcome& outcome) {
+  // machine_digits' figures, those rendered again straight into the record.
   const MachineOutcome& noted = outcome.machine;
-  const MachineDigits digits = machine_digits(outcome);
+  const auto& described = outcome.program->figures;
+  static constexpr FigureValue none;
+  const auto own = [&](std::size_t figure) -> const FigureValue& {
+    return noted.has_speed ? outcome.figures[figure] : none;
+  };
+  const std::size_t rpm = noted.rpm_figure, ipm = noted.ipm_figure, sfm = noted.sfm_figure;
+  const bool speed_moved = noted.has_speed && noted.limit != SpeedLimit::none;
+  const bool feed_held = noted.has_speed && noted.feed_held;
   FieldWriter fields(out);
   fields.literal(",\"machine\":");
   fields.put(noted.machine_json);
   fields.literal(",\"speed_asked\":");
-  fields.number(digits.asked);
+  fields.number(speed_moved, described[rpm].layout, noted.speed_asked, own(rpm));
   fields.literal(",\"speed_used\":");
-  fields.number(digits.used);
+  fields.number(own(rpm));
   fields.literal(",\"limited_by\":[");
   bool first = true;
   for_each_limit(noted, [&](std::string_view code) {
@@ -126,9 +142,9 @@ void append_machine_json(RecordBuffer& out, const JobOutcome& outcome) {
     fields.literal("\"");
   });
   fields.literal("],\"surface_speed_reached\":");
-  fields.number(digits.surface_speed);
+  fields.number(speed_moved, described[sfm].layout, noted.surface_speed_reached, own(sfm));
   fields.literal(",\"feed_worked_out\":");
-  fields.number(digits.feed);
+  fields.number(feed_held, described[ipm].layout, noted.feed_worked_out, own(ipm));
 }
 
 void append_machine_csv_header(RecordBuffer& out) {

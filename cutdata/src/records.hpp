@@ -93,20 +93,21 @@ template <class Program>
 std::optional<typename Program::Figures> figures_at_speed(const typename Program::Job& job,
                                                          float rpm, float asked) {
   // The first k to try: the speed halved until it is below the job's.
-  // Multiplying by an exact power of two is what ldexp does, bit for bit
-  // (a speed is far from float's least normal), without a library call a
-  // step: this runs for every job a machine moves.
-  const auto power_of_two = [](int k) { return static_cast<float>(1ULL << k); };
+  // Dividing by an exact power of two is what ldexp does, bit for bit (a
+  // speed is far from float's least normal), without a library call a
+  // step: this runs for every job a machine moves. The power is doubled
+  // along with k (exact up to 2^63), not converted from an integer a step.
   int k = 0;
-  while (k < 64 && rpm / power_of_two(k) >= asked) ++k;
-  for (; k < 64; ++k) {
-    auto figures = Program::calculate(job, rpm / power_of_two(k));
+  float power_of_two = 1.0f;
+  for (; k < 64 && rpm / power_of_two >= asked; ++k) power_of_two *= 2.0f;
+  for (; k < 64; ++k, power_of_two *= 2.0f) {
+    auto figures = Program::calculate(job, rpm / power_of_two);
     if (!figures || !figures->held_to_ceiling) {
       if (!figures) return figures;
       continue;
     }
     figures->rpm = rpm;
-    figures->ipm *= power_of_two(k);
+    figures->ipm *= power_of_two;
     return figures;
   }
   return std::nullopt;  // no job has a speed 2^64 below another
