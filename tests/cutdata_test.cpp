@@ -22,10 +22,12 @@
 #include "decimal_reading.hpp"
 #include "fixed_decimals.hpp"
 #include "formats.hpp"
+#include "jobs.hpp"
 #include "programs.hpp"
 #include "records.hpp"
 #include "toolkit/build_settings.hpp"
 #include "toolkit/command_line.hpp"
+#include "toolkit/fixed_point.hpp"
 #include "toolkit/materials.hpp"
 
 namespace {
@@ -244,6 +246,58 @@ TEST(Cutdata, AFixedWarningIsCopiedUnescapedOnlyWhenJsonAsItStands) {
     EXPECT_EQ(cutdata::fixed_warning("code", c.text).plain_json, c.plain) << c.text;
   }
   EXPECT_FALSE(cutdata::fixed_warning("a\"code", "plain").plain_json);
+}
+
+// A machine's figures are rendered in the programs' layouts by a path of
+// their own: the digits must be the report's field (render_fixed) without
+// its blanks and with a 0 before a bare point, or none where the field
+// shows asterisks, for values across every branch: zero and minus zero,
+// rounding at the last decimal, the field's edge, eight digits, huge and
+// tiny values, infinities and NaN, and a spread of bit patterns.
+TEST(Cutdata, MachineFigureDigitsAreTheReportsField) {
+  const auto expected = [](toolkit::NumberField field, float value) {
+    char shown[toolkit::max_field_width];
+    toolkit::render_fixed(value, field.width, field.decimals, shown);
+    std::string_view text(shown, static_cast<std::size_t>(field.width));
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    if (text.empty() || text[0] == '*') return std::string("not shown");
+    std::string digits;
+    if (text[0] == '-') {
+      digits = "-";
+      text.remove_prefix(1);
+    }
+    if (text[0] == '.') digits += '0';
+    digits += text;
+    return digits;
+  };
+  std::vector<float> values = {0.0f,       -0.0f,     0.004f,    0.005f,    -0.005f,   0.0049999f,
+                               0.995f,     -0.995f,   1.0f,      9.995f,    99.995f,   999.995f,
+                               9999.995f,  99999.99f, 999999.9f, 1234.5f,   -1234.5f,  123456.7f,
+                               -99999.99f, 12345678.f, 1e9f,     1e30f,     -1e30f,    1e-30f,
+                               1e-45f,     2180.2f,   763.942f,  24000.0f,  8000.0f,   0.0005f,
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN()};
+  std::uint32_t bits = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    // Mostly the range figures live in (2^-10 to 2^24), now and then anything.
+    const std::uint32_t pattern =
+        i % 8 == 0 ? bits : (bits & 0x807fffffu) | ((117u + (bits >> 8) % 34u) << 23);
+    float value;
+    std::memcpy(&value, &pattern, sizeof value);
+    values.push_back(value);
+  }
+  // The programs' four layouts, and one that goes the long way.
+  const toolkit::NumberField layouts[] = {{6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 4}};
+  for (const toolkit::NumberField field : layouts) {
+    for (const float value : values) {
+      const cutdata::FigureValue digits = cutdata::report_digits(field, value);
+      EXPECT_EQ(digits.shown ? std::string(digits.view()) : std::string("not shown"),
+                expected(field, value))
+          << field.width << "." << field.decimals << " " << value;
+    }
+  }
 }
 
 // Read back as JSON and then as Latin-1, the word is the bytes typed.
