@@ -79,20 +79,20 @@ namespace {
 // Any layout: rendered as the report does, then its blanks stripped.
 char* put_rendered_digits(char* to, toolkit::NumberField field, float value);
 
-// A layout known while compiling, straight to the JSON digits: the report's
-// own rules (toolkit/fixed_point_inline.hpp) with the scaling and digit
-// loops folded, and no field of blanks to strip again. What that common
-// path does not take (zero, eight digits or more, a value past 64 bits)
-// goes the long way, as in the report.
-template <int Width, int Decimals>
-char* put_fixed_digits(char* to, float value) {
-  static_assert(Decimals >= 1 && Decimals < Width && Width <= 16);
+// Decimals known while compiling, straight to the JSON digits: the report's
+// own rules (toolkit/fixed_point_inline.hpp) with the scaling and the
+// decimals' loop folded, and no field of blanks to strip again. What that
+// common path does not take (zero, eight digits or more, a value past 64
+// bits) goes the long way, as in the report.
+template <int Decimals>
+char* put_fixed_digits(char* to, float value, int width) {
+  static_assert(Decimals >= 1);
   const std::uint32_t bits = toolkit::bits_of(value);
   if ((bits & 0x7f800000u) == 0x7f800000u) return to;  // asterisks: not finite
   const auto scaled = toolkit::detail::scaled_magnitude(bits, Decimals);
   constexpr std::uint64_t most_shown_exactly = 100'000'000;
   if (!scaled || *scaled == 0 || *scaled >= most_shown_exactly) {
-    return put_rendered_digits(to, {Width, Decimals}, value);
+    return put_rendered_digits(to, {width, Decimals}, value);
   }
   auto rest = static_cast<std::uint32_t>((*scaled + 5) / 10);  // half away from zero
   const bool negative = (bits >> 31) != 0 && rest != 0;
@@ -116,7 +116,7 @@ char* put_fixed_digits(char* to, float value) {
   }
   // The report's field holds the digits, the point and a sign, or shows
   // asterisks; JSON wants a 0 before a bare point.
-  if ((end - at) + (negative ? 1 : 0) > Width) return to;
+  if ((end - at) + (negative ? 1 : 0) > width) return to;
   if (at == point) *--at = '0';
   if (negative) *--at = '-';
   std::memcpy(to, at, 16);  // one copy of a known size: `to` has the room
@@ -126,15 +126,13 @@ char* put_fixed_digits(char* to, float value) {
 }  // namespace
 
 char* put_report_digits(char* to, toolkit::NumberField field, float value) {
-  // The layouts of the programs' speeds, feeds and surface speeds, which a
-  // machine's figures render again job after job; any other the long way.
-  switch (field.width * 16 + field.decimals) {
-    case 6 * 16 + 2: return put_fixed_digits<6, 2>(to, value);
-    case 7 * 16 + 2: return put_fixed_digits<7, 2>(to, value);
-    case 8 * 16 + 2: return put_fixed_digits<8, 2>(to, value);
-    case 9 * 16 + 3: return put_fixed_digits<9, 3>(to, value);
-    default: return put_rendered_digits(to, field, value);
+  // The decimals of the programs' speeds, feeds and surface speeds, which
+  // a machine's figures render again job after job; any other the long way.
+  if (field.width > field.decimals) {
+    if (field.decimals == 2) return put_fixed_digits<2>(to, value, field.width);
+    if (field.decimals == 3) return put_fixed_digits<3>(to, value, field.width);
   }
+  return put_rendered_digits(to, field, value);
 }
 
 FigureValue report_digits(toolkit::NumberField field, float value) {
