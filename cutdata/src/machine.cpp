@@ -29,17 +29,6 @@ std::string describe_machine_json() {
   return out;
 }
 
-std::string_view limit_code(SpeedLimit limit) {
-  switch (limit) {
-    case SpeedLimit::none: return "";
-    case SpeedLimit::ceiling: return "ceiling";
-    case SpeedLimit::speed_step: return "speed_step";
-    case SpeedLimit::floor: return "floor";
-    case SpeedLimit::operator_speed: return "operator";
-  }
-  return "";
-}
-
 SpeedChoice choose_speed(const Machine& machine, float asked, bool held) {
   if (machine.operator_rpm) return {machine.operator_rpm->rpm, SpeedLimit::operator_speed, false};
   SpeedChoice choice{held ? machine.ceiling.rpm : asked, held ? SpeedLimit::ceiling : SpeedLimit::none,

@@ -39,7 +39,18 @@ struct Machine {
 // What held a job's speed or feed away from the program's, as records name it.
 enum class SpeedLimit { none, ceiling, speed_step, floor, operator_speed };
 
-std::string_view limit_code(SpeedLimit limit);  // "ceiling", ..., "" for none
+// "ceiling", ..., "" for none; here, so that a record writes the code
+// without a call.
+constexpr std::string_view limit_code(SpeedLimit limit) {
+  switch (limit) {
+    case SpeedLimit::none: return "";
+    case SpeedLimit::ceiling: return "ceiling";
+    case SpeedLimit::speed_step: return "speed_step";
+    case SpeedLimit::floor: return "floor";
+    case SpeedLimit::operator_speed: return "operator";
+  }
+  return "";
+}
 
 // What each code of a record's limited_by says, for the front ends that
 // show it (cutdata --describe gives them): the speed's, then the feed's.

@@ -117,21 +117,21 @@ class FieldWriter {
 void append_machine_json(RecordBuffer& out, const JobOutcome& outcome) {
   // machine_digits' figures, those rendered again straight into the record.
   const MachineOutcome& noted = outcome.machine;
-  const auto& described = outcome.program->figures;
-  static constexpr FigureValue none;
-  const auto own = [&](std::size_t figure) -> const FigureValue& {
-    return noted.has_speed ? outcome.figures[figure] : none;
-  };
-  const std::size_t rpm = noted.rpm_figure, ipm = noted.ipm_figure, sfm = noted.sfm_figure;
-  const bool speed_moved = noted.has_speed && noted.limit != SpeedLimit::none;
-  const bool feed_held = noted.has_speed && noted.feed_held;
   FieldWriter fields(out);
   fields.literal(",\"machine\":");
   fields.put(noted.machine_json);
+  if (!noted.has_speed) {  // then nothing limited it either
+    fields.literal(",\"speed_asked\":null,\"speed_used\":null,\"limited_by\":[],"
+                   "\"surface_speed_reached\":null,\"feed_worked_out\":null");
+    return;
+  }
+  const auto& described = outcome.program->figures;
+  const std::size_t rpm = noted.rpm_figure, ipm = noted.ipm_figure, sfm = noted.sfm_figure;
+  const bool speed_moved = noted.limit != SpeedLimit::none;
   fields.literal(",\"speed_asked\":");
-  fields.number(speed_moved, described[rpm].layout, noted.speed_asked, own(rpm));
+  fields.number(speed_moved, described[rpm].layout, noted.speed_asked, outcome.figures[rpm]);
   fields.literal(",\"speed_used\":");
-  fields.number(own(rpm));
+  fields.number(outcome.figures[rpm]);
   fields.literal(",\"limited_by\":[");
   bool first = true;
   for_each_limit(noted, [&](std::string_view code) {
@@ -142,9 +142,11 @@ void append_machine_json(RecordBuffer& out, const JobOutcome& outcome) {
     fields.literal("\"");
   });
   fields.literal("],\"surface_speed_reached\":");
-  fields.number(speed_moved, described[sfm].layout, noted.surface_speed_reached, own(sfm));
+  fields.number(speed_moved, described[sfm].layout, noted.surface_speed_reached,
+                outcome.figures[sfm]);
   fields.literal(",\"feed_worked_out\":");
-  fields.number(feed_held, described[ipm].layout, noted.feed_worked_out, own(ipm));
+  fields.number(noted.feed_held, described[ipm].layout, noted.feed_worked_out,
+                outcome.figures[ipm]);
 }
 
 void append_machine_csv_header(RecordBuffer& out) {
