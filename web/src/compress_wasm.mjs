@@ -10,23 +10,11 @@ import { readFileSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { findEmbeddedWasm } from "./embedded_wasm.mjs";
 
 const [file, inflaterFile, zopfli] = process.argv.slice(2);
 const script = readFileSync(file, "latin1");
-const prefix = "data:application/octet-stream;base64,";
-// The script names the prefix itself too: the data is the longest run.
-let from = -1;
-let end = -1;
-for (let at = script.indexOf(prefix); at >= 0; at = script.indexOf(prefix, at + 1)) {
-  let stop = at + prefix.length;
-  while (stop < script.length && /[A-Za-z0-9+/=]/.test(script[stop])) ++stop;
-  if (stop - at - prefix.length > end - from) {
-    from = at + prefix.length;
-    end = stop;
-  }
-}
-if (end - from < 8) throw new Error(`${file}: no embedded WebAssembly`);
-const bytes = Buffer.from(script.slice(from, end), "base64");
+const { from, end, bytes } = findEmbeddedWasm(script, file);
 if (bytes[0] === 0x1f && bytes[1] === 0x8b) process.exit(0);  // compressed already
 
 const scratch = mkdtempSync(join(tmpdir(), "compress-wasm-"));

@@ -8,23 +8,11 @@
 // other kind of segment is left as it is.
 //   node merge_data_segments.mjs calculations.js
 import { readFileSync, writeFileSync } from "node:fs";
+import { findEmbeddedWasm } from "./embedded_wasm.mjs";
 
 const file = process.argv[2];
 const script = readFileSync(file, "latin1");
-const prefix = "data:application/octet-stream;base64,";
-// The script names the prefix itself too: the data is the longest run.
-let from = -1;
-let end = -1;
-for (let at = script.indexOf(prefix); at >= 0; at = script.indexOf(prefix, at + 1)) {
-  let stop = at + prefix.length;
-  while (stop < script.length && /[A-Za-z0-9+/=]/.test(script[stop])) ++stop;
-  if (stop - at - prefix.length > end - from) {
-    from = at + prefix.length;
-    end = stop;
-  }
-}
-if (end - from < 8) throw new Error(`${file}: no embedded WebAssembly`);
-const wasm = Buffer.from(script.slice(from, end), "base64");
+const { from, end, bytes: wasm } = findEmbeddedWasm(script, file);
 if (wasm.readUInt32LE(0) !== 0x6d736100) process.exit(0);  // not plain WebAssembly (compressed)
 
 const uleb = (value) => {
