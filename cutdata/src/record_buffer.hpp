@@ -9,24 +9,13 @@
 #include <memory>
 #include <string_view>
 
+#include "toolkit/short_copy.hpp"
+
 namespace cutdata {
 
-// Copies a few bytes (a key, a figure, a word): up to 16 as two
-// overlapping fixed-size copies, which the compiler makes moves of
-// registers, instead of a call of memcpy; reads and writes only the
-// `count` bytes.
+// A record's few bytes (a key, a figure, a word) copied without a call.
 inline void copy_short(char* to, const char* from, std::size_t count) {
-  if (count >= 8 && count <= 16) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + count - 8, from + count - 8, 8);
-  } else if (count >= 4 && count < 8) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + count - 4, from + count - 4, 4);
-  } else if (count < 4) {
-    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];  // (an empty view may hold no pointer)
-  } else {
-    std::memcpy(to, from, count);
-  }
+  toolkit::copy_short<16>(to, from, count);
 }
 
 class RecordBuffer {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "toolkit/fixed_point.hpp"
+#include "toolkit/short_copy.hpp"
 
 namespace toolkit {
 
@@ -48,7 +49,7 @@ class OutputBuffer {
   // moves; only a text that does not fit takes the cut path.
   void append(std::string_view text) {
     if (text.size() > capacity - size_) return append_cut(text);
-    copy(text.data(), text.size(), chars_ + size_);
+    copy_short<32>(chars_ + size_, text.data(), text.size());
     size_ += text.size();
   }
   void push_back(char c) { append(std::string_view(&c, 1)); }
@@ -71,26 +72,6 @@ class OutputBuffer {
     const std::size_t count = capacity - size_;
     std::memcpy(chars_ + size_, text.data(), count);
     size_ = capacity;
-  }
-
-  // A report is written a few bytes at a time (a word, a field, a line
-  // end): up to 32 bytes as two overlapping fixed-size copies, which the
-  // compiler makes moves of registers, instead of a call of memcpy.
-  static void copy(const char* from, std::size_t count, char* to) {
-    if (count > 16 && count <= 32) {
-      std::memcpy(to, from, 16);
-      std::memcpy(to + count - 16, from + count - 16, 16);
-    } else if (count >= 8 && count <= 16) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count >= 4 && count < 8) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 4, from + count - 4, 4);
-    } else if (count < 4) {
-      for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
-    } else {
-      std::memcpy(to, from, count);
-    }
   }
 
   // The count first: a short report touches only the start of the
