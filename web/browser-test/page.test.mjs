@@ -15,23 +15,13 @@ import { createRequire } from "node:module";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serve } from "./file-server.mjs";
+import { check, finish } from "../test_tally.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(import.meta.url);
 const pageDir = resolve(process.argv[2] ?? join(here, "../../build-web/web"));
 const nativeDir = resolve(process.argv[3] ?? join(here, "../../build/bin"));
 const shotDir = resolve(process.argv[4] ?? join(here, "../../build-web/screenshots"));
-
-let passed = 0;
-let failed = 0;
-function check(ok, what, detail = "") {
-  if (ok) {
-    passed += 1;
-  } else {
-    failed += 1;
-    console.log(`FAIL ${what}${detail ? "\n  " + detail : ""}`);
-  }
-}
 
 // The jobs, as a user fills the form, and the words the native program
 // gets for the same job.
@@ -670,5 +660,4 @@ try {
 
 const size = readdirSync(pageDir).reduce((sum, name) => sum + statSync(join(pageDir, name)).size, 0);
 console.log(`page: ${readdirSync(pageDir).length} files, ${size} bytes`);
-console.log(`${passed} passed, ${failed} failed`);
-process.exitCode = failed === 0 ? 0 : 1;
+finish("");

@@ -10,23 +10,13 @@ import { mkdtempSync, openSync, writeFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
+import { check, finish } from "../test_tally.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const pageDir = resolve(process.argv[2] ?? join(here, "../../build-web/web"));
 const nativeDir = resolve(process.argv[3] ?? join(here, "../../build/bin"));
 const cli = join(pageDir, "cli.mjs");
 const scratch = mkdtempSync(join(tmpdir(), "cutting-data-cli-"));
-
-let passed = 0;
-let failed = 0;
-function check(ok, what, detail = "") {
-  if (ok) {
-    passed += 1;
-  } else {
-    failed += 1;
-    console.log(`FAIL ${what}${detail ? "\n  " + detail : ""}`);
-  }
-}
 
 // The command line that runs `words` (a program's name first) natively or
 // under node, words being strings or Buffers of raw bytes.
@@ -204,5 +194,4 @@ for (const setup of ["exec </dev/null", "exec <&-"]) {
 }
 
 rmSync(scratch, { recursive: true, force: true });
-console.log(`cli.mjs against the native programs: ${passed} passed, ${failed} failed`);
-process.exitCode = failed === 0 ? 0 : 1;
+finish("cli.mjs against the native programs: ");

@@ -11,21 +11,11 @@ import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
+import { check, finish } from "../test_tally.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const wasm = readFileSync(process.argv[2] ?? join(here, "../../build-web/inflate/inflate.wasm"));
 const zopfli = process.argv[3] ?? "zopfli";
-
-let passed = 0;
-let failed = 0;
-function check(ok, what, detail = "") {
-  if (ok) {
-    passed += 1;
-  } else {
-    failed += 1;
-    console.log(`FAIL ${what}${detail ? "\n  " + detail : ""}`);
-  }
-}
 
 // Each call on a fresh instance, as the page makes one. The 16 bytes
 // the inflater may read past the data hold ones: bits it must not use.
@@ -115,5 +105,4 @@ check(inflate(stored, 100).got === 4, "a stored block of four bytes");
 check(inflate(Buffer.from(stored).fill(0xfa, 3, 4), 100).got === -1,
       "the same block with its length's complement wrong refused");
 
-console.log(`inflate.wasm against zlib and zopfli: ${passed} passed, ${failed} failed`);
-process.exitCode = failed === 0 ? 0 : 1;
+finish("inflate.wasm against zlib and zopfli: ");
