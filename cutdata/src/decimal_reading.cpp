@@ -1,5 +1,6 @@
 #include "decimal_reading.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -249,6 +250,22 @@ float nearest_float(std::string_view digits) {
   Written written;
   read_digits(digits, at, false, written);
   return static_cast<float>(nearest(std::move(written), 24, -149, 128));
+}
+
+std::optional<PlainDecimal> read_plain_decimal(std::string_view typed) {
+  const std::size_t point = typed.find('.');
+  std::string_view whole = typed.substr(0, point);
+  std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : typed.substr(point + 1);
+  const auto digits = [](std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(whole) || !digits(fraction) || whole.size() + fraction.size() == 0) {
+    return std::nullopt;
+  }
+  whole = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  return PlainDecimal{whole, fraction};
 }
 
 }  // namespace cutdata

@@ -29,30 +29,11 @@ const std::string feed_rule = "a feed above 0 and at most " + std::string(highes
 // Digits with at most one point, above 0 and at most `highest`, written
 // the shortest way; nullopt for anything else.
 std::optional<FeedLimit> read_feed(std::string_view typed) {
-  const std::size_t point = typed.find('.');
-  std::string_view whole = typed.substr(0, point);
-  std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : typed.substr(point + 1);
-  const auto digits = [](std::string_view text) {
-    return text.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (!digits(whole) || !digits(fraction) || whole.size() + fraction.size() == 0) {
-    return std::nullopt;
-  }
-  whole = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
-  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
-  if (whole.empty() && fraction.empty()) return std::nullopt;  // 0
-  if (whole.size() > highest_feed_limit.size() ||
-      (whole.size() == highest_feed_limit.size() &&
-       (whole > highest_feed_limit || !fraction.empty()))) {
-    return std::nullopt;
-  }
+  const std::optional<PlainDecimal> decimal = read_plain_decimal(typed);
+  if (!decimal || (decimal->whole.empty() && decimal->fraction.empty())) return std::nullopt;  // 0
+  if (!decimal->at_most(highest_feed_limit)) return std::nullopt;
   FeedLimit feed;
-  feed.text = whole.empty() ? "0" : std::string(whole);
-  if (!fraction.empty()) {
-    feed.text += '.';
-    feed.text += fraction;
-  }
+  feed.text = decimal->shortest_text();
   feed.ipm = nearest_float(feed.text);
   return feed;
 }
