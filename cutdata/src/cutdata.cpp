@@ -13,6 +13,7 @@
 #include "describe.hpp"
 #include "formats.hpp"
 #include "gcode.hpp"
+#include "hole_making.hpp"
 #include "jobs.hpp"
 #include "machine.hpp"
 #include "machine_record.hpp"
@@ -63,7 +64,7 @@ struct Options {
 class Session {
  public:
   Session(Io& io, const Options& options, const Machine& machine)
-      : io_(io), options_(options), machine_(machine) {}
+      : io_(io), options_(options), machine_(machine), gcode_(options.gcode) {}
 
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
@@ -98,15 +99,18 @@ class Session {
     if (held) outcome_.max_rpm_text = machine_.ceiling.text;
     outcome_.line = line;
     note_misread_words(outcome_, command_line);
+    if (options_.gcode.depth) {
+      if (auto why = depth_beyond_reach(outcome_, *options_.gcode.depth)) {
+        outcome_.add_composed_warning("depth_beyond_reach", std::move(*why), true);
+      }
+    }
     if (options_.strict) {
       if (const Warning* refusal = outcome_.strict_refusal()) {
         const std::string why = std::string(program->description->name) + ": " +
                                 std::string(refusal->text);
         if (options_.format == Format::text || options_.format == Format::gcode) {
           error(line, why);
-          if (options_.format == Format::gcode) {
-            append_gcode_refusal(out_, words, std::string(refusal->text));
-          }
+          if (options_.format == Format::gcode) gcode_.refusal(out_, words, refusal->text);
           status_ = std::max(status_, no_report);
           return;
         }
@@ -123,9 +127,7 @@ class Session {
         break;
       case Format::json: append_json(out_, outcome_, program_words); break;
       case Format::csv: append_csv(out_, outcome_, program_words); break;
-      case Format::gcode:
-        append_gcode(out_, outcome_, words, options_.gcode);
-        break;
+      case Format::gcode: gcode_.job(out_, outcome_, words); break;
     }
     if (metric) append_metric_fields(outcome_, metric_);
     record_ends_.push_back({out_.size(), line});
@@ -143,6 +145,7 @@ class Session {
   }
 
   void begin() {
+    if (options_.format == Format::gcode) gcode_.begin(out_);
     if (options_.format == Format::csv) {
       append_csv_header(out_, machine_.changes_figures());
       if (options_.units == Units::millimetres) {
@@ -173,6 +176,7 @@ class Session {
   }
 
   int finish() {
+    if (options_.format == Format::gcode && !output_failed_) gcode_.end(out_);
     flush();
     if (!output_failed_) return status_;
     if (options_.batch) {
@@ -202,7 +206,7 @@ class Session {
     status_ = std::max(status_, no_report);
     if (options_.format == Format::text || options_.format == Format::gcode) {
       tell(io_, "cutdata: " + text);
-      if (options_.format == Format::gcode) append_gcode_refusal(out_, words, why);
+      if (options_.format == Format::gcode) gcode_.refusal(out_, words, why);
       return;
     }
     // The speed and feed every program gives, neither shown.
@@ -283,6 +287,7 @@ class Session {
   JobOutcome outcome_;
   std::vector<std::string_view> program_words_;  // the job's words, the program's name first
   MetricJob metric_;
+  GcodeWriter gcode_;
   RecordBuffer out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
   int last_whole_line_ = 0;
@@ -572,10 +577,16 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
       options.max_rpm = take_value();
       if (!options.max_rpm) return usage_error(io, "--max-rpm needs a ceiling of " + ceiling_rule);
     } else if (is_gcode_option(word)) {
-      if (const auto why = set_gcode_option(options.gcode, word, take_value())) {
+      if (!gcode_option_takes_value(word) && value) {
+        return usage_error(io, std::string(word) + " takes no value");
+      }
+      const auto given = gcode_option_takes_value(word) ? take_value() : std::nullopt;
+      if (const auto why = set_gcode_option(options.gcode, word, given)) {
         return usage_error(io, *why);
       }
-      if (options.gcode_option.empty()) options.gcode_option = word;
+      if (options.gcode_option.empty() && !gcode_option_in_every_format(word)) {
+        options.gcode_option = word;
+      }
     } else if (word == "--units") {
       options.units_given = take_value();
       if (!options.units_given) return usage_error(io, "--units needs in or mm");
@@ -633,7 +644,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     }
     options.units = *units;
   }
-  if (const auto why = settle_gcode_options(options.gcode, options.units == Units::millimetres)) {
+  if (const auto why = settle_gcode_options(options.gcode, options.units)) {
     return usage_error(io, *why);
   }
 

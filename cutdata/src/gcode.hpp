@@ -1,79 +1,102 @@
 #pragma once
 
-// A job's record as the G-code for one hole at the tool's present X/Y:
-// spindle speed and direction, feed and the job's hole cycle, in inches and
-// absolute coordinates. Only a record whose verdict is usable gets motion;
-// any other gets comments that say why.
+// A job's record as the G-code for one hole at the tool's present X/Y, to
+// paste into a host program: spindle speed and direction, feed and the
+// job's hole cycle, in the program's units. After the block the host's
+// modes are what they were; only the spindle and the feed are left set on
+// purpose. With --program the blocks of all the jobs make a whole program.
+// Only a record whose verdict is usable gets motion; any other gets
+// comments that say why.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hole_making.hpp"
 #include "jobs.hpp"
 #include "record_buffer.hpp"
+#include "units.hpp"
 
 namespace cutdata {
 
 enum class Dialect { linuxcnc, grbl };
 
-// A length or time as the block writes it (inches, seconds) and its value.
-struct GcodeNumber {
-  std::string text;
-  float value;
-  std::string in_millimetres;  // as typed with --units mm ("12 mm"), else empty
+// Where a cycle leaves the tool: back at the height it started from
+// (LinuxCNC's G98; for grbl the clearance height), or at the R plane.
+enum class RetractTo { start, r_plane };
+
+// The modes a host program runs in, one G-code word of each group, as a
+// grbl block ends by setting them again (a LinuxCNC block saves and
+// restores the host's own).
+struct HostModes {
+  std::string plane = "G17";
+  std::string distance = "G90";
+  std::string feed = "G94";
+  // G0 or G1 when given; else the block's last move's, G0 (grbl has no
+  // cycles to cancel with G80).
+  std::string motion;
 };
 
 struct GcodeOptions {
   Dialect dialect = Dialect::linuxcnc;
   // For the jobs whose report gives no depth (counterbore, reamer,
-  // general milling): without one they get speed and feed only.
-  std::optional<GcodeNumber> depth;
-  GcodeNumber retract{"0.1", 0.1f, {}};  // the R plane, above the work's Z0
-  bool retract_given = false;        // (the default is in inches, whatever the units)
-  GcodeNumber dwell{"0.5", 0.5f, {}};    // seconds at the bottom of a dwell cycle
+  // general milling): without one they get speed and feed only. Read in
+  // every format, where a depth the tool cannot reach flags the record.
+  std::optional<TypedLength> depth;
+  TypedLength retract{"0.1", false, 0.1f};    // the R plane, above the work's Z0
+  TypedLength clearance{"0.5", false, 0.5f};  // the safe height above the work
+  bool retract_given = false;    // (the defaults are in inches, whatever the units)
+  bool clearance_given = false;
+  std::string dwell = "0.5";           // seconds at the bottom of a dwell cycle
+  std::optional<std::string> spin_up;  // seconds after M3, before the first move
+  std::optional<Units> program_units;  // the host's; the jobs' when not given
+  HostModes host;
+  bool host_given = false;
+  RetractTo retract_to = RetractTo::start;
+  bool program = false;  // a whole program, not blocks to paste
 };
 
-// Whether `option` is one of the G-code options (--dialect, --depth,
-// --retract, --dwell).
+// Whether `option` is one of the G-code options.
 bool is_gcode_option(std::string_view option);
+// Whether it takes a value (--program does not).
+bool gcode_option_takes_value(std::string_view option);
+// Whether it is read in every format, not only with --format gcode (--depth).
+bool gcode_option_in_every_format(std::string_view option);
 
 // Sets `option` from `value`; the usage error's text when the value is
 // missing or not one the option takes.
 std::optional<std::string> set_gcode_option(GcodeOptions& options, std::string_view option,
                                             std::optional<std::string_view> value);
 
-// Reads the lengths given (--depth, --retract) in the job's units, as
-// inches, and checks their range; the usage error's text when out of it.
-std::optional<std::string> settle_gcode_options(GcodeOptions& options, bool millimetres);
+// Reads the lengths given (--depth, --retract, --clearance) in the jobs'
+// units, checks their ranges and that the options go together, and sets
+// the program's units; the usage error's text when they do not.
+std::optional<std::string> settle_gcode_options(GcodeOptions& options, Units jobs_units);
 
 // What the help shows of these options, aligned with the other options.
 std::string_view gcode_options_help();
 
-// The hole cycle a program's job calls for, and which figure of its
-// record, if any, is the depth to reach.
-enum class HoleCycle {
-  drill,     // feed to depth, rapid out (G81)
-  dwell,     // feed to depth, dwell, rapid out (G82)
-  feed_out,  // feed to depth, feed out (G85)
-};
-struct HoleMaking {
-  HoleCycle cycle;
-  // The figure of its description that is a depth in inches; empty when
-  // the report gives none and the depth must be given (--depth).
-  std::string_view depth_figure;
-};
-// nullopt for a program the table does not know (then: no cycle).
-std::optional<HoleMaking> hole_making(const ProgramDescription& program);
+// Writes the blocks of a run: a whole program's start and end with
+// --program, and its stops for a tool change between two jobs.
+class GcodeWriter {
+ public:
+  explicit GcodeWriter(const GcodeOptions& options) : options_(options) {}
 
-// The job's block, ended by an empty line: motion only when the record's
-// verdict is usable.
-void append_gcode(RecordBuffer& out, const JobOutcome& outcome,
-                  const std::vector<std::string_view>& words, const GcodeOptions& options);
+  // A whole program's start (with --program; else nothing).
+  void begin(RecordBuffer& out);
+  // The job's block, ended by an empty line: motion only when the record's
+  // verdict is usable.
+  void job(RecordBuffer& out, const JobOutcome& outcome, const std::vector<std::string_view>& words);
+  // A comment for a job that has no record of its program (an unknown
+  // program, a line too long, a refusal): why no block.
+  void refusal(RecordBuffer& out, const std::vector<std::string_view>& words, std::string_view why);
+  // A whole program's end: the spindle stopped, the program ended.
+  void end(RecordBuffer& out);
 
-// A comment for a job that has no record of its program (an unknown
-// program, a line too long): why no block.
-void append_gcode_refusal(RecordBuffer& out, const std::vector<std::string_view>& words,
-                          std::string_view why);
+ private:
+  const GcodeOptions& options_;
+  bool moved_ = false;  // a block with motion written already
+};
 
 }  // namespace cutdata

@@ -400,6 +400,12 @@ std::string describe_units_json() {
   return out;
 }
 
+std::optional<std::string> exact_millimetres(std::string_view inches) {
+  const auto value = read_plain_decimal(inches);
+  if (!value) return std::nullopt;
+  return short_number_text({value->digits * mm_per_inch_tenths, value->decimals + 1});
+}
+
 MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit) {
   MetricFigure figure;
   figure.unit = metric_unit_of(unit);

@@ -113,6 +113,11 @@ std::string describe_units_json();
 // nullopt when it is no plain value (digits, at most one point).
 std::optional<std::string> inch_feed_limit(std::string_view mm_per_min);
 
+// A length in inches (digits with at most one point) in millimetres,
+// exactly (".75" gives "19.05", "0.1" gives "2.54"); nullopt for no plain
+// value.
+std::optional<std::string> exact_millimetres(std::string_view inches);
+
 // The metric unit of an inch unit (a figure's or an argument's), or
 // the same unit when it is no length or speed.
 std::string_view metric_unit_of(std::string_view unit);
