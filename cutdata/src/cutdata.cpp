@@ -345,8 +345,9 @@ Options (before PROGRAM): a value is the next word or follows '='
                           json: one JSON object per job, one per line;
                           csv: a header row and a row per job (RFC 4180);
                           gcode: per job a commented block for one hole at
-                          the present X/Y (G20 G90), motion only from a
-                          usable record; in any case, as the programs' names
+                          the present X/Y to paste into a program, which
+                          keeps its modes, motion only from a usable
+                          record; in any case, as the programs' names
 )";
   text += gcode_options_help();
   text += R"(  --max-rpm N             the machine's spindle ceiling, held by every
@@ -395,7 +396,10 @@ when any of its warnings flags them; a batch gives one record per job, in
 order, with its input "line". The exit status follows it: 0 every
 record usable, 1 a report that is not usable, 2 no report or a refused job
 (the highest of a batch), 2 for a usage error, 3 when output failed.
-See cutdata(1).
+
+A block for a metric program, reaming a 10 mm hole 15 mm deep:
+  cutdata --format gcode --units mm --depth 15 ream AL 10
+See cutdata(1), which shows it pasted into a program.
 )";
   return write_all(io, text);
 }
