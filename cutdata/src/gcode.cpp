@@ -347,6 +347,11 @@ void append_figures_comment(std::string& out, const JobOutcome& outcome, const B
   out += ")\n";
 }
 
+// The dwell after M3 for the spindle to reach its speed, when asked for.
+void append_spin_up(std::string& out, const GcodeOptions& options) {
+  if (options.spin_up) out += "G4 P" + gcode_decimal(*options.spin_up) + '\n';
+}
+
 void append_linuxcnc_cycle(std::string& out, HoleCycle cycle, const std::string& depth,
                            const GcodeOptions& options) {
   // G98: back to the height the tool started from when that is above R.
@@ -396,11 +401,7 @@ void append_linuxcnc_block(std::string& out, const JobOutcome& outcome, const Bl
   out += "G17 ";
   out += units_word(options);
   out += " G90 G94\n";
-  if (options.spin_up) {
-    out += "G4 P";
-    out += gcode_decimal(*options.spin_up);
-    out += '\n';
-  }
+  append_spin_up(out, options);
   out += "F";
   out += figure_text(ipm, "ipm", options);
   out += '\n';
@@ -444,11 +445,7 @@ void append_grbl_block(std::string& out, const JobOutcome& outcome, const BlockP
   out += " G90 G94\nS";
   out += speed;
   out += " M3\n";
-  if (options.spin_up) {
-    out += "G4 P";
-    out += gcode_decimal(*options.spin_up);
-    out += '\n';
-  }
+  append_spin_up(out, options);
   out += "F";
   out += feed;
   out += '\n';
