@@ -589,7 +589,8 @@ TEST(Cutdata, WordsAfterTheProgramAreThePrograms) {
   const Outcome through_cutdata = run({"vorax", "-h"});
   EXPECT_EQ(through_cutdata.out, vorax_itself.bytes());
   EXPECT_EQ(through_cutdata.status, vorax_itself.status);
-  EXPECT_EQ(through_cutdata.err, "");
+  // Not usable: a terminal is told so beside the program's bytes.
+  EXPECT_EQ(through_cutdata.err.rfind("cutdata: NOT FOR CUTTING: ", 0), 0u) << through_cutdata.err;
   EXPECT_NE(through_cutdata.out.find("Diameter must be greater than zero"), std::string::npos);
   EXPECT_EQ(run({"--", "talven", ".5"}).status, 0);
 }

@@ -92,11 +92,11 @@ TEST(CutdataUnits, AMetricJobRunsOnTheProgramsOwnWord) {
   }
 }
 
-// A countersink's diameter is cut to: the word must give it to the digits
-// typed. --strict refuses the job with a value that fits, and that value
-// is then taken.
+// A countersink's diameter is cut to: the word must give it within 0.01
+// mm. --strict refuses the job with a value that fits, and that value is
+// then taken.
 TEST(CutdataUnits, StrictRefusesAWordOutsideItsToleranceWithOneThatFits) {
-  const Outcome refused = run({"--strict", "--units", "mm", "vorax", "AL", "12.345"});
+  const Outcome refused = run({"--strict", "--units", "mm", "vorax", "AL", "12.332"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.out, "");
   const std::string fits = " fits";
@@ -104,24 +104,24 @@ TEST(CutdataUnits, StrictRefusesAWordOutsideItsToleranceWithOneThatFits) {
   ASSERT_NE(end, std::string::npos) << refused.err;
   const auto start = refused.err.rfind(' ', end - 1) + 1;
   const std::string fitting = refused.err.substr(start, end - start);
-  EXPECT_EQ(fitting, "12.344");
+  EXPECT_EQ(fitting, "12.329");  // .485 for .486: a word of its own
   const Outcome taken = run({"--strict", "--units", "mm", "vorax", "AL", fitting});
   EXPECT_EQ(taken.status, 0) << taken.err;
 
-  const JsonValue flagged = record_of({"--units", "mm", "vorax", "AL", "12.345"});
+  const JsonValue flagged = record_of({"--units", "mm", "vorax", "AL", "12.332"});
   ASSERT_EQ(flagged.member("warnings")->items.size(), 1u);
   EXPECT_EQ(text_of(flagged.member("warnings")->items[0], "code"), "metric_rounding");
   EXPECT_EQ(text_of(first_typed(flagged), "fits"), "");
   EXPECT_FALSE(first_typed(flagged).member("fits")->boolean);
   EXPECT_EQ(text_of(first_typed(flagged), "tolerance"), "cut_to");
-  EXPECT_EQ(text_of(first_typed(flagged), "fitting"), "12.344");
+  EXPECT_EQ(text_of(first_typed(flagged), "fitting"), "12.329");
 }
 
-// A chip load is proportional: 1% of what was typed. .03 mm has no word
+// A chip load is proportional: 2% of what was typed. .03 mm has no word
 // near it (.001 in is 0.0254 mm), a diameter of 12 mm has (.472, 0.07% off).
 TEST(CutdataUnits, EachKindOfValueHasItsTolerance) {
   const JsonValue chip = record_of(
-      {"--units", "mm", "hudmel", "12", "DIA", "4", "TEETH", "100", "SFM", ".03", "IPT"});
+      {"--units", "mm", "hudmel", "12", "DIA", "4", "TEETH", "100", "MMIN", ".03", "IPT"});
   const JsonValue* typed = chip.member("metric")->member("typed");
   ASSERT_NE(typed, nullptr);
   ASSERT_EQ(typed->items.size(), 3u);
@@ -131,9 +131,9 @@ TEST(CutdataUnits, EachKindOfValueHasItsTolerance) {
   EXPECT_EQ(text_of(typed->items[2], "word"), ".001");
   EXPECT_EQ(text_of(typed->items[2], "tolerance"), "proportional");
   const Outcome refused = run({"--strict", "--units", "mm", "hudmel", "12", "DIA", "4", "TEETH",
-                               "100", "SFM", ".03", "IPT"});
+                               "100", "MMIN", ".03", "IPT"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find("more than 1% off"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("more than 2% off"), std::string::npos) << refused.err;
 }
 
 // Which words are lengths and speeds comes from the program's description

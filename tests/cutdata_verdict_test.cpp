@@ -154,7 +154,9 @@ TEST(CutdataVerdict, ASoundJobIsUsable) {
       {"pimsot", ".03"},
       {"pimsot", "1.5"},
       {"ream", ".03"},
-      {"hudmel", ".01", "DIA", "1", "TEETH", "10", "SFM", ".001", "IPT"},
+      // (3819 rpm: above the build's ceiling, which hudmel does not hold;
+      // fine at a machine's own.)
+      {"--max-rpm", "6000", "hudmel", ".01", "DIA", "1", "TEETH", "10", "SFM", ".001", "IPT"},
       {"hudmel", "6", "DIA", "12", "TEETH", "2000", "SFM", ".05", "IPT"},
   };
   for (const auto& job : sound) {

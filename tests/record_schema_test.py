@@ -145,7 +145,7 @@ def test_millimetre_records_validate():
         for record in records("--units", "mm", program, *words):
             VALIDATOR.validate(record)
     written = records("--units", "mm", "--batch", "-",
-                      stdin=b"vorax AL 12.345\ntalven AL 3/8\ndrill 6\nream FE 12.7 COB\n")
+                      stdin=b"vorax AL 12.332\ntalven AL 3/8\ndrill 6\nream FE 12.7 COB\n")
     assert [r["warnings"][0]["code"] if r["warnings"] else None for r in written] == [
         "metric_rounding", "not_a_metric_value", "unknown_program", None]
     for record in written:

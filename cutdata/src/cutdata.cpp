@@ -23,9 +23,53 @@
 #include "toolkit/spindle_speed.hpp"
 #include "units.hpp"
 #include "units_record.hpp"
+#include "verdict.hpp"
 
 namespace cutdata {
 namespace {
+
+float build_ceiling_rpm();
+
+// cutdata's own options besides the G-code ones, as a word after the
+// program's name would name one (with or without "=value").
+constexpr std::array<std::string_view, 10> option_names{
+    "--format", "--machine", "--max-rpm", "--rpm", "--units", "--strict",
+    "--batch",  "--describe", "--help",   "--version"};
+
+bool names_an_option(std::string_view word) {
+  if (word.size() < 2 || word[0] != '-') return false;
+  word = word.substr(0, word.find('='));
+  return is_gcode_option(word) ||
+         std::find(option_names.begin(), option_names.end(), word) != option_names.end();
+}
+
+// The first word after the program's name that is one of cutdata's
+// options, or nullptr: no program takes one, and an option there is one
+// the user meant to give.
+const std::string_view* option_after_program(const std::vector<std::string_view>& words) {
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (names_an_option(words[i])) return &words[i];
+  }
+  return nullptr;
+}
+
+std::string options_go_first(std::string_view option) {
+  std::string text(1, '\'');
+  text += option;
+  text += "' after the program's name: options go before PROGRAM";
+  return text;
+}
+
+// What a record's flagging warnings say, one after the other.
+std::string flagging_reasons(const JobOutcome& outcome) {
+  std::string why;
+  for (int i = 0; i < outcome.warning_count; ++i) {
+    if (!outcome.warnings[i].flags) continue;
+    if (!why.empty()) why += "; ";
+    why += outcome.warnings[i].text.empty() ? outcome.warnings[i].code : outcome.warnings[i].text;
+  }
+  return why;
+}
 
 using toolkit::exit_status::no_report;
 using toolkit::exit_status::output_failed;
@@ -55,6 +99,7 @@ struct Options {
   bool strict = false;
   Units units = Units::inches;
   std::optional<std::string_view> units_given;
+  bool units_stated = false;  // by --units or CUTDATA_UNITS
   std::optional<std::string_view> batch;
   GcodeOptions gcode;
   std::string_view gcode_option;  // the first G-code option given, if any
@@ -73,6 +118,9 @@ class Session {
     if (!program) {
       return refused_line(words, line, "unknown_program", no_such_program(words[0]));
     }
+    if (const std::string_view* option = option_after_program(words)) {
+      return refused_line(words, line, "option_after_program", options_go_first(*option));
+    }
     program_words_.assign(words.begin(), words.end());
     program_words_[0] = program->description->name;
     const std::vector<std::string_view>& program_words = program_words_;
@@ -84,7 +132,10 @@ class Session {
     } else {
       // The words as typed tell which is which; the job runs on the
       // program's words for the metric values.
-      if (!metric_.convert(*program->description, program->read(typed_line), program_words)) {
+      const std::vector<std::string_view>& keyed =
+          metric_.with_inch_keywords(*program->description, program_words);
+      if (!metric_.convert(*program->description, program->read(toolkit::CommandLine(keyed)),
+                           keyed)) {
         return refused_line(words, line, "not_a_metric_value", metric_.refusal());
       }
       run_job(*program, toolkit::CommandLine(metric_.program_words()), machine_, outcome_);
@@ -92,6 +143,8 @@ class Session {
         // The advice lives in metric_ as long as the job's record does.
         const Warning rounding{"metric_rounding", typed.advice, true, true};
         if (!typed.fits) outcome_.add_warning(rounding);
+        const Warning keyword{"metric_keyword", typed.keyword_advice, true, true};
+        if (!typed.keyword_advice.empty()) outcome_.add_warning(keyword);
       }
     }
     const toolkit::CommandLine command_line =
@@ -104,6 +157,8 @@ class Session {
         outcome_.add_composed_warning("depth_beyond_reach", std::move(*why), true);
       }
     }
+    check_verdict(outcome_, typed_line, machine_,
+                  {metric, options_.units_stated, build_ceiling_rpm()});
     if (options_.strict) {
       if (const Warning* refusal = outcome_.strict_refusal()) {
         const std::string why = std::string(program->description->name) + ": " +
@@ -120,6 +175,9 @@ class Session {
     status_ = std::max(status_, outcome_.verdict_status());
     switch (options_.format) {
       case Format::text:
+        // The report's bytes stay the program's: a terminal is told on
+        // standard error that they are not to be cut from.
+        if (!outcome_.usable()) error(line, "NOT FOR CUTTING: " + flagging_reasons(outcome_));
         out_ += outcome_.report.bytes();
         // What the machine made of the report's figures, then those figures in mm.
         if (machine_.changes_figures()) append_machine_lines(out_, outcome_, machine_);
@@ -300,6 +358,8 @@ Ceiling build_ceiling() {
   return {toolkit::spindle_speed_limit, read_ceiling(toolkit::spindle_speed_limit_text)->text};
 }
 
+float build_ceiling_rpm() { return toolkit::spindle_speed_limit; }
+
 // What --max-rpm and CUTDATA_MAX_RPM take, for their messages and the help.
 const std::string ceiling_rule = std::string(lowest_ceiling) + " to " + std::string(highest_ceiling) +
                                  " rpm, digits with at most one point";
@@ -361,10 +421,12 @@ Options (before PROGRAM): a value is the next word or follows '='
   text += R"()
   --units in|mm           in: lengths in inches, as the programs take them;
                           mm: lengths typed in millimetres (a chip load in
-                          mm per tooth), surface speeds in m/min, each run
-                          as the program's own word for it in inches; the
-                          record adds the figures in mm (default:
-                          $CUTDATA_UNITS, else in; in any case)
+                          mm per tooth), surface speeds in m/min (hudmel's
+                          keyword MMIN), each run as the program's own word
+                          for it in inches, flagged when that is more than
+                          2% off (a length cut to: 0.01 mm); the record adds
+                          the figures in mm (default: $CUTDATA_UNITS, else
+                          in; in any case)
   --machine FILE          a machine profile (JSON: name, max_rpm, min_rpm,
                           speeds, max_feed_ipm, closing_notice, and units
                           with max_feed_mm_per_min for a profile in mm;
@@ -374,7 +436,8 @@ Options (before PROGRAM): a value is the next word or follows '='
                           and held to its limit; --max-rpm overrides its
                           ceiling
   --rpm N                 the operator's speed: the figures at N, which must
-                          be one the machine runs
+                          be one the machine runs; flagged when over 1.5
+                          times the job's own, or under a quarter of it
   --strict                refuse a job whose words the program would read as
                           something else than typed (1.125, 0.375, 3/8,
                           60(ANG), NICKEL) or whose values no job has (out
@@ -392,7 +455,8 @@ Options (before PROGRAM): a value is the next word or follows '='
   --help, --version       (these, --describe and --strict take no value)
 
 Every record says whether its figures are to be used ("usable"): false
-when any of its warnings flags them; a batch gives one record per job, in
+when any of its warnings flags them (in text format, a line "NOT FOR
+CUTTING" on standard error); a batch gives one record per job, in
 order, with its input "line". The exit status follows it: 0 every
 record usable, 1 a report that is not usable, 2 no report or a refused job
 (the highest of a batch), 2 for a usage error, 3 when output failed.
@@ -509,7 +573,13 @@ int read_machine(Io& io, const Options& options, Machine& machine) {
     RecordBuffer name;
     append_json_string(name, profile.name);
     machine.name_as_json = name.view();
-    if (!options.max_rpm) machine.ceiling = profile.max_rpm;
+    if (!options.max_rpm) {
+      machine.ceiling = profile.max_rpm;
+    } else if (machine.ceiling.rpm > profile.max_rpm.rpm) {
+      return usage_error(io, "--max-rpm " + machine.ceiling.text + " is above " + profile.name +
+                                 "'s own ceiling, " + profile.max_rpm.text +
+                                 " rpm (max_rpm): a profile's ceiling is the machine's");
+    }
     machine.ceiling_given = true;
     const Ceiling* lowest = profile.speeds.empty() ? (profile.min_rpm ? &*profile.min_rpm : nullptr)
                                                    : &profile.speeds.front();
@@ -640,6 +710,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
       return usage_error(io, "--units takes in or mm, not '" + std::string(*options.units_given) + "'");
     }
     options.units = *units;
+    options.units_stated = true;
   } else if (const char* setting = io.environment("CUTDATA_UNITS")) {
     const auto units = read_units(setting);
     if (!units) {
@@ -647,6 +718,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
                                  "CUTDATA_UNITS must be in or mm, not '" + setting + "'");
     }
     options.units = *units;
+    options.units_stated = true;
   }
   if (const auto why = settle_gcode_options(options.gcode, options.units)) {
     return usage_error(io, *why);
@@ -662,6 +734,9 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
   if (!find_program(name)) return usage_error(io, no_such_program(name));
   std::vector<std::string_view> words;
   for (int i = at; i < count; ++i) words.push_back(command_line.word(i));
+  if (const std::string_view* option = option_after_program(words)) {
+    return usage_error(io, options_go_first(*option));
+  }
   session.begin();
   session.run(words, 0);
   return session.finish();

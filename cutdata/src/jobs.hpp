@@ -108,7 +108,7 @@ struct JobOutcome {
   int warning_count = 0;
   // The texts of warnings written for this job (a word, its reading and
   // how to write it), which the warnings above point into.
-  std::array<std::string, 4> composed_texts;
+  std::array<std::string, 8> composed_texts;
   int composed_count = 0;
   int line = 0;  // the batch line the job came from; 0 for the command line
   toolkit::WordReadings readings;

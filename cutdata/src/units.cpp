@@ -20,6 +20,9 @@ struct Conversion {
   // Decimals the metric figure has fewer than the inch one: the power of
   // ten at or below the factor (25.4: 1; 0.3048: -1).
   int decimals_fewer;
+  // The keyword a millimetre job names the metric unit with, for an
+  // argument whose keyword names the inch one (hudmel's SFM); empty for none.
+  std::string_view metric_keyword;
 };
 
 constexpr uint64_t mm_per_inch_tenths = 254;  // 25.4 mm
@@ -28,12 +31,12 @@ constexpr uint64_t m_per_foot_ten_thousandths = 3048;  // 0.3048 m
 // The units the programs' descriptions use for lengths and speeds, an
 // argument's ("inches") and a figure's ("in").
 constexpr std::array<Conversion, 6> conversions{{
-    {"inches", "mm", mm_per_inch_tenths, 10, 1},
-    {"in", "mm", mm_per_inch_tenths, 10, 1},
-    {"IPT", "mm/tooth", mm_per_inch_tenths, 10, 1},
-    {"IPR", "mm/rev", mm_per_inch_tenths, 10, 1},
-    {"ipm", "mm/min", mm_per_inch_tenths, 10, 1},
-    {"SFM", "m/min", m_per_foot_ten_thousandths, 10000, -1},
+    {"inches", "mm", mm_per_inch_tenths, 10, 1, ""},
+    {"in", "mm", mm_per_inch_tenths, 10, 1, ""},
+    {"IPT", "mm/tooth", mm_per_inch_tenths, 10, 1, ""},
+    {"IPR", "mm/rev", mm_per_inch_tenths, 10, 1, ""},
+    {"ipm", "mm/min", mm_per_inch_tenths, 10, 1, ""},
+    {"SFM", "m/min", m_per_foot_ten_thousandths, 10000, -1, "MMIN"},
 }};
 
 const Conversion* conversion_of(std::string_view unit) {
@@ -55,6 +58,14 @@ constexpr uint64_t rounded_quotient(uint64_t numerator, uint64_t denominator) {
 }
 
 constexpr uint64_t difference(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
+
+// How far a word may be from the value typed, by what it does (see
+// Tolerance): the figures a speed or feed follows change in proportion,
+// and 2% is below what a machinist sets a feed or speed to (a chip-load
+// table's steps are 10 to 25% apart); a length cut to is held to 0.01 mm,
+// what a machinist holds a countersink or a spot drill's depth to.
+constexpr uint64_t proportional_percent = 2;
+constexpr uint64_t cut_to_hundredths_per_mm = 100;
 
 // A decimal value: digits ÷ 10^decimals.
 struct Decimal {
@@ -157,8 +168,11 @@ bool within(Decimal typed, Decimal word, const Conversion& of, Tolerance toleran
   const uint64_t typed_side = typed.digits * of.per_metric * power_of_ten(word.decimals);
   const uint64_t off = difference(word_side, typed_side);
   switch (tolerance) {
-    case Tolerance::proportional: return off * 100 <= typed_side;
-    case Tolerance::cut_to: return off * 2 <= of.per_metric * power_of_ten(word.decimals);
+    case Tolerance::proportional: return off * 100 <= typed_side * proportional_percent;
+    // (A cut length is in mm: the denominator is per_metric = 10 tenths.)
+    case Tolerance::cut_to:
+      return off * cut_to_hundredths_per_mm <=
+             of.per_metric * power_of_ten(word.decimals) * power_of_ten(typed.decimals);
   }
   return false;
 }
@@ -202,9 +216,9 @@ Decimal nearest_fitting(Decimal typed, const Conversion& of, Tolerance tolerance
   return best;
 }
 
-std::string tolerance_text(Decimal typed, std::string_view unit, Tolerance tolerance) {
-  if (tolerance == Tolerance::proportional) return "1%";
-  return number_text({5, typed.decimals + 1}) + " " + std::string(unit);
+std::string tolerance_text(std::string_view unit, Tolerance tolerance) {
+  if (tolerance == Tolerance::proportional) return std::to_string(proportional_percent) + "%";
+  return "0.01 " + std::string(unit);
 }
 
 // Which argument each word the job read is: the first of the program's
@@ -278,6 +292,30 @@ std::string_view metric_unit_of(std::string_view unit) {
   return conversion ? conversion->metric_unit : unit;
 }
 
+static bool same_letters(std::string_view typed, std::string_view keyword) {
+  if (typed.size() != keyword.size()) return false;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (toolkit::upper_case(typed[i]) != keyword[i]) return false;
+  }
+  return true;
+}
+
+const std::vector<std::string_view>& MetricJob::with_inch_keywords(
+    const toolkit::ProgramDescription& program, const std::vector<std::string_view>& words) {
+  keyed_words_ = words;
+  metric_keyword_at_.clear();
+  for (const toolkit::ArgumentDescription& argument : program.arguments) {
+    const Conversion* conversion = conversion_of(argument.unit);
+    if (argument.keyword.empty() || !conversion || conversion->metric_keyword.empty()) continue;
+    for (std::size_t i = 1; i < keyed_words_.size(); ++i) {
+      if (!same_letters(keyed_words_[i], conversion->metric_keyword)) continue;
+      keyed_words_[i] = argument.keyword;
+      metric_keyword_at_.push_back(static_cast<int>(i));
+    }
+  }
+  return keyed_words_;
+}
+
 bool MetricJob::convert(const toolkit::ProgramDescription& program,
                         const toolkit::WordReadings& readings,
                         const std::vector<std::string_view>& words) {
@@ -329,6 +367,17 @@ bool MetricJob::convert(const toolkit::ProgramDescription& program,
     typed.word_means.assign(short_number_text(
         metric_value(*word, *conversion, std::max(3, value->decimals + 1))));
     typed.fits = within(*value, *word, *conversion, typed.tolerance);
+    // A value named by the inch unit's keyword (SFM) in a millimetre job:
+    // which unit was meant, the keyword or --units, is anyone's guess.
+    if (!argument->keyword.empty() && !conversion->metric_keyword.empty() &&
+        std::find(metric_keyword_at_.begin(), metric_keyword_at_.end(), reading.word + 1) ==
+            metric_keyword_at_.end()) {
+      typed.keyword_advice = "the " + std::string(argument->name) + " " + std::string(typed.typed) +
+                             " is named " + std::string(argument->keyword) +
+                             " in a millimetre job: write " +
+                             std::string(conversion->metric_keyword) + " for " +
+                             std::string(typed.unit) + ", or run the job in inches (--units in)";
+    }
     if (!typed.fits) {
       const Decimal fitting = nearest_fitting(*value, *conversion, typed.tolerance);
       if (fitting.decimals >= 0) typed.fitting.assign(number_text(fitting));
@@ -336,7 +385,7 @@ bool MetricJob::convert(const toolkit::ProgramDescription& program,
                      std::string(typed.unit) + " is read as " +
                      std::string(typed.program_word.view()) + " (" +
                      std::string(typed.word_means.view()) + " " + std::string(typed.unit) +
-                     "), more than " + tolerance_text(*value, typed.unit, typed.tolerance) +
+                     "), more than " + tolerance_text(typed.unit, typed.tolerance) +
                      " off" +
                      (typed.fitting.length > 0
                           ? "; " + std::string(typed.fitting.view()) + " fits"
@@ -378,8 +427,8 @@ std::string describe_units_json() {
            short_number_text({conversion.per_inch * power_of_ten(4) / conversion.per_metric, 4}) +
            "}";
   }
-  out += "],\n\"tolerances\":{\"proportional\":\"within 1% of the value typed\","
-         "\"cut_to\":\"within half a unit of the last digit typed\"},\n\"arguments\":[";
+  out += "],\n\"tolerances\":{\"proportional\":\"within 2% of the value typed\","
+         "\"cut_to\":\"within 0.01 mm of the value typed\"},\n\"arguments\":[";
   bool first = true;
   for (const RegisteredProgram& program : registered_programs()) {
     for (const toolkit::ArgumentDescription& argument : program.description->arguments) {

@@ -31,12 +31,12 @@ std::optional<Units> read_units(std::string_view typed);
 // flagged (and refused under --strict).
 enum class Tolerance {
   // A length that only sets the speed or the feed (a cutter's diameter, a
-  // chip load) and a surface speed: the figures change in proportion, so
-  // 1% of the value typed.
+  // chip load) and a surface speed: the figures change in proportion,
+  // so 2% of the value typed.
   proportional,
   // A length the job cuts to (a countersink's diameter and tip radius, a
-  // center-drilled hole's diameter, which set a depth): the value typed to
-  // its own last digit, i.e. within half a unit of it (12.345: 0.0005 mm).
+  // center-drilled hole's diameter, which set a depth): within 0.01 mm of
+  // the value typed.
   cut_to,
 };
 
@@ -61,11 +61,20 @@ struct TypedMetric {
   bool fits = true;        // within the tolerance of what was typed
   ShortText fitting;       // the nearest value that fits, when it does not
   std::string advice;      // when it does not fit: what was read and what fits
+  // When its keyword names the inch unit (SFM) in a millimetre job: why
+  // that is ambiguous and what to write; empty otherwise.
+  std::string keyword_advice;
 };
 
 // A job's words in millimetres, and the words the program runs on.
 class MetricJob {
  public:
+  // `words` (the program's name first) with each metric unit's keyword
+  // (MMIN, for m/min) as the program's own keyword for that argument (SFM),
+  // for the program to read; kept until the next job.
+  const std::vector<std::string_view>& with_inch_keywords(const toolkit::ProgramDescription& program,
+                                                          const std::vector<std::string_view>& words);
+
   // Works out the program's words for `words` (the program's name first),
   // whose structure `readings` gives (the job as read from these words).
   // False, with `refusal()` saying why, when a metric word is not a value
@@ -82,6 +91,8 @@ class MetricJob {
 
  private:
   std::vector<std::string_view> program_words_;
+  std::vector<std::string_view> keyed_words_;
+  std::vector<int> metric_keyword_at_;  // where a metric keyword was typed
   std::vector<TypedMetric> typed_;
   std::string refusal_;
 };

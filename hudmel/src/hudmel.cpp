@@ -32,6 +32,11 @@ SpeedFeedJob read_speed_feed_job(const CommandLine& command_line) {
                          scan.chip_load_word}) {
     job.readings.add(word, WordUse::number, 4);
   }
+  // Each keyword follows the value it names.
+  for (const int value : {scan.teeth_word, scan.surface_speed_word, scan.chip_load_word}) {
+    job.readings.add_keyword(value + 1);
+  }
+  if (scan.diameter_found) job.readings.add_keyword(scan.diameter_word + 1);
   job.diameter = decode_numeric_word(command_line, scan.diameter_word);
   job.teeth = decode_numeric_word(command_line, scan.teeth_word);
   job.surface_speed = decode_numeric_word(command_line, scan.surface_speed_word);

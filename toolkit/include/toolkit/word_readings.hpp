@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace toolkit {
 
@@ -29,12 +30,26 @@ class WordReadings {
   constexpr void add(int word, WordUse use, int field_length) {
     if (count_ < capacity) items_[count_++] = {word, use, field_length};
   }
+  // A keyword word that names the value before it (hudmel's DIA, TEETH):
+  // read, though it is no value.
+  constexpr void add_keyword(int word) {
+    if (word > 0 && word < 64) keywords_ |= std::uint64_t{1} << word;
+  }
+  // Whether the job read word `word` (1 for the first argument), as a value
+  // or as a keyword.
+  constexpr bool read_word(int word) const {
+    for (int i = 0; i < count_; ++i) {
+      if (items_[i].word == word) return true;
+    }
+    return word > 0 && word < 64 && (keywords_ >> word & 1) != 0;
+  }
   constexpr const WordReading* begin() const { return items_.data(); }
   constexpr const WordReading* end() const { return items_.data() + count_; }
 
  private:
   std::array<WordReading, capacity> items_{};
   int count_ = 0;
+  std::uint64_t keywords_ = 0;
 };
 
 }  // namespace toolkit
