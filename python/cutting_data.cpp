@@ -120,15 +120,15 @@ std::string word_bytes(py::handle word, const char* what) {
 
 // The ceiling as cutdata's --max-rpm takes it: a number of rpm (its
 // decimal form as Python writes it) or the same as text.
-std::string ceiling_word(py::handle max_rpm) {
+std::string ceiling_word(py::handle max_rpm, const char* name = "max_rpm") {
   if (PyBool_Check(max_rpm.ptr())) {
-    throw py::type_error("max_rpm must be a number of rpm (int, float or str), not bool");
+    throw py::type_error(std::string(name) + " must be a number of rpm (int, float or str), not bool");
   }
   if (PyLong_Check(max_rpm.ptr()) || PyFloat_Check(max_rpm.ptr())) {
     return py::str(max_rpm);
   }
-  if (PyUnicode_Check(max_rpm.ptr())) return word_bytes(max_rpm, "max_rpm");
-  throw py::type_error("max_rpm must be a number of rpm (int, float or str), not " +
+  if (PyUnicode_Check(max_rpm.ptr())) return word_bytes(max_rpm, name);
+  throw py::type_error(std::string(name) + " must be a number of rpm (int, float or str), not " +
                        type_name(max_rpm));
 }
 
@@ -158,8 +158,16 @@ Profile machine_profile(py::handle machine) {
   throw py::value_error(std::string(message));
 }
 
+// --units: "in" or "mm" as cutdata takes them (it names a wrong one).
+std::string units_word(py::handle units) {
+  if (!PyUnicode_Check(units.ptr())) {
+    throw py::type_error("units must be str ('in' or 'mm'), not " + type_name(units));
+  }
+  return word_bytes(units, "units");
+}
+
 py::object run(py::handle program, py::handle words, py::handle max_rpm, py::handle machine,
-             py::handle strict) {
+             py::handle strict, py::handle units, py::handle rpm) {
   if (!PyUnicode_Check(program.ptr())) {
     throw py::type_error("program must be str (a program's name), not " + type_name(program));
   }
@@ -178,6 +186,8 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
     command.push_back("--machine=" + profile.path);
   }
   if (!max_rpm.is_none()) command.push_back("--max-rpm=" + ceiling_word(max_rpm));
+  if (!rpm.is_none()) command.push_back("--rpm=" + ceiling_word(rpm, "rpm"));
+  if (!units.is_none()) command.push_back("--units=" + units_word(units));
   if (strict.ptr() == Py_True) command.push_back("--strict");
   // The program's name after "--", so that no name reads as an option.
   command.push_back("--");
@@ -216,11 +226,13 @@ PYBIND11_MODULE(cutting_data, module) {
       "Spindle speed and feed of the cutting-data programs, as cutdata's JSON records.";
   module.def("run", &run, py::arg("program"), py::arg("words"),
              py::arg("max_rpm") = py::none(), py::arg("machine") = py::none(),
-             py::arg("strict") = false,
-             "run(program, words, max_rpm=None, machine=None, strict=False) -> dict\n\n"
+             py::arg("strict") = false, py::arg("units") = py::none(), py::arg("rpm") = py::none(),
+             "run(program, words, max_rpm=None, machine=None, strict=False, units=None,\n"
+             "    rpm=None) -> dict\n\n"
              "One job of a program: the record cutdata --format json writes for it, as\n"
              "json.loads reads it (figures as int or float), the report as bytes.\n"
              "machine is a machine profile: its file's path, or the profile as a dict.\n"
+             "units is 'in' or 'mm' (the words' lengths), rpm the operator's speed.\n"
              "Raises TypeError for an argument of the wrong type, ValueError for a job\n"
              "cutdata refuses (an unknown program, a ceiling out of range, a profile it\n"
              "cannot read, a word that --strict refuses), with cutdata's message.");

@@ -442,7 +442,14 @@ std::string describe_units_json() {
              (tolerance_of(*program.description, argument) == Tolerance::cut_to
                   ? "cut_to"
                   : "proportional") +
-             "\"}";
+             "\",\"metric_keyword\":";
+      if (!argument.keyword.empty() && !conversion->metric_keyword.empty()) {
+        out += '"';
+        out += conversion->metric_keyword;
+        out += "\"}";
+      } else {
+        out += "null}";
+      }
     }
   }
   out += "]}";

@@ -11,6 +11,7 @@ import pytest
 
 import cutting_data
 from golden_jobs import golden_jobs
+from signal_cases import signal_cases
 
 CUTDATA = os.environ["CUTDATA"]
 JOBS = golden_jobs()
@@ -200,3 +201,15 @@ def test_bad_machine_profiles(machine, error, message):
 def test_no_machine_from_the_environment(monkeypatch, tmp_path):
     monkeypatch.setenv("CUTDATA_MACHINE", str(tmp_path / "absent.json"))
     assert cutting_data.run("ream", [".1"]) == cutdata_record("ream", ".1")
+
+
+@pytest.mark.parametrize("verdict, options, program, words, where", signal_cases(),
+                         ids=lambda value: value if isinstance(value, str) and ".txt:" in value
+                         else "")
+def test_each_signal_case_gets_its_verdict(verdict, options, program, words, where):
+    if verdict == "refused":
+        with pytest.raises(ValueError):
+            cutting_data.run(program, words, **options)
+        return
+    record = cutting_data.run(program, words, **options)
+    assert record["usable"] is (verdict == "usable"), (where, record["warnings"])

@@ -456,6 +456,26 @@ try {
   check(await page.$eval("#units", (element) => element.value) === "mm", "the units are remembered");
   await page.select("#units", "in");
 
+  // The switch keeps what has no unit: steel and cobalt stay chosen, and
+  // only the diameter is typed again, in mm.
+  await fill(page, { view: "Reamer", fields: { material: "FE", diameter: ".5", tool: "COB" } });
+  await page.select("#units", "mm");
+  const keptFields = await page.evaluate(() => ["material", "tool", "diameter"].map((name) =>
+    document.getElementById("field-" + name).value));
+  check(JSON.stringify(keptFields) === JSON.stringify(["FE", "COB", ""]),
+        "the units switch keeps the material and the tool, not the diameter", JSON.stringify(keptFields));
+  await page.type("#field-diameter", "12.7");
+  const switchedRpm = await page.$eval('.figure[data-figure="rpm"] .value', (element) => element.textContent);
+  check(switchedRpm === "458.37", "steel and cobalt at 12.7 mm after the switch: 458.37 rpm", switchedRpm);
+  // hudmel's surface speed in mm is in m/min, named so on the command line.
+  await fill(page, { view: "General milling", fields: { diameter: "10", teeth: "4", sfm: "60", ipt: ".05" } });
+  const millCommand = await page.$eval("#command", (element) => element.value);
+  check(millCommand.includes(" 60 MMIN ") && !millCommand.includes("SFM"),
+        "hudmel in mm names m/min MMIN", millCommand);
+  check(await page.$eval("#readout", (element) => !element.classList.contains("unusable")),
+        "hudmel in mm at .05 mm per tooth is usable");
+  await page.select("#units", "in");
+
   // Machines kept in the browser: two imported from cutdata's own profile
   // files, each in force in one tap; the figures, the machine shown beside
   // them and what limited them follow the machine; the export gives back

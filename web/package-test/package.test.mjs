@@ -179,6 +179,31 @@ for line in open(sys.argv[2]):
   }
 });
 
+// The table of signals every front end runs (tests/signal_cases.txt): its
+// verdict, with the options by their names here and a machine profile as
+// its file's text.
+const signalOptions = { "--max-rpm": "maxRpm", "--machine": "machine", "--units": "units", "--rpm": "rpm" };
+const signalLines = readFileSync(join(here, "../../tests/signal_cases.txt"), "utf8").split("\n");
+signalLines.forEach((line, index) => {
+  if (!line.trim() || line.startsWith("#")) return;
+  const [verdict, ...words] = line.split(/\s+/).filter(Boolean);
+  const options = {};
+  while (words.length > 0 && words[0].startsWith("--")) {
+    let [name, value] = words.shift().split("=");
+    if (value === undefined) value = words.shift();
+    options[signalOptions[name]] = name === "--machine" ? readFileSync(join(machinesDir, value), "utf8") : value;
+  }
+  const [program, ...programWords] = words;
+  check(`signal_cases.txt:${index + 1}: ${verdict} ${line.slice(verdict.length).trim()}`, () => {
+    if (verdict === "refused") {
+      assert.throws(() => run(program, programWords, options), RangeError);
+      return;
+    }
+    const record = run(program, programWords, options);
+    assert.equal(record.usable, verdict === "usable", JSON.stringify(record.warnings));
+  });
+});
+
 // The types: the example compiles, its twin fails on each misuse.
 const tsc = join(here, "node_modules/.bin/tsc");
 check("tsc --noEmit accepts the typed example", () => {

@@ -10,6 +10,7 @@
   const unitsKey = "cutting-data.units";
   // Each argument's metric unit (cutdata --describe), by "program argument".
   let metricUnits = {};
+  let metricKeywords = {};
   // The shop's machines: each profile's JSON text as it was imported (the
   // same file as cutdata's --machine), and the name of the one in force.
   const machinesKey = "cutting-data.machines";
@@ -73,7 +74,9 @@
     const words = [];
     for (const name of best) {
       words.push(taken[name] !== "" ? taken[name] : standIn[name]);
-      if (argument[name].keyword) words.push(argument[name].keyword);
+      // In mm a keyword names the metric unit (MMIN for m/min), not the inch one.
+      const keyword = (metric() && metricKeywords[program.name + " " + name]) || argument[name].keyword;
+      if (keyword) words.push(keyword);
     }
     return words;
   }
@@ -207,10 +210,11 @@
 
   // What the record says of the ceiling for this job, and nothing more.
   function ceilingSentence(json) {
-    const whose = typedCeiling() === "" ? "the build's" : "the machine's";
+    const whose = typedCeiling() !== "" ? "the machine's"
+      : machineInForce ? machineInForce.name + "'s" : "the build's";
     if (json.held_to_ceiling) return "Held to " + whose + " " + json.max_rpm + " rpm.";
     if (json.max_rpm !== null && json.max_rpm !== undefined) return "Under " + whose + " " + json.max_rpm + " rpm ceiling.";
-    return typedCeiling() === "" ? "No ceiling: none is set." : "Not held to a ceiling.";
+    return typedCeiling() === "" && !machineInForce ? "No ceiling: none is set." : "Not held to a ceiling.";
   }
 
   // The record's verdict decides whether its figures are for cutting, and
@@ -503,6 +507,8 @@
     if (description.units) {
       metricUnits = Object.fromEntries(description.units.arguments.map((argument) =>
         [argument.program + " " + argument.argument, argument.metric_unit]));
+      metricKeywords = Object.fromEntries(description.units.arguments.filter((argument) => argument.metric_keyword)
+        .map((argument) => [argument.program + " " + argument.argument, argument.metric_keyword]));
     }
     if (description.machine) {
       limitTexts = Object.fromEntries(description.machine.limits.map((limit) => [limit.code, limit.text]));
@@ -527,12 +533,18 @@
       update();
     });
     $("rpm").addEventListener("input", update);
-    // The units kept as chosen; a change starts the form afresh, so that no
-    // value typed in one unit is read in the other.
+    // The units kept as chosen; a change clears the lengths and speeds, so
+    // that no value typed in one unit is read in the other, and keeps what
+    // has no unit (the codes chosen, the flutes and teeth).
     $("units").value = (window.localStorage && localStorage.getItem(unitsKey)) === "mm" ? "mm" : "in";
     $("units").addEventListener("change", () => {
       if (window.localStorage) localStorage.setItem(unitsKey, $("units").value);
-      if (current) choose(current);
+      if (!current) return;
+      const kept = current.fields.filter((field) => field.kind === "choice" || field.metricUnit === field.unit)
+        .map((field) => [field.name, $("field-" + field.name).value]);
+      buildForm(current);
+      for (const [name, value] of kept) $("field-" + name).value = value;
+      update();
     });
     $("machine-import").addEventListener("change", (event) => {
       if (event.target.files.length > 0) importMachine(event.target.files[0]);
