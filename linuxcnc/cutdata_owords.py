@@ -16,18 +16,24 @@ carries (1.125, 1/3) stops the part program with the controller's error,
 as does a job whose record is not usable or whose words cutdata's strict
 reading refuses, so that no flagged figure reaches the machine.
 
-They set #<_cutdata_rpm>, #<_cutdata_ipm>, #<_cutdata_depth> (the depth
-the report gives, 0 when it gives none) and #<_cutdata_status> (0: the
-record is usable). cutdata runs the job on the INI's spindle, as a
+They work in the part program's units: under G21 the lengths given are
+millimetres (a surface speed m/min), run as cutdata --units mm runs them,
+and the figures set are in mm and mm/min; under G20 inches. They set
+#<_cutdata_rpm>, #<_cutdata_ipm>, #<_cutdata_depth> (the depth the report
+gives, 0 when it gives none) and #<_cutdata_status> (0: the record is
+usable), and each call tells the operator the job it ran (the program,
+its words, the figures) as a message. cutdata runs the job on the INI's spindle, as a
 machine profile: its ceiling [SPINDLE_0]MAX_FORWARD_VELOCITY and its floor
 MIN_FORWARD_VELOCITY (a job slower than the floor is flagged, and so
-stops the program). Without a ceiling in the INI, [CUTDATA]MACHINE names a
-profile file (relative to the INI).
+stops the program); a value there that is no plain number (1000 rpm,
+3,000, an empty one) stops the program naming the key. Without a ceiling
+in the INI, [CUTDATA]MACHINE names a profile file (relative to the INI).
 
 LinuxCNC loads this through the configuration's python/oword.py
 (`from cutdata_owords import *`); see linuxcnc/example/.
 """
 import os
+import re
 import sys
 
 import cutting_data
@@ -35,6 +41,11 @@ import cutting_data
 __all__ = []
 
 DESCRIPTION = cutting_data.describe()
+# The arguments that are lengths or speeds, with the unit and keyword a
+# millimetre job gives them.
+METRIC = {(a["program"], a["argument"]): a for a in DESCRIPTION["units"]["arguments"]}
+# A value the INI and a millimetre word may hold: digits, at most one point.
+PLAIN_NUMBER = re.compile(r"^(\d+\.?\d*|\.\d+)$")
 
 
 def codes_of(kind):
@@ -65,8 +76,23 @@ class Refused(Exception):
     """A call that must stop the part program, with the controller's error."""
 
 
-def words_of_call(program, args):
-    """The program's words for an O-word call's numbers."""
+def metric_word(value):
+    """A length in mm (or a speed in m/min) as cutdata --units mm takes it:
+    digits with at most four decimals, or None."""
+    if value != value or value in (float("inf"), float("-inf")) or value < 0:
+        return None
+    text = repr(float(value))
+    if "e" in text or "E" in text:
+        return None
+    if text.endswith(".0"):
+        text = text[:-2]
+    whole, _, decimals = text.partition(".")
+    return text if len(decimals) <= 4 else None
+
+
+def words_of_call(program, args, metric=False):
+    """The program's words for an O-word call's numbers: in mm under G21
+    for the lengths and speeds."""
     arguments = {a["name"]: a for a in program["arguments"]}
     order = program["forms"][-1]
     if len(args) > len(order):
@@ -76,10 +102,17 @@ def words_of_call(program, args):
     for name, value in zip(order, args):
         argument = arguments[name]
         if argument["kind"] == "number":
-            word = word_for_number(value)
-            if word is None:
-                raise Refused(f"{name} {value!r}: no word of four characters carries it, "
-                              "and the program reads four")
+            converted = METRIC.get((program["name"], name)) if metric else None
+            if converted:
+                word = metric_word(value)
+                if word is None:
+                    raise Refused(f"{name} {value!r} {converted['metric_unit']}: not a value "
+                                  "of at most four decimals")
+            else:
+                word = word_for_number(value)
+                if word is None:
+                    raise Refused(f"{name} {value!r}: no word of four characters carries it, "
+                                  "and the program reads four")
             given[name] = word
             continue
         if value != int(value) or value < 0:
@@ -109,8 +142,10 @@ def words_of_call(program, args):
             words = []
             for name in form:
                 words.append(given[name])
-                if arguments[name]["keyword"]:
-                    words.append(arguments[name]["keyword"])
+                converted = METRIC.get((program["name"], name)) if metric else None
+                keyword = (converted and converted["metric_keyword"]) or arguments[name]["keyword"]
+                if keyword:
+                    words.append(keyword)
             return words
     raise Refused("no command line of " + program["name"] + " takes "
                   + (" ".join(n for n in order if n in given) or "no arguments")
@@ -125,12 +160,43 @@ def depth_figure(program):
     return None
 
 
-def ini_number(interp, section, name):
-    """A number of the controller's INI, as the interpreter reads it, or None."""
+def ini_text(path, section, name):
+    """The text of section/name in the INI file, stripped ("" for a key
+    given no value), or None when the INI has no such key. Read here, not
+    by the controller's reader, which takes an empty value for none."""
+    inside = False
     try:
-        return interp.params[f"_ini[{section.lower()}]{name.lower()}"]
-    except (RuntimeError, KeyError):
+        with open(path, encoding="utf-8", errors="replace") as ini:
+            for line in ini:
+                line = line.strip()
+                if line.startswith("[") and line.endswith("]"):
+                    inside = line[1:-1].strip() == section
+                elif inside and "=" in line and not line.startswith(("#", ";")):
+                    key, _, value = line.partition("=")
+                    if key.strip() == name:
+                        return value.strip()
+    except OSError:
         return None
+    return None
+
+
+def ini_number(interp, section, name):
+    """A number of the controller's INI, or None when the INI has no such
+    key. A value that is no plain number stops the program, naming the
+    key: a ceiling read as none would leave the spindle unlimited."""
+    path = ini_file()
+    if not path:
+        try:
+            return interp.params[f"_ini[{section.lower()}]{name.lower()}"]
+        except (RuntimeError, KeyError):
+            return None
+    text = ini_text(path, section, name)
+    if text is None:
+        return None
+    if not PLAIN_NUMBER.match(text.strip()):
+        raise Refused(f"[{section}]{name} = {text!r} in {os.path.basename(path)}: not a number "
+                      "the O-words can read; write digits with at most one point (3000)")
+    return float(text)
 
 
 def ini_file():
@@ -176,11 +242,13 @@ def machine_of(interp):
 
 
 def figures_of_call(interp, program, args):
-    """(rpm, ipm, depth) of the call's job, or Refused."""
-    words = words_of_call(program, args)
+    """(rpm, ipm, depth, what the call ran) of the call's job, in the part
+    program's units, or Refused."""
+    metric = bool(interp.params["_metric"])
+    words = words_of_call(program, args, metric)
     try:
         record = cutting_data.run(program["name"], words, machine=machine_of(interp),
-                                  strict=True)
+                                  strict=True, units="mm" if metric else "in")
     except ValueError as refusal:
         raise Refused(str(refusal)) from None
     shown = " ".join(words)
@@ -191,8 +259,12 @@ def figures_of_call(interp, program, args):
     if not rpm or not ipm:
         raise Refused(f"{shown}: a spindle speed or feed of 0")
     depth_name = depth_figure(program)
-    depth = record[depth_name] if depth_name else 0.0
-    return rpm, ipm, depth
+    figures = record["metric"]["figures"] if metric else record
+    ipm = figures["ipm"]
+    depth = figures[depth_name] if depth_name else 0.0
+    ran = (f"{program['name']} {shown} ({'mm' if metric else 'in'}): {rpm} rpm, {ipm} "
+           f"{'mm/min' if metric else 'ipm'}" + (f", depth {depth}" if depth_name else ""))
+    return rpm, ipm, depth, ran
 
 
 def make_oword(program):
@@ -200,11 +272,13 @@ def make_oword(program):
 
     def oword(self, *args):
         try:
-            rpm, ipm, depth = figures_of_call(self, program, args)
+            rpm, ipm, depth, ran = figures_of_call(self, program, args)
         except Refused as refusal:
             from interpreter import INTERP_ERROR  # only inside the controller
             self.set_errormsg(f"o<{name}>: {refusal}")
             return INTERP_ERROR
+        import emccanon  # only inside the controller
+        emccanon.MESSAGE(f"o<{name}>: {ran}")
         self.params["_cutdata_rpm"] = rpm
         self.params["_cutdata_ipm"] = ipm
         self.params["_cutdata_depth"] = depth

@@ -87,8 +87,9 @@ def numbers_for(program, words):
     return None
 
 
-def interpret(configuration, part, folder, ini="example.ini"):
-    (Path(folder) / "part.ngc").write_text(part)
+def interpret(configuration, part, folder, ini="example.ini", units="G20"):
+    """The calls a part program makes, in inches (G20) unless told."""
+    (Path(folder) / "part.ngc").write_text(units + "\n" + part)
     run = subprocess.run(["rs274", "-i", str(Path(configuration) / ini), "-g",
                           str(Path(folder) / "part.ngc")],
                          cwd=configuration, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -111,6 +112,8 @@ def part_for(name, args):
 
 
 def depth_of(program, record):
+    """The depth the record gives (its figures in inches, or the metric
+    ones), 0 for a program whose report gives none."""
     for figure in program["figures"]:
         if figure["role"] == "result" and figure["unit"] == "in":
             return record[figure["name"]]
@@ -221,6 +224,46 @@ def main():
         speeds = [float(a[1]) for n, a in calls if n == "SET_SPINDLE_SPEED"]
         if expected["limited_by"] != ["speed_step"] or speeds != [expected["rpm"]]:
             faults.append(f"[CUTDATA]MACHINE: {speeds}, JSON {expected['rpm']}: {errors.strip()}")
+
+        # Under G21 the lengths are mm and the figures mm and mm/min, as
+        # cutdata --units mm gives them; each call says what it ran.
+        profile.write_text(json.dumps(spindle))
+        for name, args, words in [
+            ("pimsot", [1, 6.35], ["AL", "6.35"]),
+            ("ream", [2, 12.7, 2], ["FE", "12.7", "COB"]),
+            ("vorax", [1, 12.7, 82], ["AL", "12.7", "82"]),
+            ("talven", [1, 12.7], ["AL", "12.7"]),
+            ("hudmel", [10, 4, 60, 0.05], ["10", "DIA", "4", "TEETH", "60", "MMIN", "0.05", "IPT"]),
+        ]:
+            record = json.loads(subprocess.run(
+                [binary, "--format=json", "--units=mm", f"--machine={profile}", "--", name, *words],
+                stdout=subprocess.PIPE, check=False).stdout)
+            figures = record["metric"]["figures"]
+            status, calls, errors = interpret(configuration, part_for(name, args), folder,
+                                              units="G21")
+            speeds = [float(a[1]) for n, a in calls if n == "SET_SPINDLE_SPEED"]
+            feeds = [float(a[0]) for n, a in calls if n == "SET_FEED_RATE" and float(a[0]) > 0]
+            feed_z = [float(a[2]) for n, a in calls if n == "STRAIGHT_FEED"]
+            depth = depth_of(PROGRAMS[name], figures)
+            told = [a[0] for n, a in calls if n == "MESSAGE" and a[0].startswith(f'"o<cutdata_{name}>: ')]
+            if (status, speeds, feeds, feed_z) != (0, [record["rpm"]], [figures["ipm"]], [-depth]):
+                faults.append(f"G21 {name} {args}: status {status}, S {speeds} F {feeds} Z {feed_z}; "
+                              f"cutdata --units mm: {record['rpm']} {figures['ipm']} {depth}: "
+                              f"{errors.strip()}")
+            if not told or " ".join(words) not in told[0] or "(mm)" not in told[0]:
+                faults.append(f"G21 {name} {args}: the call does not say what it ran: {told}")
+
+        # A spindle setting the O-words cannot read stops the program,
+        # naming the key, rather than leave the spindle unlimited.
+        for value in ["1000 rpm", "3,000", "3000;comment", ""]:
+            bad = (Path(configuration) / "example.ini").read_text().replace(
+                "MAX_FORWARD_VELOCITY = 3000", "MAX_FORWARD_VELOCITY = " + value)
+            (Path(configuration) / "bad.ini").write_text(bad)
+            status, calls, errors = interpret(configuration, part_for("ream", [1, 0.5]), folder,
+                                              ini="bad.ini")
+            if status == 0 or "[SPINDLE_0]MAX_FORWARD_VELOCITY" not in errors:
+                faults.append(f"MAX_FORWARD_VELOCITY = {value!r}: not stopped naming the key "
+                              f"(status {status}): {errors.strip()}")
 
         status, calls, errors = interpret(configuration,
                                           (Path(configuration) / "part.ngc").read_text(), folder)
