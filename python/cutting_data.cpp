@@ -7,14 +7,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cutdata/cutdata.hpp"
+#include "cutdata/profile_file.hpp"
 #include "json_to_python.hpp"
 
 namespace py = pybind11;
@@ -32,25 +31,18 @@ class MemoryIo final : public cutdata::Io {
 
   const char* environment(const char*) override { return nullptr; }
 
-  bool open_input(std::string_view path) override {
-    if (profile_path_.empty() || path != profile_path_) return false;
-    if (profile_text_) {
-      input_ = *profile_text_;
-    } else {
-      std::ifstream file{std::string(path), std::ios::binary};
-      if (!file) return false;
-      input_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-      if (file.bad()) return false;
-    }
-    input_at_ = 0;
-    return true;
-  }
+  bool open_input(std::string_view) override { return false; }
+  long read_input(char*, std::size_t) override { return -1; }
 
-  long read_input(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min(size, input_.size() - input_at_);
-    std::memcpy(buffer, input_.data() + input_at_, count);
-    input_at_ += count;
-    return static_cast<long>(count);
+  // As the command line reads it: a regular file only, never more of it
+  // than a profile may hold; or the text the caller gave.
+  std::optional<std::string> read_profile(std::string_view path, std::string& why) override {
+    if (profile_path_.empty() || path != profile_path_) {
+      why = "cannot be opened";
+      return std::nullopt;
+    }
+    if (profile_text_) return *profile_text_;
+    return cutdata::read_profile_file(path, why);
   }
 
   std::size_t write_output(std::string_view bytes) override {
@@ -67,8 +59,6 @@ class MemoryIo final : public cutdata::Io {
  private:
   std::string_view profile_path_;
   const std::optional<std::string>& profile_text_;
-  std::string input_;
-  std::size_t input_at_ = 0;
 };
 
 // The machine profile of a call: a file's path, or the profile itself

@@ -246,12 +246,12 @@ TEST(CutdataBatch, ARefusedWriteStopsTheBatchAndNamesTheLastWholeRecord) {
     EXPECT_EQ(result.writes, 1);
     EXPECT_EQ(result.out.size(), c.room);
   }
-  // A single job's refused output is its status alone, as the programs do.
+  // A single job's refused output says so too, with status 3.
   FakeIo io;
   io.output_room = 5;
   const Result single = run({"talven", ".5"}, io);
   EXPECT_EQ(single.status, 3);
-  EXPECT_EQ(single.err, "");
+  EXPECT_EQ(single.err, "cutdata: output failed: the job's record was not written whole\n");
 }
 
 TEST(CutdataBatch, HelpAndVersionFailWhenTheirOutputIsRefused) {

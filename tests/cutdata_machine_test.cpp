@@ -196,7 +196,7 @@ TEST(CutdataMachine, RefusesAProfileOrSpeedTheMachineCannotHaveWhole) {
        "are name, max_rpm, min_rpm, speeds, max_feed_ipm, max_feed_mm_per_min, closing_notice, "
        "units)\n"},
       {nullptr, {"--machine", "missing.json", "ream", ".5"},
-       "cutdata: cannot read the machine profile missing.json (--machine)\n"},
+       "cutdata: cannot read the machine profile missing.json (--machine): cannot be opened\n"},
       {step_pulley, {"--machine", "machine.json", "--rpm", "400", "ream", ".5"},
        "cutdata: --rpm 400 rpm is not one of Drill press's speeds (80, 135, 220, 350, 580, 950, "
        "1500)\n"},

@@ -168,3 +168,27 @@ TEST(Signals, AWordOrAnOptionAfterAGoldenJobIsNeverDroppedUnseen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell a spreadsheet would evaluate is made text; a number stays one.
+TEST(Signals, NoCsvCellBecomesASpreadsheetFormula) {
+  FakeIo io;
+  io.files["jobs"] = "=HYPERLINK(\"x\") .5\nream =1+2\nream @SUM(1)\nvorax -h\nvorax AL .5 82 -.03\n"
+                     "ream +1\n";
+  const std::vector<std::string_view> words{"cutdata", "--format", "csv", "--batch", "jobs"};
+  cutdata::run_cutdata(words, io);
+  std::string error;
+  const auto rows = record_parsers::parse_csv(io.out, &error);
+  ASSERT_TRUE(rows.has_value()) << error;
+  ASSERT_EQ(rows->size(), 7u);
+  const std::vector<std::pair<std::string, std::string>> cells = {
+      {"'=HYPERLINK(\"x\")", ".5"}, {"ream", "'=1+2"}, {"ream", "'@SUM(1)"}, {"vorax", "'-h"},
+      {"vorax", "AL .5 82 -.03"},  {"ream", "+1"}};
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    EXPECT_EQ((*rows)[i + 1][0], cells[i].first);
+    EXPECT_EQ((*rows)[i + 1][1], cells[i].second);
+  }
+}
+
+}  // namespace

@@ -242,6 +242,8 @@ class Session {
                     ? "cutdata: output failed; the last whole record written is line " +
                           std::to_string(last_whole_line_) + "'s"
                     : std::string("cutdata: output failed before the first whole record"));
+    } else {
+      tell(io_, "cutdata: output failed: the job's record was not written whole");
     }
     return toolkit::exit_status::output_failed;
   }
@@ -525,21 +527,6 @@ int run_batch(Io& io, Session& session, std::string_view path) {
   return session.finish();
 }
 
-// The whole of a profile file through the Io, at most one byte more than
-// a profile may have; nullopt when it cannot be read.
-std::optional<std::string> read_profile_file(Io& io, std::string_view path) {
-  if (!io.open_input(path)) return std::nullopt;
-  std::string text;
-  char buffer[4096];
-  while (text.size() <= longest_profile) {
-    const long got = io.read_input(buffer, sizeof buffer);
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  return text;
-}
-
 // The profile of --machine or CUTDATA_MACHINE, with --max-rpm over its
 // ceiling (CUTDATA_MAX_RPM is the setting for runs without a profile), and
 // the operator's --rpm checked against it: 0, or the exit status of a
@@ -557,10 +544,11 @@ int read_machine(Io& io, const Options& options, Machine& machine) {
     }
   }
   if (path) {
-    const auto text = read_profile_file(io, *path);
+    std::string why;
+    const auto text = io.read_profile(*path, why);
     if (!text) {
       tell(io, "cutdata: cannot read the machine profile " + std::string(*path) + " (" +
-                   std::string(from) + ")");
+                   std::string(from) + "): " + why);
       return no_report;
     }
     auto read = read_machine_profile(*text);
@@ -602,6 +590,25 @@ int read_machine(Io& io, const Options& options, Machine& machine) {
 }
 
 }  // namespace
+
+std::optional<std::string> Io::read_profile(std::string_view path, std::string& why) {
+  if (!open_input(path)) {
+    why = "cannot be opened";
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  while (text.size() <= longest_profile) {
+    const long got = read_input(buffer, sizeof buffer);
+    if (got < 0) {
+      why = "cannot be read";
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
 
 int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
   Options options;

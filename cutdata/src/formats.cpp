@@ -286,8 +286,46 @@ char* write_quoted(char* at, std::string_view text) {
 
 // One CSV field made of the pieces `each_piece` hands to its callback, in
 // turn: as they are, or quoted as one field when any needs it.
+// Whether a spreadsheet would read the cell as a formula: one that starts
+// with = + - @ or a tab and is no plain number (-5 and +1.5 stay numbers).
+template <class EachPiece>
+bool spreadsheet_formula(EachPiece each_piece) {
+  char first = '\0';
+  bool number = true;
+  bool digit = false;
+  bool point = false;
+  std::size_t at = 0;
+  each_piece([&](std::string_view piece) {
+    for (const char c : piece) {
+      if (at++ == 0) {
+        first = c;
+        if (c == '-' || c == '+') continue;
+      }
+      if (c >= '0' && c <= '9') {
+        digit = true;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        number = false;
+      }
+    }
+  });
+  const bool risky = first == '=' || first == '+' || first == '-' || first == '@' || first == '\t';
+  return risky && !(number && digit);
+}
+
 template <class EachPiece>
 void append_csv_pieces(RecordBuffer& out, EachPiece each_piece) {
+  // A cell a spreadsheet would evaluate is made text by a leading
+  // apostrophe, as a spreadsheet's own users write it.
+  if (spreadsheet_formula(each_piece)) {
+    out += "\"'";
+    each_piece([&](std::string_view piece) {
+      out.commit(write_quoted(out.room(2 * piece.size()), piece));
+    });
+    out += '"';
+    return;
+  }
   bool quoted = false;
   each_piece([&](std::string_view piece) { quoted = quoted || needs_quotes(piece); });
   if (!quoted) {

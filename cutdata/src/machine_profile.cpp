@@ -61,6 +61,8 @@ class ProfileReader {
       return refuse("", "longer than " + std::to_string(longest_profile) +
                             " bytes: not a machine profile");
     }
+    // A byte-order mark, as editors on Windows save a file, is no part of it.
+    if (text_.substr(at_).starts_with("\xEF\xBB\xBF")) at_ += 3;
     skip_blanks();
     if (!expect('{', "", "a machine profile is one JSON object, {...}")) return false;
     skip_blanks();

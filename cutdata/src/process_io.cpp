@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cutdata/cutdata.hpp"
+#include "cutdata/profile_file.hpp"
 #include "toolkit/console_output.hpp"
 
 #ifdef _WIN32
@@ -49,6 +50,10 @@ class ProcessIo final : public Io {
     input_ = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
 #endif
     return input_ >= 0;
+  }
+
+  std::optional<std::string> read_profile(std::string_view path, std::string& why) override {
+    return read_profile_file(path, why);
   }
 
   long read_input(char* buffer, std::size_t size) override {

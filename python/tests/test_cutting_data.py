@@ -213,3 +213,25 @@ def test_each_signal_case_gets_its_verdict(verdict, options, program, words, whe
         return
     record = cutting_data.run(program, words, **options)
     assert record["usable"] is (verdict == "usable"), (where, record["warnings"])
+
+
+def test_a_profile_is_read_as_the_command_line_reads_it(tmp_path):
+    """At most 16 KiB of a regular file, whatever the front end: a
+    directory, a device or a pipe is refused at once (never waited on), a
+    file far too long in bounded memory, and a byte-order mark skipped."""
+    fifo = tmp_path / "fifo"
+    os.mkfifo(fifo)
+    big = tmp_path / "big.json"
+    with open(big, "wb") as file:
+        file.truncate(1 << 30)  # 1 GiB, sparse
+    refused = {str(tmp_path): "not a regular file", "/dev/zero": "not a regular file",
+               str(fifo): "not a regular file", str(big): "longer than 16384 bytes"}
+    for path, message in refused.items():
+        with pytest.raises(ValueError, match=message):
+            cutting_data.run("talven", ["AL", ".5"], machine=path)
+        line = subprocess.run([CUTDATA, "--machine", path, "talven", "AL", ".5"],
+                              capture_output=True, timeout=10, check=False)
+        assert line.returncode == 2 and message in line.stderr.decode(), line.stderr
+    marked = tmp_path / "marked.json"
+    marked.write_bytes(b'\xef\xbb\xbf{"name": "Saved on Windows", "max_rpm": 5000}')
+    assert cutting_data.run("talven", ["AL", ".5"], machine=marked)["machine"] == "Saved on Windows"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "toolkit/command_line.hpp"
@@ -23,6 +25,11 @@ class Io {
   // Whether the next read would wait (a writer that has not written the
   // next job yet), so that the records so far go out first.
   virtual bool input_would_wait() { return false; }
+  // A machine profile's file: its bytes, at most one more than a profile
+  // may have; nullopt, with `why`, when it cannot be read. By default
+  // through open_input and read_input; the process refuses anything but a
+  // regular file (read_profile_file in cutdata/profile_file.hpp).
+  virtual std::optional<std::string> read_profile(std::string_view path, std::string& why);
   // Bytes for standard output, in large blocks: how many it took, all of
   // them unless the output refused the rest.
   virtual std::size_t write_output(std::string_view bytes) = 0;
