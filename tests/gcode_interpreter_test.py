@@ -122,6 +122,14 @@ def check_job(binary, program, words, folder, machine):
             faults.append(f"{shown} ({dialect}): deepest feed move {feed_z}, depth {depth}")
         if xy_moved:
             faults.append(f"{shown} ({dialect}): X or Y moved: {xy_moved}")
+        # The tool follows the cycle: no rapid below the R plane, and it
+        # ends at or above where it started (Z0, the interpreter's start).
+        rapid_z = [float(a[2]) for n, a in moving if n == "STRAIGHT_TRAVERSE"]
+        if any(z < 0.1 - 1e-4 for z in rapid_z):
+            faults.append(f"{shown} ({dialect}): a rapid below the R plane: {rapid_z}")
+        last_z = [float(a[2]) for n, a in moving if n.startswith("STRAIGHT")][-1:]
+        if last_z and last_z[0] < 0:
+            faults.append(f"{shown} ({dialect}): the tool ends at Z{last_z[0]}, below its start")
     return faults, usable_as_is
 
 
