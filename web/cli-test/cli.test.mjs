@@ -2,7 +2,8 @@
 // and of output faults (a full disk, a reader gone, a closed standard
 // output, a file-size limit) both run the same way and must give the same
 // bytes on standard output and standard error and the same exit status;
-// a refused write of a report is status 3 with nothing on standard error.
+// a refused write of a report is status 3 with nothing on standard error,
+// of a cutdata job status 3 and a line that says so.
 //
 //   node cli.test.mjs [page-dir] [native-bin-dir]
 import { spawn, spawnSync } from "node:child_process";
@@ -133,7 +134,11 @@ for (const words of faulted) {
     const node = run("node", words);
     same(what, native, node);
     if (refusesAll && !words.includes("--batch")) {
-      check(node.status === 3 && node.err.length === 0, `${what}: status 3, nothing on standard error`,
+      // A program's report, and cutdata's help, is its status alone; a
+      // cutdata job says that its record did not go out.
+      const job = words[0] === "cutdata" && !words.includes("--help") && !words.includes("--version");
+      const told = job ? "cutdata: output failed: the job's record was not written whole\n" : "";
+      check(node.status === 3 && String(node.err) === told, `${what}: status 3, ${job ? "said" : "nothing"} on standard error`,
             `${node.status}/${node.signal} ${shown(node.err)}`);
     }
   }

@@ -154,6 +154,8 @@ const refusals = [
   [() => run("ream", [".5"], { maxRpm: 1e21 }), RangeError, /not '1e\+21'/],
   [() => run("ream", ["1.125"], { strict: true }), RangeError, /^ream: '1\.125' would be read as 1\.12/],
   [() => run("ream", [".5"], { machine: 5 }), TypeError, /machine must be a machine profile/],
+  [() => run("talven", ["9".repeat(100 * 1024 * 1024)]), RangeError, /more than the 1048576 a call takes/],
+  [() => run("talven", [new Uint8Array(2 * 1024 * 1024).fill(0x39)]), RangeError, /more than the 1048576/],
   [() => run("ream", [".5"], { machine: '{"max_rpm": {}}' }), RangeError, /max_rpm: not a number/],
 ];
 for (const [call, type, message] of refusals) {

@@ -63,7 +63,8 @@ export interface RunOptions {
  * One job of a program: the record cutdata --format json writes for it.
  * A word is a string (its UTF-8 bytes) or a Uint8Array (its bytes).
  * @throws TypeError for an argument of the wrong type
- * @throws RangeError for a job cutdata refuses, with cutdata's message
+ * @throws RangeError for a job cutdata refuses, with cutdata's message; for words
+ *   of more than 1 MiB; and when the WebAssembly runs out of memory
  */
 export function run(program: string, words: ReadonlyArray<string | Uint8Array>,
                     options?: RunOptions): CuttingRecord;

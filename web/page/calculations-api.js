@@ -8,6 +8,8 @@
   // The characters a word from the page may hold: each stands for one
   // byte, as Latin-1 has it; anything above U+00FF has no byte of its own.
   const oneByte = /^[\u0001-\u00ff]*$/;
+  // The most bytes a call's words may take (a batch is read, not passed).
+  const longestWords = 1 << 20;
 
   function bytesOf(text) {
     if (!oneByte.test(text)) throw new RangeError("not one byte a character: " + JSON.stringify(text));
@@ -195,6 +197,8 @@
   }
 
   function wrap(module, host) {
+    // Why the module can no longer run, once an allocation inside it failed.
+    let spent = null;
     return {
       // The record of one job (see record above).
       record(program, words, options) {
@@ -221,9 +225,17 @@
     };
 
     function call(entry, words) {
+      if (spent) throw new RangeError(spent);
+      // A job's words are a few dozen bytes; far more is no job, and would
+      // only fill the WebAssembly's memory. (A string's length is its bytes.)
+      const total = words.reduce((sum, word) => sum + word.length + 1, 0);
+      if (total > longestWords) {
+        throw new RangeError("the words take " + total + " bytes, more than the " + longestWords +
+                             " a call takes");
+      }
       const parts = words.map((w) => (typeof w === "string" ? bytesOf(w) : w));
-      const total = parts.reduce((sum, part) => sum + part.length + 1, 0);
       const pointer = module._malloc(Math.max(total, 1));
+      if (pointer === 0) throw new RangeError("no memory for the words (" + total + " bytes)");
       let at = pointer;
       for (const part of parts) {
         module.HEAPU8.set(part, at);
@@ -233,8 +245,15 @@
       let status;
       try {
         status = entry(pointer, total);
+      } catch (error) {
+        // An allocation that failed inside the WebAssembly aborts it (it is
+        // built without exceptions): the module is then spent, and says so.
+        if (!(error instanceof WebAssembly.RuntimeError)) throw error;
+        spent = "the calculations ran out of memory (" + error.message + "); load them again";
+        host.collected();
+        throw new RangeError(spent);
       } finally {
-        module._free(pointer);
+        if (!spent) module._free(pointer);
       }
       return { status, ...host.collected() };
     }
