@@ -66,6 +66,8 @@ writeFileSync(oddName, "ream FE .5 COB\n");
 const manyJobs = join(scratch, "many");
 writeFileSync(manyJobs, "talven FE .5 4 CRB\nhudmel .5 DIA 4 TEETH 100 SFM .002 IPT\n".repeat(2000));
 
+const profilePipe = join(scratch, "profile-pipe");
+spawnSync("mkfifo", [profilePipe]);
 const oddLines = join(scratch, "odd-lines");
 writeFileSync(oddLines, Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from("talven .5\rpimsot FE .125\r\n" +
   "vorax " + "9".repeat(5000) + "\nream .5\n")]));
@@ -99,6 +101,11 @@ const runs = [
   { words: ["cutdata", "--format", "json", "--batch", manyJobs] },
   { words: ["cutdata", "--format", "csv", "--batch", oddLines] },
   { words: ["cutdata", "--batch", "/dev/zero"] },
+  // A machine profile is a regular file: a pipe, a directory or a device
+  // is refused at once, never waited on.
+  { words: ["cutdata", "--machine", profilePipe, "talven", "AL", ".5"] },
+  { words: ["cutdata", "--machine", scratch, "talven", "AL", ".5"] },
+  { words: ["cutdata", "--machine", "/dev/zero", "talven", "AL", ".5"] },
 ];
 for (const run of runs) {
   const what = run.words.map(shown).join(" ") + (run.env ? " with " + JSON.stringify(run.env) : "");

@@ -64,6 +64,14 @@
         }
         return outside ? outside.openInput(path) : false;
       },
+      openProfile(path) {
+        reading = null;
+        if (served && api.latin1(path) === served.name) {  // the profile served
+          reading = { bytes: served.bytes, at: 0 };
+          return 1;
+        }
+        return outside && outside.openProfile ? outside.openProfile(path) : 0;
+      },
       readInput(heap, at, size) {
         if (!reading) return outside ? outside.readInput(heap, at, size) : -1;
         const count = Math.min(size, reading.bytes.length - reading.at);

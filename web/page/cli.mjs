@@ -149,6 +149,17 @@ function openInput(pathBytes) {
   }
 }
 
+// A machine profile: a regular file only, as natively (1 opened, 0 not,
+// -1 a directory, a device or a pipe, never waited on).
+function openProfile(pathBytes) {
+  try {
+    if (!statSync(Buffer.from(pathBytes)).isFile()) return -1;
+  } catch {
+    return 0;
+  }
+  return openInput(pathBytes) ? 1 : 0;
+}
+
 function readInput(heap, at, size) {
   if (input === 0 && (stdinClosed ??= closedAtStart(0))) return -1;
   for (;;) {
@@ -174,6 +185,7 @@ function inputWouldWait() {
 const outside = {
   environment: environmentValue,
   openInput,
+  openProfile,
   readInput,
   inputWouldWait,
   writeOutput: (bytes) => (stdoutClosed ? 0 : writeAll(1, bytes)),
