@@ -295,7 +295,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            "--machine", "machine.json", "--rpm", "350", "gcode", "--depth", ".5",
                            "12", "--retract", "--dwell", "--dialect", "grbl", "linuxcnc",
                            "--program", "--program-units", "in", "--host-modes", "G91 G95 G1",
-                           "--clearance", "--spin-up", "--retract-to", "r"};
+                           "--clearance", "--spin-up", "--retract-to", "r",
+                           // Words of the programs' jobs, so that jobs that run are common.
+                           "AL", "FE", ".5", ".25", "HSS", "COB", "4", "82", "DIA", "TEETH", "SFM",
+                           "MMIN", "IPT", "100", ".002", "12.7"};
+  // Half the runs start as a script's would: a format, then options and
+  // words, so that jobs with every format and their blocks are common.
+  static const char* const formats[] = {"--format=gcode", "--format=json", "--format=csv",
+                                        "--format=text"};
+  if (provider.ConsumeBool()) {
+    words.emplace_back(formats[provider.ConsumeIntegralInRange<std::size_t>(0, std::size(formats) - 1)]);
+    if (words.back() == formats[0] && provider.ConsumeBool()) words.emplace_back("--dialect=grbl");
+  }
   const int count = provider.ConsumeIntegralInRange(0, 10);
   for (int i = 0; i < count; ++i) {
     if (provider.ConsumeBool()) {
@@ -307,7 +318,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       words.push_back(provider.ConsumeRandomLengthString(16));
     }
   }
-  const std::string profile = provider.ConsumeRandomLengthString(600);
+  // The profile: any text, or one of a machine's real fields each given,
+  // left out or replaced by any text, so that every field's reader is met.
+  static const char* const fields[][2] = {
+      {"\"name\"", "\"Mill\""},       {"\"max_rpm\"", "6000"},
+      {"\"min_rpm\"", "100"},          {"\"speeds\"", "[80, 135, 220, 350, 580, 950, 1500]"},
+      {"\"max_feed_ipm\"", "50"},      {"\"units\"", "\"mm\""},
+      {"\"max_feed_mm_per_min\"", "1000"}, {"\"closing_notice\"", "\"Guard closed.\""}};
+  std::string profile;
+  if (provider.ConsumeBool()) {
+    profile = provider.ConsumeRandomLengthString(600);
+  } else {
+    profile = "{";
+    for (const auto& field : fields) {
+      const int use = provider.ConsumeIntegralInRange(0, 3);  // 0: left out, 3: any value
+      if (use == 0) continue;
+      if (profile.size() > 1) profile += ", ";
+      profile += std::string(field[0]) + ": " +
+                 (use == 3 ? provider.ConsumeRandomLengthString(24) : std::string(field[1]));
+    }
+    profile += "}";
+  }
   const std::string batch = provider.ConsumeRemainingBytesAsString();
   const std::vector<std::string_view> views(words.begin(), words.end());
 

@@ -192,3 +192,25 @@ TEST(Signals, NoCsvCellBecomesASpreadsheetFormula) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by the fuzzer: with a machine in force a record refused by
+// --strict had no machine columns, and the CSV row fewer than the header.
+TEST(Signals, AStrictRefusalOnAMachineKeepsEveryColumn) {
+  for (const std::vector<std::string>& machine :
+       {std::vector<std::string>{"--rpm", "82"}, {"--machine", "router.json"}}) {
+    std::vector<std::string> words{"--format", "csv", "--strict"};
+    words.insert(words.end(), machine.begin(), machine.end());
+    words.insert(words.end(), {"vorax", "4", "82", "l"});
+    const Result result = run(words);
+    EXPECT_EQ(result.status, 2);
+    std::string error;
+    const auto rows = record_parsers::parse_csv(result.out, &error);
+    ASSERT_TRUE(rows.has_value()) << error;
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[1].size(), (*rows)[0].size()) << result.out;
+  }
+}
+
+}  // namespace

@@ -302,6 +302,11 @@ class Session {
     refused.status = no_report;
     refused.line = outcome_.line;
     refused.max_rpm_text = outcome_.max_rpm_text;
+    // With a machine in force its columns and fields are in every record,
+    // this one's empty: a CSV row keeps the header's columns.
+    refused.machine.in_force = machine_.changes_figures();
+    refused.machine.machine_name = outcome_.machine.machine_name;
+    refused.machine.machine_json = machine_.name_as_json;
     refused.add_composed_warning("strict_refusal", "refused by --strict: " + why, true);
     for (int i = 0; i < outcome_.warning_count; ++i) {
       const Warning& warning = outcome_.warnings[i];
