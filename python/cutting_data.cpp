@@ -214,11 +214,16 @@ py::object describe() {
 PYBIND11_MODULE(cutting_data, module) {
   module.doc() =
       "Spindle speed and feed of the cutting-data programs, as cutdata's JSON records.";
+  // The signatures below are written with the types a caller passes;
+  // pybind11's own would show its handles.
+  py::options options;
+  options.disable_function_signatures();
   module.def("run", &run, py::arg("program"), py::arg("words"),
              py::arg("max_rpm") = py::none(), py::arg("machine") = py::none(),
              py::arg("strict") = false, py::arg("units") = py::none(), py::arg("rpm") = py::none(),
-             "run(program, words, max_rpm=None, machine=None, strict=False, units=None,\n"
-             "    rpm=None) -> dict\n\n"
+             "run(program: str, words: Sequence[str | bytes], max_rpm: int | float | str | None\n"
+             "    = None, machine: str | bytes | os.PathLike | dict | None = None, strict: bool =\n"
+             "    False, units: str | None = None, rpm: int | float | str | None = None) -> dict\n\n"
              "One job of a program: the record cutdata --format json writes for it, as\n"
              "json.loads reads it (figures as int or float), the report as bytes.\n"
              "machine is a machine profile: its file's path, or the profile as a dict.\n"

@@ -9,4 +9,9 @@ const codes: string[] = record.warnings.map((warning) => warning.code);
 const bytes: Uint8Array = new TextEncoder().encode(".25");
 run("talven", [bytes, "2FL"], { machine: '{"name": "Mill", "max_rpm": 6000}' });
 const programs: string[] = describe().programs.map((program) => program.name);
-console.log(speed, spelled, codes, programs, record.report.length);
+// The verdict first, then the figures; a millimetre job's own.
+const usable: boolean = record.usable;
+const metric = run("ream", ["AL", "12.7"], { units: "mm" });
+const feed: number | string | null | undefined = metric.metric?.figures["ipm"];
+const line: number | null = metric.line;
+console.log(speed, spelled, codes, programs, record.report.length, usable, feed, line);

@@ -9,6 +9,8 @@ export type Digits = string;
 export interface Warning {
   code: string;
   text: string;
+  /** Whether it says the figures are not to be used. */
+  flags: boolean;
   [field: string]: unknown;
 }
 
@@ -19,6 +21,11 @@ export interface CuttingRecord {
   words: string[];
   /** The program's exit status: 0, 1 or 2. */
   status: number;
+  /**
+   * Whether the figures may be cut from: false whenever a warning flags
+   * them. Check it before using rpm or ipm.
+   */
+  usable: boolean;
   /** The report's exact bytes, one character (U+0000 to U+00FF) a byte. */
   report: string;
   /** Spindle speed in rpm; null when the report does not show it. */
@@ -37,7 +44,19 @@ export interface CuttingRecord {
   surface_speed_reached?: number | null;
   feed_worked_out?: number | null;
   assumed: Record<string, string | number>;
+  /** What flags the figures (flags true), or notes beside usable ones. */
   warnings: Warning[];
+  /** The batch line the record answers; null for a single job. */
+  line: number | null;
+  /** With units "mm": the job in millimetres, the figures converted. */
+  metric?: {
+    units: "mm";
+    program_words: string[];
+    typed: Array<Record<string, unknown>>;
+    figures: Record<string, number | string | null>;
+    figure_units: Record<string, string | null>;
+    inch_units: Record<string, string | null>;
+  };
   /** The program's other figures (sfm, chip_load, diameter, ...) and later fields. */
   [field: string]: unknown;
   /**
@@ -57,6 +76,8 @@ export interface RunOptions {
   machine?: string | null;
   /** The operator's own speed, as cutdata --rpm takes it. */
   rpm?: number | string | null;
+  /** The words' units: "in" (the default) or "mm", as cutdata --units. */
+  units?: "in" | "mm" | null;
 }
 
 /**
