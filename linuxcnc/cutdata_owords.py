@@ -8,8 +8,8 @@ program asks for the speed and feed of its own job:
 
 Each takes the arguments of the program's longest command line, in its
 order (cutdata_owords.py --codes lists them). G-code passes numbers only:
-a code is its position in the description's list of that kind of code,
-from 1 (0 or no argument: left out, as the program allows); a number
+a code is its number, fixed in the description for good (0 or no
+argument: left out, as the program allows); a number
 becomes the exact word of at most four characters that carries it, as the
 program reads only four (0.5 is ".5", 82 is "82"); a number no such word
 carries (1.125, 1/3) stops the part program with the controller's error,
@@ -49,7 +49,8 @@ PLAIN_NUMBER = re.compile(r"^(\d+\.?\d*|\.\d+)$")
 
 
 def codes_of(kind):
-    """The codes of one kind, in the description's order: number 1 first."""
+    """The codes of one kind, each with its fixed number (the registry's,
+    never its place in the list)."""
     return DESCRIPTION["codes"][kind]
 
 
@@ -127,10 +128,11 @@ def words_of_call(program, args, metric=False):
             given[name] = str(number)
             continue
         codes = codes_of(argument["kind"])
-        if number > len(codes):
-            raise Refused(f"{name} {number}: 1 to {len(codes)} ("
-                          + ", ".join(f"{i} {c['code']}" for i, c in enumerate(codes, 1)) + ")")
-        given[name] = codes[number - 1]["code"]
+        chosen = [c for c in codes if c["number"] == number]
+        if not chosen:
+            raise Refused(f"{name} {number}: one of "
+                          + ", ".join(f"{c['number']} {c['code']}" for c in codes))
+        given[name] = chosen[0]["code"]
     # A code left out before one that is given takes the word the program
     # assumes for it.
     last = max((order.index(n) for n in given), default=-1)
@@ -308,8 +310,7 @@ def codes_text():
             if argument["kind"] in DESCRIPTION["codes"] and argument["kind"] not in kinds:
                 kinds.append(argument["kind"])
     for kind in kinds:
-        lines.append(kind + ": " + ", ".join(
-            f"{i} {c['code']}" for i, c in enumerate(codes_of(kind), 1)))
+        lines.append(kind + ": " + ", ".join(f"{c['number']} {c['code']}" for c in codes_of(kind)))
     return "\n".join(lines) + "\n"
 
 

@@ -35,9 +35,9 @@ PROGRAMS = {p["name"]: p for p in DESCRIPTION["programs"]}
 
 def code_number(kind, word):
     """The O-word number of a code the program takes as typed, or None."""
-    for number, code in enumerate(DESCRIPTION["codes"][kind], 1):
+    for code in DESCRIPTION["codes"][kind]:
         if word in (code["code"], code["lower"]):
-            return number
+            return code["number"]
     return None
 
 
@@ -175,7 +175,7 @@ def main():
         # Numbers no word of the program carries, and codes out of range.
         for part, message in [
             ("o<cutdata_ream> call [1] [1.125] [1]\nM2\n", "diameter 1.125: no word"),
-            ("o<cutdata_ream> call [1] [0.5] [5]\nM2\n", "tool 5: 1 to 4"),
+            ("o<cutdata_ream> call [1] [0.5] [5]\nM2\n", "tool 5: one of 1 HSS"),
             ("o<cutdata_pimsot> call [1.5] [0.5]\nM2\n", "whole number"),
             ("o<cutdata_vorax> call [1] [0.5] [82] [0] [1]\nM2\n", "at most 4 arguments"),
             ("o<cutdata_hudmel> call [0.5]\nM2\n", "no command line of hudmel"),

@@ -5,6 +5,7 @@
 // naming the text and the code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -238,6 +239,34 @@ TEST(MaterialLists, EveryRegisteredCodeHasAGoldenCaseInEachProgram) {
                            << " " << code.upper << " (" << code.name << ")";
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers part programs name the codes by (the O-words): written out
+// here once and for all, as a part program that is already on a machine
+// has them. A code added anywhere in the lists takes a number of its own
+// and leaves these alone.
+TEST(MaterialLists, EveryCodeKeepsItsNumber) {
+  const std::vector<std::pair<std::string_view, int>> work = {
+      {"AL", 1}, {"FE", 2}, {"NI", 3}, {"CU", 4}, {"TI", 5}};
+  const std::vector<std::pair<std::string_view, int>> cutters = {
+      {"HSS", 1}, {"COB", 2}, {"CRB", 3}, {"MCR", 4}};
+  for (const auto& [code, number] : work) {
+    const auto found = std::find_if(toolkit::work_materials.begin(), toolkit::work_materials.end(),
+                                    [&](const auto& entry) { return entry.upper == code; });
+    ASSERT_NE(found, toolkit::work_materials.end()) << code;
+    EXPECT_EQ(found->number, number) << code;
+  }
+  for (const auto& [code, number] : cutters) {
+    const auto found =
+        std::find_if(toolkit::cutter_materials.begin(), toolkit::cutter_materials.end(),
+                     [&](const auto& entry) { return entry.upper == code; });
+    ASSERT_NE(found, toolkit::cutter_materials.end()) << code;
+    EXPECT_EQ(found->number, number) << code;
   }
 }
 

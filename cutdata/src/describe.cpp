@@ -178,10 +178,13 @@ void append_program(std::string& out, const ProgramDescription& program) {
 
 // A code's fields, without the closing brace (a work material adds one).
 void append_code_fields(std::string& out, std::string_view upper, std::string_view lower,
-                        std::string_view name) {
+                        std::string_view name, int number) {
   out += '{';
   append_key(out, "code");
   append_json_string(out, upper);
+  out += ',';
+  append_key(out, "number");
+  out += std::to_string(number);
   out += ',';
   append_key(out, "lower");
   append_json_string(out, lower);
@@ -191,8 +194,8 @@ void append_code_fields(std::string& out, std::string_view upper, std::string_vi
 }
 
 void append_code(std::string& out, std::string_view upper, std::string_view lower,
-                 std::string_view name) {
-  append_code_fields(out, upper, lower, name);
+                 std::string_view name, int number) {
+  append_code_fields(out, upper, lower, name, number);
   out += '}';
 }
 
@@ -279,7 +282,7 @@ std::string describe_json() {
   for (std::size_t i = 0; i < toolkit::work_materials.size(); ++i) {
     const auto& code = toolkit::work_materials[i];
     if (i > 0) out += ',';
-    append_code_fields(out, code.upper, code.lower, code.name);
+    append_code_fields(out, code.upper, code.lower, code.name, code.number);
     // What a job naming the material alone is cut with: a front end that
     // is given this cutter by name can give the material-only command line.
     out += ',';
@@ -293,7 +296,7 @@ std::string describe_json() {
   for (std::size_t i = 0; i < toolkit::cutter_materials.size(); ++i) {
     const auto& code = toolkit::cutter_materials[i];
     if (i > 0) out += ',';
-    append_code(out, code.upper, code.lower, code.name);
+    append_code(out, code.upper, code.lower, code.name, code.number);
   }
   out += "],\n";
   append_key(out, kind_name(WordUse::reamer_tool));
@@ -301,7 +304,7 @@ std::string describe_json() {
   for (std::size_t i = 0; i < toolkit::cutter_materials.size(); ++i) {
     const auto& code = toolkit::cutter_materials[i];
     if (i > 0) out += ',';
-    append_code(out, code.reamer_upper, code.reamer_lower, code.name);
+    append_code(out, code.reamer_upper, code.reamer_lower, code.name, code.number);
   }
   out += "]\n},\n";
   out += describe_units_json();
