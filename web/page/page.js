@@ -94,7 +94,9 @@
                metricUnit: metricUnits[program.name + " " + argument.name] || argument.unit,
                hint: argument.hint || "", required: !argument.optional };
     });
-    const figures = figureOrder.flatMap((role) => program.figures.filter((figure) => figure.role === role));
+    // A figure of a role the page has no place for still shows, after the others.
+    const figures = [...figureOrder.flatMap((role) => program.figures.filter((figure) => figure.role === role)),
+                     ...program.figures.filter((figure) => figure.role !== "echo" && !figureOrder.includes(figure.role))];
     return { program: program.name, title: program.title, fields, figures, words: (given) => wordsOf(program, given) };
   }
 
