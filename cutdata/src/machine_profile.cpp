@@ -113,31 +113,39 @@ class ProfileReader {
       if (seen == field) return refuse(field, "given twice");
     }
     seen_.push_back(field);
-    if (field == "name") return line_of_text(field, longest_machine_name, profile_.name);
-    if (field == "closing_notice") {
-      return line_of_text(field, longest_machine_notice, profile_.closing_notice);
+    for (const FieldReader& reader : readers) {
+      if (reader.name == field) return (this->*reader.read)(field);
     }
-    if (field == "max_rpm") return speed(field, profile_.max_rpm);
-    if (field == "min_rpm") return speed(field, profile_.min_rpm.emplace());
-    if (field == "units") {
-      std::string typed;
-      if (peek() != '"') return refuse(field, "not text in quotes: \"in\" or \"mm\"");
-      if (!string_value(field, typed)) return false;
-      const auto units = read_units(typed);
-      if (!units) return refuse(field, "'" + typed + "' is not in or mm");
-      profile_.millimetres = *units == Units::millimetres;
-      return true;
-    }
-    if (field == "max_feed_mm_per_min") return number(field, metric_feed_);
-    if (field == "max_feed_ipm") {
-      std::string typed;
-      if (!number(field, typed)) return false;
-      const auto feed = read_feed(typed);
-      if (!feed) return refuse(field, typed + " is not " + feed_rule);
-      profile_.max_feed_ipm = *feed;
-      return true;
-    }
-    // speeds
+    return refuse(field, "named but not read by this build");
+  }
+
+  bool read_name(const std::string& field) {
+    return line_of_text(field, longest_machine_name, profile_.name);
+  }
+  bool read_closing_notice(const std::string& field) {
+    return line_of_text(field, longest_machine_notice, profile_.closing_notice);
+  }
+  bool read_max_rpm(const std::string& field) { return speed(field, profile_.max_rpm); }
+  bool read_min_rpm(const std::string& field) { return speed(field, profile_.min_rpm.emplace()); }
+  bool read_units_field(const std::string& field) {
+    std::string typed;
+    if (peek() != '"') return refuse(field, "not text in quotes: \"in\" or \"mm\"");
+    if (!string_value(field, typed)) return false;
+    const auto units = read_units(typed);
+    if (!units) return refuse(field, "'" + typed + "' is not in or mm");
+    profile_.millimetres = *units == Units::millimetres;
+    return true;
+  }
+  bool read_metric_feed(const std::string& field) { return number(field, metric_feed_); }
+  bool read_max_feed_ipm(const std::string& field) {
+    std::string typed;
+    if (!number(field, typed)) return false;
+    const auto feed = read_feed(typed);
+    if (!feed) return refuse(field, typed + " is not " + feed_rule);
+    profile_.max_feed_ipm = *feed;
+    return true;
+  }
+  bool read_speeds(const std::string& field) {
     if (peek() != '[') return refuse(field, "not a list of speeds, [80, 135, ...]");
     ++at_;
     skip_blanks();
@@ -154,6 +162,32 @@ class ProfileReader {
     return expect(']', field, "expected ',' or ']' after a speed");
   }
 
+  // Each field of a profile and the reader of its value: a field named in
+  // profile_fields without a reader here does not compile.
+  struct FieldReader {
+    std::string_view name;
+    bool (ProfileReader::*read)(const std::string&);
+  };
+  static constexpr std::array<FieldReader, profile_fields.size()> readers{{
+      {"name", &ProfileReader::read_name},
+      {"max_rpm", &ProfileReader::read_max_rpm},
+      {"min_rpm", &ProfileReader::read_min_rpm},
+      {"speeds", &ProfileReader::read_speeds},
+      {"max_feed_ipm", &ProfileReader::read_max_feed_ipm},
+      {"max_feed_mm_per_min", &ProfileReader::read_metric_feed},
+      {"closing_notice", &ProfileReader::read_closing_notice},
+      {"units", &ProfileReader::read_units_field},
+  }};
+
+ public:
+  static constexpr bool every_field_read() {
+    for (std::size_t i = 0; i < profile_fields.size(); ++i) {
+      if (readers[i].name != profile_fields[i] || readers[i].read == nullptr) return false;
+    }
+    return true;
+  }
+
+ private:
   bool speed(const std::string& field, Ceiling& into) {
     std::string typed;
     if (!number(field, typed)) return false;
@@ -325,6 +359,9 @@ class ProfileReader {
 };
 
 }  // namespace
+
+static_assert(ProfileReader::every_field_read(),
+              "each field of profile_fields needs its reader, in the same order");
 
 std::variant<MachineProfile, ProfileRefusal> read_machine_profile(std::string_view json) {
   return ProfileReader(json).read();
