@@ -1,8 +1,9 @@
 """cutdata(1)'s example of a metric block pasted into a metric program is
-the README's, which ctest runs through rs274 (document_examples): the page
+the G-code guide's (docs/gcode.md), which ctest runs through rs274
+(document_examples): the page
 must show the same commands and output, line for line.
 
-    manual_gcode_example_test.py README.md cutdata.1
+    manual_gcode_example_test.py docs/gcode.md cutdata.1
 """
 import re
 import sys
@@ -34,11 +35,11 @@ def main():
     if readme != manual:
         for shown, tested in zip(manual + [""] * len(readme), readme + [""] * len(manual)):
             if shown != tested:
-                print(f"FAIL: the manual shows {shown!r} where the README's tested example has "
+                print(f"FAIL: the manual shows {shown!r} where the guide's tested example has "
                       f"{tested!r}")
                 break
         return 1
-    print(f"cutdata(1)'s G-code example is the README's, {len(readme)} lines")
+    print(f"cutdata(1)'s G-code example is the guide's, {len(readme)} lines")
     return 0
 
 
