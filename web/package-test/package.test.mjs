@@ -154,6 +154,7 @@ const refusals = [
   [() => run("ream", [".5"], { maxRpm: 1e21 }), RangeError, /not '1e\+21'/],
   [() => run("ream", ["1.125"], { strict: true }), RangeError, /^ream: '1\.125' would be read as 1\.12/],
   [() => run("ream", [".5"], { machine: 5 }), TypeError, /machine must be a machine profile/],
+  [() => run("ream", [".5"], { machine: { name: "Mill" } }), RangeError, /max_rpm/],
   [() => run("talven", ["9".repeat(100 * 1024 * 1024)]), RangeError, /more than the 1048576 a call takes/],
   [() => run("talven", [new Uint8Array(2 * 1024 * 1024).fill(0x39)]), RangeError, /more than the 1048576/],
   [() => run("ream", [".5"], { machine: '{"max_rpm": {}}' }), RangeError, /max_rpm: not a number/],
@@ -204,6 +205,12 @@ signalLines.forEach((line, index) => {
     const record = run(program, programWords, options);
     assert.equal(record.usable, verdict === "usable", JSON.stringify(record.warnings));
   });
+});
+
+check("a machine profile as an object is its JSON text", () => {
+  const profile = { name: "Small mill", max_rpm: 2000 };
+  assert.deepStrictEqual(run("talven", ["AL", ".25"], { machine: profile }),
+                         run("talven", ["AL", ".25"], { machine: JSON.stringify(profile) }));
 });
 
 // The types: the example compiles, its twin fails on each misuse.

@@ -72,8 +72,8 @@ export interface RunOptions {
   maxRpm?: number | string | null;
   /** Refuse a word the program would read as something else than typed. */
   strict?: boolean;
-  /** A machine profile's JSON text, as its file holds it (cutdata --machine). */
-  machine?: string | null;
+  /** A machine profile (cutdata --machine): its file's JSON text, or the profile as an object. */
+  machine?: string | Record<string, unknown> | null;
   /** The operator's own speed, as cutdata --rpm takes it. */
   rpm?: number | string | null;
   /** The words' units: "in" (the default) or "mm", as cutdata --units. */
