@@ -54,16 +54,23 @@ def codes_of(kind):
     return DESCRIPTION["codes"][kind]
 
 
-def word_for_number(value):
-    """The shortest word of at most four characters that reads as `value`
-    exactly, or None."""
+def decimal_text(value):
+    """A finite number as Python writes it exactly, without a trailing
+    ".0" or an exponent, or None (1e-05, inf and nan have no such text)."""
     if value != value or value in (float("inf"), float("-inf")):
         return None
     text = repr(float(value))
     if "e" in text or "E" in text:
         return None
-    if text.endswith(".0"):
-        text = text[:-2]
+    return text[:-2] if text.endswith(".0") else text
+
+
+def word_for_number(value):
+    """The shortest word of at most four characters that reads as `value`
+    exactly, or None."""
+    text = decimal_text(value)
+    if text is None:
+        return None
     sign = ""
     if text.startswith("-"):
         sign, text = "-", text[1:]
@@ -80,15 +87,10 @@ class Refused(Exception):
 def metric_word(value):
     """A length in mm (or a speed in m/min) as cutdata --units mm takes it:
     digits with at most four decimals, or None."""
-    if value != value or value in (float("inf"), float("-inf")) or value < 0:
+    text = decimal_text(value)
+    if text is None or text.startswith("-"):
         return None
-    text = repr(float(value))
-    if "e" in text or "E" in text:
-        return None
-    if text.endswith(".0"):
-        text = text[:-2]
-    whole, _, decimals = text.partition(".")
-    return text if len(decimals) <= 4 else None
+    return text if len(text.partition(".")[2]) <= 4 else None
 
 
 def words_of_call(program, args, metric=False):

@@ -64,13 +64,9 @@
         }
         return outside ? outside.openInput(path) : false;
       },
-      openProfile(path) {
-        reading = null;
-        if (served && api.latin1(path) === served.name) {  // the profile served
-          reading = { bytes: served.bytes, at: 0 };
-          return 1;
-        }
-        return outside && outside.openProfile ? outside.openProfile(path) : 0;
+      profileKind(path) {
+        if (served && api.latin1(path) === served.name) return 1;  // the profile served
+        return outside && outside.profileKind ? outside.profileKind(path) : 1;
       },
       readInput(heap, at, size) {
         if (!reading) return outside ? outside.readInput(heap, at, size) : -1;

@@ -149,15 +149,15 @@ function openInput(pathBytes) {
   }
 }
 
-// A machine profile: a regular file only, as natively (1 opened, 0 not,
-// -1 a directory, a device or a pipe, never waited on).
-function openProfile(pathBytes) {
+// A machine profile is a regular file only, as natively: -1 for a
+// directory, a device or a pipe (never waited on), else 1 (a file that is
+// missing is then refused as it cannot be opened).
+function profileKind(pathBytes) {
   try {
-    if (!statSync(Buffer.from(pathBytes)).isFile()) return -1;
+    return statSync(Buffer.from(pathBytes)).isFile() ? 1 : -1;
   } catch {
-    return 0;
+    return 1;
   }
-  return openInput(pathBytes) ? 1 : 0;
 }
 
 function readInput(heap, at, size) {
@@ -185,7 +185,7 @@ function inputWouldWait() {
 const outside = {
   environment: environmentValue,
   openInput,
-  openProfile,
+  profileKind,
   readInput,
   inputWouldWait,
   writeOutput: (bytes) => (stdoutClosed ? 0 : writeAll(1, bytes)),

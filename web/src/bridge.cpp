@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "cutdata/cutdata.hpp"
-#include "cutdata/machine_profile.hpp"
 
 // Each takes bytes from the wasm memory by address and length. The
 // environment's lookup gives the length of what it found (-1: nothing),
@@ -23,10 +22,10 @@ EM_JS(void, host_take, (char* into), { Module["cutdataHost"].take(HEAPU8, into);
 EM_JS(int, host_open_input, (const char* path, int length), {
   return Module["cutdataHost"].openInput(HEAPU8.slice(path, path + length)) ? 1 : 0;
 });
-// A machine profile: 1 opened for reading, 0 cannot be, -1 no regular file
-// (a directory, a device, a pipe: never waited on).
-EM_JS(int, host_open_profile, (const char* path, int length), {
-  return Module["cutdataHost"].openProfile(HEAPU8.slice(path, path + length));
+// What a machine profile's path names: -1 no regular file (a directory, a
+// device, a pipe: never waited on), else 1.
+EM_JS(int, host_profile_kind, (const char* path, int length), {
+  return Module["cutdataHost"].profileKind(HEAPU8.slice(path, path + length));
 });
 EM_JS(int, host_read_input, (char* buffer, int size), {
   return Module["cutdataHost"].readInput(HEAPU8, buffer, size);
@@ -64,24 +63,13 @@ class HostIo final : public cutdata::Io {
 
   bool input_would_wait() override { return host_input_would_wait() != 0; }
 
+  // Only a regular file: a pipe would be waited on. Then read as any file.
   std::optional<std::string> read_profile(std::string_view path, std::string& why) override {
-    const int opened = host_open_profile(path.data(), size_of(path));
-    if (opened <= 0) {
-      why = opened < 0 ? "not a regular file (a directory, a device or a pipe)" : "cannot be opened";
+    if (host_profile_kind(path.data(), size_of(path)) < 0) {
+      why = "not a regular file (a directory, a device or a pipe)";
       return std::nullopt;
     }
-    std::string text;
-    char buffer[4096];
-    while (text.size() <= cutdata::longest_profile) {
-      const long got = read_input(buffer, sizeof buffer);
-      if (got < 0) {
-        why = "cannot be read";
-        return std::nullopt;
-      }
-      if (got == 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return text;
+    return Io::read_profile(path, why);
   }
 
   // How many of the bytes the host took: all of them unless refused.
