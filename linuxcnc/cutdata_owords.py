@@ -159,7 +159,7 @@ def words_of_call(program, args, metric=False):
 def depth_figure(program):
     """The name of the figure that is a depth to reach, or None."""
     for figure in program["figures"]:
-        if figure["role"] == "result" and figure["unit"] == "in":
+        if figure["meaning"] == "depth_to_cut":
             return figure["name"]
     return None
 

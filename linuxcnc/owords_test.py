@@ -26,7 +26,6 @@ from golden_jobs import golden_jobs  # noqa: E402
 
 import cutting_data  # noqa: E402
 
-HOLE_PROGRAMS = ("pimsot", "vorax", "ream", "talven")
 CALL = re.compile(r"^\s*\d+ N\.\.\.\.\. ([A-Z_]+)\((.*)\)$")
 NUMBER = re.compile(r"^-?[0-9]*\.?[0-9]*$")
 DESCRIPTION = cutting_data.describe()
@@ -111,13 +110,15 @@ def part_for(name, args):
             "(debug, status #<_cutdata_status>)\nM2\n")
 
 
-def depth_of(program, record):
-    """The depth the record gives (its figures in inches, or the metric
-    ones), 0 for a program whose report gives none."""
-    for figure in program["figures"]:
-        if figure["role"] == "result" and figure["unit"] == "in":
-            return record[figure["name"]]
-    return 0.0
+def block_depth(binary, profile, name, words, units="in"):
+    """The depth cutdata's own G-code block cuts the job to, in the job's
+    units, or 0 when its report gives none (the block then has no cycle):
+    the O-word must agree with the G-code, which finds the depth its own way."""
+    block = subprocess.run(
+        [binary, "--format=gcode", f"--units={units}", f"--machine={profile}", "--", name, *words],
+        stdout=subprocess.PIPE, check=False).stdout.decode("latin-1")
+    cycle = re.search(r"^G9[89] G8\d .*Z-([0-9.]+)", block, re.M)
+    return float(cycle.group(1)) if cycle else 0.0
 
 
 def main():
@@ -134,8 +135,6 @@ def main():
         profile = Path(folder) / "spindle.json"
         profile.write_text(json.dumps(spindle))
         for name, words in golden_jobs():
-            if name not in HOLE_PROGRAMS:
-                continue
             program = PROGRAMS[name]
             shown = name + " " + b" ".join(words).decode("latin-1")
             args = numbers_for(program, words)
@@ -167,8 +166,9 @@ def main():
                 faults.append(f"{shown} {args}: spindle speed {speeds}, JSON {record['rpm']}")
             if feeds[:1] != [round(record["ipm"], 4)]:
                 faults.append(f"{shown} {args}: feed rate {feeds}, JSON {record['ipm']}")
-            if feed_z[:1] != [-round(depth_of(program, record), 4)]:
-                faults.append(f"{shown} {args}: depth {feed_z}, JSON {depth_of(program, record)}")
+            depth = block_depth(binary, profile, name, words)
+            if feed_z[:1] != [-round(depth, 4)]:
+                faults.append(f"{shown} {args}: depth {feed_z}, the G-code block's {depth}")
             if ("MESSAGE", ['" status 0.000000"']) not in calls:
                 faults.append(f"{shown} {args}: #<_cutdata_status> is not 0")
 
@@ -244,7 +244,7 @@ def main():
             speeds = [float(a[1]) for n, a in calls if n == "SET_SPINDLE_SPEED"]
             feeds = [float(a[0]) for n, a in calls if n == "SET_FEED_RATE" and float(a[0]) > 0]
             feed_z = [float(a[2]) for n, a in calls if n == "STRAIGHT_FEED"]
-            depth = depth_of(PROGRAMS[name], figures)
+            depth = block_depth(binary, profile, name, words, units="mm")
             told = [a[0] for n, a in calls if n == "MESSAGE" and a[0].startswith(f'"o<cutdata_{name}>: ')]
             if (status, speeds, feeds, feed_z) != (0, [record["rpm"]], [figures["ipm"]], [-depth]):
                 faults.append(f"G21 {name} {args}: status {status}, S {speeds} F {feeds} Z {feed_z}; "
@@ -272,7 +272,7 @@ def main():
 
     for fault in faults:
         print("FAIL:", fault)
-    print(f"golden jobs of {', '.join(HOLE_PROGRAMS)}: {counts}")
+    print(f"golden jobs of {', '.join(PROGRAMS)}: {counts}")
     if counts["set"] == 0 or counts["stopped"] == 0:
         print("FAIL: the golden jobs should give both figures and stops")
         return 1

@@ -36,6 +36,9 @@ from golden_jobs import golden_jobs  # beside this file
 # The depth given to the jobs whose report has none, so that every job
 # gets its cycle.
 GIVEN_DEPTH = "0.5"
+# Each program's figure that means a depth to cut to (cutdata --describe),
+# filled by main.
+DEPTH_FIGURES = {}
 CALL = re.compile(r"^\s*\d+ N\.\.\.\.\. ([A-Z_]+)\((.*)\)$")
 CANNED_CYCLE = re.compile(r"\bG8[0-9]\b|\bG7[36]\b")
 
@@ -80,6 +83,12 @@ def motion(calls):
     return moving
 
 
+def depth_to_cut(record):
+    """The depth the block must reach: the record's own, else the given one."""
+    name = DEPTH_FIGURES.get(record["program"])
+    return record[name] if name else GIVEN_DEPTH
+
+
 def check_job(binary, program, words, folder, machine):
     """The faults found in one job's blocks, as lines: in both dialects, and
     on a stepped machine (`machine`, a profile)."""
@@ -93,7 +102,7 @@ def check_job(binary, program, words, folder, machine):
         usable = record["usable"] and record["rpm"] != 0 and record["ipm"] != 0
         if usable_as_is is None:
             usable_as_is = usable
-        depth = record.get("depth", record.get("feed_depth", GIVEN_DEPTH))
+        depth = depth_to_cut(record)
         options = ["--format=gcode", "--depth=" + GIVEN_DEPTH, "--dialect=" + dialect] + on
         if on:
             dialect += " on the machine"
@@ -214,7 +223,7 @@ def check_inside(shown, host, calls, record):
     unit), no rapid below R, the tool back where it started."""
     scale = 25.4 if host[1] == "G21" else 1.0
     faults = []
-    depth = str(record.get("depth", record.get("feed_depth", GIVEN_DEPTH)))
+    depth = str(depth_to_cut(record))
     speeds = [float(a[1]) for n, a in calls if n == "SET_SPINDLE_SPEED"]
     feeds = [float(a[0]) for n, a in calls if n == "SET_FEED_RATE" and float(a[0]) > 0]
     moves = [(n, [float(v) for v in a[:3]]) for n, a in calls
@@ -338,6 +347,12 @@ def main():
               "(apt-get install linuxcnc-uspace)")
         return 77
     os.environ["GOLDEN_DIR"] = golden
+    described = json.loads(subprocess.run([binary, "--describe"], stdout=subprocess.PIPE,
+                                          check=True).stdout)
+    for described_program in described["programs"]:
+        for figure in described_program["figures"]:
+            if figure["meaning"] == "depth_to_cut":
+                DEPTH_FIGURES[described_program["name"]] = figure["name"]
     faults, usable_jobs, jobs = [], 0, golden_jobs()
     with tempfile.TemporaryDirectory() as folder:
         for program, words in jobs:

@@ -271,8 +271,10 @@ class Session {
     }
     // The speed and feed every program gives, neither shown.
     static constexpr std::array<toolkit::FigureDescription, 2> speed_and_feed{{
-        {"rpm", "Spindle speed", "rpm", {0, 0}, false, toolkit::FigureRole::speed},
-        {"ipm", "Feed", "ipm", {0, 0}, false, toolkit::FigureRole::feed},
+        {"rpm", "Spindle speed", "rpm", {0, 0}, false, toolkit::FigureRole::speed,
+         toolkit::FigureMeaning::spindle_speed},
+        {"ipm", "Feed", "ipm", {0, 0}, false, toolkit::FigureRole::feed,
+         toolkit::FigureMeaning::table_feed},
     }};
     const ProgramDescription unknown{words[0], "", false, {}, {}, speed_and_feed};
     JobOutcome outcome;

@@ -11,6 +11,7 @@
 namespace cutdata {
 namespace {
 
+using toolkit::FigureMeaning;
 using toolkit::FigureRole;
 using toolkit::WordUse;
 
@@ -34,6 +35,22 @@ std::string_view role_name(FigureRole role) {
     case FigureRole::echo: return "echo";
   }
   return "echo";
+}
+
+std::string_view meaning_name(FigureMeaning meaning) {
+  switch (meaning) {
+    case FigureMeaning::spindle_speed: return "spindle_speed";
+    case FigureMeaning::table_feed: return "table_feed";
+    case FigureMeaning::surface_speed: return "surface_speed";
+    case FigureMeaning::chip_load: return "chip_load";
+    case FigureMeaning::tool_diameter: return "tool_diameter";
+    case FigureMeaning::depth_to_cut: return "depth_to_cut";
+    case FigureMeaning::length: return "length";
+    case FigureMeaning::angle: return "angle";
+    case FigureMeaning::count: return "count";
+    case FigureMeaning::tool_name: return "tool_name";
+  }
+  return "length";
 }
 
 void append_number(std::string& out, double value) { out += number_text(value); }
@@ -139,6 +156,9 @@ void append_figure(std::string& out, const toolkit::FigureDescription& figure) {
   out += ',';
   append_key(out, "role");
   append_json_string(out, role_name(figure.role));
+  out += ',';
+  append_key(out, "meaning");
+  append_json_string(out, meaning_name(figure.meaning));
   out += '}';
 }
 

@@ -280,14 +280,16 @@ std::optional<BlockPlan> plan_block(const JobOutcome& outcome, const GcodeOption
                                     std::string& why) {
   BlockPlan plan;
   const std::optional<HoleMaking> making = hole_making(*outcome.program);
-  if (making && !making->depth_figure.empty()) {
-    const FigureValue* given = figure(outcome, making->depth_figure);
-    if (!given || !given->shown || given->view().front() == '-') {
+  const ProgramDescription& program = *outcome.program;
+  const std::size_t depth_at = meaning_figure(program, FigureMeaning::depth_to_cut);
+  if (making && depth_at < program.figures.size()) {
+    const FigureValue& given = outcome.figures[depth_at];
+    if (!given.shown || given.view().front() == '-') {
       why = "the report gives no depth to reach";
       return std::nullopt;
     }
     plan.cycle = making->cycle;
-    plan.depth = figure_text(given->view(), "in", options);
+    plan.depth = figure_text(given.view(), program.figures[depth_at].unit, options);
     plan.note = "depth from the report";
     if (options.depth) plan.note += "; --depth is for jobs whose report gives none";
   } else if (making && options.depth) {

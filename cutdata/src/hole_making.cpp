@@ -24,11 +24,11 @@ constexpr std::array<ToolReach, 5> table{{
     // reamer feeds out so as not to score the bore it has just made, the
     // others rapid out. The center drill's and the countersink's depths
     // come from their reports.
-    {"pimsot", "center drill", {HoleCycle::drill, "depth", 0}},
-    {"vorax", "countersink", {HoleCycle::dwell, "feed_depth", 0}},
-    {"ream", "reamer", {HoleCycle::feed_out, "", 8}},
-    {"talven", "counterbore", {HoleCycle::dwell, "", 3}},
-    {"hudmel", "cutter", {HoleCycle::drill, "", 10}},
+    {"pimsot", "center drill", {HoleCycle::drill, 0}},
+    {"vorax", "countersink", {HoleCycle::dwell, 0}},
+    {"ream", "reamer", {HoleCycle::feed_out, 8}},
+    {"talven", "counterbore", {HoleCycle::dwell, 3}},
+    {"hudmel", "cutter", {HoleCycle::drill, 10}},
 }};
 
 const ToolReach* row_of(const ProgramDescription& program) {
@@ -48,11 +48,13 @@ std::optional<HoleMaking> hole_making(const ProgramDescription& program) {
 
 std::optional<std::string> depth_beyond_reach(const JobOutcome& outcome, const TypedLength& depth) {
   const ToolReach* row = row_of(*outcome.program);
-  if (!row || !row->making.depth_figure.empty() || row->making.reach_in_diameters == 0) {
+  const ProgramDescription& program = *outcome.program;
+  if (!row || row->making.reach_in_diameters == 0 ||
+      meaning_figure(program, FigureMeaning::depth_to_cut) < program.figures.size()) {
     return std::nullopt;
   }
   const HoleMaking* making = &row->making;
-  const std::size_t at = described_figure(*outcome.program, "diameter");
+  const std::size_t at = meaning_figure(program, FigureMeaning::tool_diameter);
   if (at >= outcome.program->figures.size() || !outcome.figures[at].shown) return std::nullopt;
   const std::string_view diameter = outcome.figures[at].view();
   const double diameter_inches = nearest_float(diameter);

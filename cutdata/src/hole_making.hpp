@@ -1,9 +1,9 @@
 #pragma once
 
-// What each program's tool does in a hole: the cycle it cuts with, which
-// figure of its record (if any) is the depth to reach, and how deep its
-// tool reaches, so that a depth typed in the wrong unit is caught before
-// it reaches a machine.
+// What each program's tool does in a hole: the cycle it cuts with and how
+// deep its tool reaches, so that a depth typed in the wrong unit is caught
+// before it reaches a machine. The depth to cut to is the record's figure
+// that means one (FigureMeaning::depth_to_cut), else the one typed.
 
 #include <optional>
 #include <string>
@@ -21,10 +21,8 @@ enum class HoleCycle {
 
 struct HoleMaking {
   HoleCycle cycle;
-  // The figure of its description that is a depth in inches; empty when
-  // the report gives none and the depth must be given (--depth).
-  std::string_view depth_figure;
-  // The deepest hole the tool makes, in diameters, for a given depth.
+  // The deepest hole the tool makes, in diameters, for a given depth; 0
+  // when its report gives the depth.
   int reach_in_diameters;
 };
 

@@ -18,6 +18,7 @@
 namespace cutdata {
 
 using toolkit::ProgramDescription;
+using toolkit::FigureMeaning;
 
 // The most figures a program may describe; the registry refuses to build
 // with a program that has more.
@@ -136,6 +137,13 @@ constexpr std::size_t described_figure(const ProgramDescription& program, std::s
   std::size_t at = 0;
   while (at < program.figures.size() && program.figures[at].name != name) ++at;
   return at;
+}
+
+// Where a program's description has the first figure of this meaning; past
+// its figures for none.
+constexpr std::size_t meaning_figure(const ProgramDescription& program,
+                                     FigureMeaning meaning) {
+  return toolkit::figure_meaning_position(program.figures, meaning);
 }
 
 // A program cutdata can run: its description and the way to run a job.

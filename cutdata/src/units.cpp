@@ -249,15 +249,14 @@ std::vector<const toolkit::ArgumentDescription*> arguments_read(
   return std::vector<const toolkit::ArgumentDescription*>(read.size(), nullptr);
 }
 
-// A length the program cuts to: one of a program that reports a length to
+// A length the program cuts to: one of a program that reports a depth to
 // cut (a countersink's feed depth, a center drill's depth).
 Tolerance tolerance_of(const toolkit::ProgramDescription& program,
                        const toolkit::ArgumentDescription& argument) {
   const bool length = argument.unit == "inches";
   const bool cuts_a_depth =
-      std::any_of(program.figures.begin(), program.figures.end(), [](const auto& figure) {
-        return figure.role == toolkit::FigureRole::result && figure.unit == "in";
-      });
+      toolkit::figure_meaning_position(program.figures, toolkit::FigureMeaning::depth_to_cut) <
+      program.figures.size();
   return length && cuts_a_depth ? Tolerance::cut_to : Tolerance::proportional;
 }
 

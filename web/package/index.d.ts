@@ -92,7 +92,12 @@ export function run(program: string, words: ReadonlyArray<string | Uint8Array>,
 
 /** cutdata --describe: the programs and the material and tool codes. */
 export function describe(): {
-  programs: Array<{ name: string; title: string; has_ceiling: boolean; [field: string]: unknown }>;
-  codes: Record<string, Array<{ code: string; lower: string; name: string }>>;
+  programs: Array<{
+    name: string; title: string; has_ceiling: boolean;
+    figures: Array<{ name: string; label: string; unit: string | null; role: string;
+                     meaning: string; [field: string]: unknown }>;
+    [field: string]: unknown;
+  }>;
+  codes: Record<string, Array<{ code: string; number: number; lower: string; name: string }>>;
   [field: string]: unknown;
 };

@@ -13,6 +13,7 @@
 namespace pimsot {
 
 namespace described {
+using toolkit::FigureMeaning;
 using toolkit::FigureRole;
 using toolkit::WordUse;
 inline constexpr std::array<toolkit::ArgumentDescription, 2> arguments{{
@@ -23,13 +24,18 @@ inline constexpr std::array<toolkit::ArgumentDescription, 2> arguments{{
 }};
 inline constexpr std::array<std::string_view, 2> forms{"diameter", "material diameter"};
 inline constexpr std::array<toolkit::FigureDescription, 7> figures{{
-    {"rpm", "Spindle speed", "rpm", fields::rpm, false, FigureRole::speed},
-    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed},
-    {"sfm", "Surface speed", "SFM", fields::surface_speed, false, FigureRole::cutting_data},
-    {"chip_load", "Chip load", "IPR", fields::chip_load, false, FigureRole::cutting_data},
-    {"diameter", "Diameter", "in", fields::diameter, false, FigureRole::echo},
-    {"center_drill", "Center drill", "", {0, 0}, true, FigureRole::result},
-    {"depth", "Depth", "in", fields::depth, false, FigureRole::result},
+    {"rpm", "Spindle speed", "rpm", fields::rpm, false,
+     FigureRole::speed, FigureMeaning::spindle_speed},
+    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed, FigureMeaning::table_feed},
+    {"sfm", "Surface speed", "SFM", fields::surface_speed, false,
+     FigureRole::cutting_data, FigureMeaning::surface_speed},
+    {"chip_load", "Chip load", "IPR", fields::chip_load, false,
+     FigureRole::cutting_data, FigureMeaning::chip_load},
+    {"diameter", "Diameter", "in", fields::diameter, false,
+     FigureRole::echo, FigureMeaning::tool_diameter},
+    {"center_drill", "Center drill", "", {0, 0}, true,
+     FigureRole::result, FigureMeaning::tool_name},
+    {"depth", "Depth", "in", fields::depth, false, FigureRole::result, FigureMeaning::depth_to_cut},
 }};
 }  // namespace described
 

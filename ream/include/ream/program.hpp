@@ -13,6 +13,7 @@
 namespace ream {
 
 namespace described {
+using toolkit::FigureMeaning;
 using toolkit::FigureRole;
 using toolkit::WordUse;
 inline constexpr std::array<toolkit::ArgumentDescription, 3> arguments{{
@@ -25,12 +26,15 @@ inline constexpr std::array<toolkit::ArgumentDescription, 3> arguments{{
 inline constexpr std::array<std::string_view, 3> forms{"diameter", "material diameter",
                                                        "material diameter tool"};
 inline constexpr std::array<toolkit::FigureDescription, 5> figures{{
-    {"rpm", "Spindle speed", "rpm", fields::rpm, false, FigureRole::speed},
-    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed},
-    {"sfm", "Surface speed", "SFM", fields::surface_speed, false, FigureRole::cutting_data},
+    {"rpm", "Spindle speed", "rpm", fields::rpm, false,
+     FigureRole::speed, FigureMeaning::spindle_speed},
+    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed, FigureMeaning::table_feed},
+    {"sfm", "Surface speed", "SFM", fields::surface_speed, false,
+     FigureRole::cutting_data, FigureMeaning::surface_speed},
     {"chip_load", "Chip load", "IPR", fields::feed_per_revolution, false,
-     FigureRole::cutting_data},
-    {"diameter", "Diameter", "in", fields::diameter, false, FigureRole::echo},
+     FigureRole::cutting_data, FigureMeaning::chip_load},
+    {"diameter", "Diameter", "in", fields::diameter, false,
+     FigureRole::echo, FigureMeaning::tool_diameter},
 }};
 }  // namespace described
 

@@ -13,6 +13,7 @@
 namespace talven {
 
 namespace described {
+using toolkit::FigureMeaning;
 using toolkit::FigureRole;
 using toolkit::WordUse;
 inline constexpr std::array<toolkit::ArgumentDescription, 4> arguments{{
@@ -27,12 +28,16 @@ inline constexpr std::array<toolkit::ArgumentDescription, 4> arguments{{
 inline constexpr std::array<std::string_view, 3> forms{
     "diameter", "material diameter", "material diameter flutes cutter"};
 inline constexpr std::array<toolkit::FigureDescription, 6> figures{{
-    {"rpm", "Spindle speed", "rpm", fields::rpm, false, FigureRole::speed},
-    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed},
-    {"sfm", "Surface speed", "SFM", fields::surface_speed, false, FigureRole::cutting_data},
-    {"chip_load", "Chip load", "IPT", fields::chip_load, false, FigureRole::cutting_data},
-    {"diameter", "Diameter", "in", fields::diameter, false, FigureRole::echo},
-    {"flutes", "Flutes", "", fields::flutes, false, FigureRole::echo},
+    {"rpm", "Spindle speed", "rpm", fields::rpm, false,
+     FigureRole::speed, FigureMeaning::spindle_speed},
+    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed, FigureMeaning::table_feed},
+    {"sfm", "Surface speed", "SFM", fields::surface_speed, false,
+     FigureRole::cutting_data, FigureMeaning::surface_speed},
+    {"chip_load", "Chip load", "IPT", fields::chip_load, false,
+     FigureRole::cutting_data, FigureMeaning::chip_load},
+    {"diameter", "Diameter", "in", fields::diameter, false,
+     FigureRole::echo, FigureMeaning::tool_diameter},
+    {"flutes", "Flutes", "", fields::flutes, false, FigureRole::echo, FigureMeaning::count},
 }};
 }  // namespace described
 

@@ -41,6 +41,22 @@ enum class FigureRole {
   echo,          // a value of the job, given back
 };
 
+// What a figure is, whatever its place on a screen. A front end that acts
+// on a figure (G-code cuts to the depth; a typed length is held to a cut's
+// tolerance) asks for its meaning, never for its name, role or unit.
+enum class FigureMeaning {
+  spindle_speed,
+  table_feed,
+  surface_speed,
+  chip_load,      // per tooth or per revolution: the unit says which
+  tool_diameter,  // the tool's cutting diameter
+  depth_to_cut,   // how deep the tool goes from the work's face
+  length,         // any other length of the tool (a tip radius)
+  angle,
+  count,          // teeth, flutes
+  tool_name,      // a tool named, not measured: the center drill
+};
+
 struct FigureDescription {
   std::string_view name;   // the record's key: "rpm"
   std::string_view label;  // "Spindle speed"
@@ -48,6 +64,7 @@ struct FigureDescription {
   NumberField layout;      // the report's field; {0, 0} for a name
   bool is_text;            // a name (the center drill), not a number
   FigureRole role;
+  FigureMeaning meaning;
 };
 
 struct ProgramDescription {
@@ -80,6 +97,15 @@ consteval std::size_t figure_position(std::span<const FigureDescription> figures
     if (figures[i].name == name) return i;
   }
   throw "the program's description has no figure of this name";
+}
+
+// The position of the first figure of a meaning, or figures.size() when the
+// program reports none (a reamer reports no depth: the hole's is typed).
+constexpr std::size_t figure_meaning_position(std::span<const FigureDescription> figures,
+                                              FigureMeaning meaning) {
+  std::size_t i = 0;
+  while (i < figures.size() && figures[i].meaning != meaning) ++i;
+  return i;
 }
 
 // The role names every program answers to, over the program's own routines

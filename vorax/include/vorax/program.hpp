@@ -13,6 +13,7 @@
 namespace vorax {
 
 namespace described {
+using toolkit::FigureMeaning;
 using toolkit::FigureRole;
 using toolkit::WordUse;
 inline constexpr std::array<toolkit::ArgumentDescription, 4> arguments{{
@@ -31,16 +32,21 @@ inline constexpr std::array<std::string_view, 6> forms{
     "diameter",       "material diameter",       "diameter angle",
     "material diameter angle", "diameter angle tip", "material diameter angle tip"};
 inline constexpr std::array<toolkit::FigureDescription, 8> figures{{
-    {"rpm", "Spindle speed", "rpm", fields::rpm, false, FigureRole::speed},
-    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed},
-    {"sfm", "Surface speed", "SFM", fields::surface_speed, false, FigureRole::cutting_data},
+    {"rpm", "Spindle speed", "rpm", fields::rpm, false,
+     FigureRole::speed, FigureMeaning::spindle_speed},
+    {"ipm", "Feed", "ipm", fields::ipm, false, FigureRole::feed, FigureMeaning::table_feed},
+    {"sfm", "Surface speed", "SFM", fields::surface_speed, false,
+     FigureRole::cutting_data, FigureMeaning::surface_speed},
     {"chip_load", "Chip load", "IPR", fields::feed_per_revolution, false,
-     FigureRole::cutting_data},
-    {"diameter", "Diameter", "in", fields::diameter, false, FigureRole::echo},
-    {"feed_depth", "Feed depth", "in", fields::feed_depth, false, FigureRole::result},
+     FigureRole::cutting_data, FigureMeaning::chip_load},
+    {"diameter", "Diameter", "in", fields::diameter, false,
+     FigureRole::echo, FigureMeaning::tool_diameter},
+    {"feed_depth", "Feed depth", "in", fields::feed_depth, false,
+     FigureRole::result, FigureMeaning::depth_to_cut},
     {"included_angle", "Included angle", "degrees", fields::included_angle, false,
-     FigureRole::echo},
-    {"tip_radius", "Tip radius", "in", fields::tip_radius, false, FigureRole::echo},
+     FigureRole::echo, FigureMeaning::angle},
+    {"tip_radius", "Tip radius", "in", fields::tip_radius, false,
+     FigureRole::echo, FigureMeaning::length},
 }};
 }  // namespace described
 
