@@ -3,7 +3,8 @@
 #   fish --no-config completion_test.fish COMPLETION_SCRIPT CUTDATA_DIR CASES
 source $argv[1]
 set -x PATH (realpath $argv[2]) $PATH
-set -l cases (string match -rv '^(#|$)' < $argv[3])
+set -l cases (string match -rv '^(#|$)' < $argv[3]) \
+    (sh (dirname (status filename))/completion_value_cases.sh (realpath $argv[2])/cutdata)
 or begin
     echo "no cases in $argv[3]"
     exit 1

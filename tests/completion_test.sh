@@ -38,7 +38,7 @@ while read -r want typed; do
   read -ra words <<<"$typed"
   [[ ${words[-1]} == '""' ]] && words[-1]=""
   expect "$want" "${words[@]}"
-done <"$3"
+done < <(cat "$3"; sh "$(dirname "$0")/completion_value_cases.sh" "$cutdata")
 while read -r name; do
   expect "$name" "${name:0:2}"
 done < <("$cutdata" --describe | grep -o '^{"name":"[^"]*"' | cut -d'"' -f4)

@@ -36,7 +36,7 @@ while read -r want typed; do
     !*) [[ $got != *" ${want#!} "* ]] ;;
     *) [[ $got == *" $want "* ]] ;;
   esac || { print -r "FAIL: completing 'cutdata $typed' gives '$got' (want $want)"; failed=1 }
-done <$cases
+done < <(cat $cases; sh ${0:A:h}/completion_value_cases.sh $bin_dir/cutdata)
 # Every option cutdata --help names.
 got=$(candidates --)
 for option in $(cutdata=$bin_dir/cutdata; $cutdata --help | grep -o -- '--[a-z-]*' | sort -u); do

@@ -11,6 +11,7 @@
 #include "cutdata/ceiling.hpp"
 #include "cutdata/cutdata.hpp"
 #include "fake_io.hpp"
+#include "option_table.hpp"
 #include "record_parsers.hpp"
 #include "toolkit/build_settings.hpp"
 
@@ -154,6 +155,42 @@ TEST(CutdataOptions, TheManualAndTheHelpStateTheRules) {
                       std::string(cutdata::highest_ceiling) + " rpm"),
             std::string::npos);
   EXPECT_NE(help.find("most 4096 bytes a line"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every option of the table as the user meets it: an option that takes a
+// value asks for it by what it must be, a flag refuses one, and the usage
+// line names only options of the table with the value the help shows.
+TEST(CutdataOptions, EveryOptionOfTheTableIsReadAsItIsDescribed) {
+  for (const cutdata::OptionDescription& option : cutdata::option_table) {
+    const std::string name(option.name);
+    if (option.value == cutdata::OptionValue::none) {
+      if (option.scope == cutdata::OptionScope::action) continue;
+      EXPECT_NE(run({name + "=x", "talven", ".5"}).err.find(name + " takes no value"),
+                std::string::npos)
+          << name;
+      continue;
+    }
+    const Result result = run({name});
+    EXPECT_EQ(result.status, 2) << name;
+    EXPECT_EQ(result.err.rfind("cutdata: " + name + " needs ", 0), 0u) << result.err;
+    if (option.value == cutdata::OptionValue::choice) {
+      EXPECT_NE(result.err.find(cutdata::choice_list(option)), std::string::npos) << result.err;
+    }
+  }
+  const std::string help = run({"--help"}).out;
+  const std::string usage = help.substr(0, help.find("\n\n"));
+  for (std::size_t open = usage.find("[--"); open != std::string::npos;
+       open = usage.find("[--", open + 1)) {
+    const std::string shown = usage.substr(open + 1, usage.find(']', open) - open - 1);
+    const cutdata::OptionDescription* option = cutdata::find_option(shown.substr(0, shown.find(' ')));
+    ASSERT_NE(option, nullptr) << shown;
+    const std::string value = shown.find(' ') == std::string::npos ? "" : shown.substr(shown.find(' ') + 1);
+    EXPECT_EQ(value, option->value_name) << shown;
+  }
 }
 
 }  // namespace

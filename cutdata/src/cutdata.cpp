@@ -11,7 +11,9 @@
 #include "cutdata/ceiling.hpp"
 #include "cutdata/machine_profile.hpp"
 #include "describe.hpp"
+#include "format_table.hpp"
 #include "formats.hpp"
+#include "option_table.hpp"
 #include "gcode.hpp"
 #include "hole_making.hpp"
 #include "jobs.hpp"
@@ -30,17 +32,11 @@ namespace {
 
 float build_ceiling_rpm();
 
-// cutdata's own options besides the G-code ones, as a word after the
-// program's name would name one (with or without "=value").
-constexpr std::array<std::string_view, 10> option_names{
-    "--format", "--machine", "--max-rpm", "--rpm", "--units", "--strict",
-    "--batch",  "--describe", "--help",   "--version"};
-
+// Whether a word names one of cutdata's long options, with or without
+// "=value" ("-h" is a program's word there: talven -h reads it as 0).
 bool names_an_option(std::string_view word) {
-  if (word.size() < 2 || word[0] != '-') return false;
-  word = word.substr(0, word.find('='));
-  return is_gcode_option(word) ||
-         std::find(option_names.begin(), option_names.end(), word) != option_names.end();
+  if (!word.starts_with("--")) return false;
+  return find_option(word.substr(0, word.find('='))) != nullptr;
 }
 
 // The first word after the program's name that is one of cutdata's
@@ -109,7 +105,11 @@ struct Options {
 class Session {
  public:
   Session(Io& io, const Options& options, const Machine& machine)
-      : io_(io), options_(options), machine_(machine), gcode_(options.gcode) {}
+      : io_(io),
+        options_(options),
+        format_(format_description(options.format)),
+        machine_(machine),
+        gcode_(options.gcode) {}
 
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
@@ -163,9 +163,9 @@ class Session {
       if (const Warning* refusal = outcome_.strict_refusal()) {
         const std::string why = std::string(program->description->name) + ": " +
                                 std::string(refusal->text);
-        if (options_.format == Format::text || options_.format == Format::gcode) {
+        if (format_.kind != FormatKind::records) {
           error(line, why);
-          if (options_.format == Format::gcode) gcode_.refusal(out_, words, refusal->text);
+          if (format_.kind == FormatKind::gcode) gcode_.refusal(out_, words, refusal->text);
           status_ = std::max(status_, no_report);
           return;
         }
@@ -173,8 +173,8 @@ class Session {
       }
     }
     status_ = std::max(status_, outcome_.verdict_status());
-    switch (options_.format) {
-      case Format::text:
+    switch (format_.kind) {
+      case FormatKind::report:
         // The report's bytes stay the program's: a terminal is told on
         // standard error that they are not to be cut from.
         if (!outcome_.usable()) error(line, "NOT FOR CUTTING: " + flagging_reasons(outcome_));
@@ -183,11 +183,12 @@ class Session {
         if (machine_.changes_figures()) append_machine_lines(out_, outcome_, machine_);
         if (metric) append_metric_text(out_, outcome_, metric_);
         break;
-      case Format::json: append_json(out_, outcome_, program_words); break;
-      case Format::csv: append_csv(out_, outcome_, program_words); break;
-      case Format::gcode: gcode_.job(out_, outcome_, words); break;
+      case FormatKind::records:
+        format_.records.record(out_, outcome_, program_words);
+        if (metric) append_metric_fields(outcome_, metric_);
+        break;
+      case FormatKind::gcode: gcode_.job(out_, outcome_, words); break;
     }
-    if (metric) append_metric_fields(outcome_, metric_);
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
   }
@@ -203,11 +204,11 @@ class Session {
   }
 
   void begin() {
-    if (options_.format == Format::gcode) gcode_.begin(out_);
-    if (options_.format == Format::csv) {
-      append_csv_header(out_, machine_.changes_figures());
-      if (options_.units == Units::millimetres) {
-        insert_before_end([this] { append_metric_csv_header(out_); });
+    if (format_.kind == FormatKind::gcode) gcode_.begin(out_);
+    if (format_.kind == FormatKind::records) {
+      format_.records.header(out_, machine_.changes_figures());
+      if (options_.units == Units::millimetres && format_.records.metric_header) {
+        insert_before_end(format_.records.closing, [this] { format_.records.metric_header(out_); });
       }
     }
   }
@@ -234,7 +235,7 @@ class Session {
   }
 
   int finish() {
-    if (options_.format == Format::gcode && !output_failed_) gcode_.end(out_);
+    if (format_.kind == FormatKind::gcode && !output_failed_) gcode_.end(out_);
     flush();
     if (!output_failed_) return status_;
     if (options_.batch) {
@@ -264,9 +265,9 @@ class Session {
                     const std::string& why) {
     const std::string text = (line > 0 ? "line " + std::to_string(line) + ": " : "") + why;
     status_ = std::max(status_, no_report);
-    if (options_.format == Format::text || options_.format == Format::gcode) {
+    if (format_.kind != FormatKind::records) {
       tell(io_, "cutdata: " + text);
-      if (options_.format == Format::gcode) gcode_.refusal(out_, words, why);
+      if (format_.kind == FormatKind::gcode) gcode_.refusal(out_, words, why);
       return;
     }
     // The speed and feed every program gives, neither shown.
@@ -286,11 +287,7 @@ class Session {
     outcome.machine.in_force = machine_.changes_figures();
     if (machine_.profile) outcome.machine.machine_name = machine_.profile->name;
     outcome.machine.machine_json = machine_.name_as_json;
-    if (options_.format == Format::json) {
-      append_json(out_, outcome, words);
-    } else {
-      append_csv(out_, outcome, words);
-    }
+    format_.records.record(out_, outcome, words);
     if (options_.units == Units::millimetres) append_metric_fields(outcome, MetricJob());
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
@@ -319,37 +316,30 @@ class Session {
       }
     }
     status_ = std::max(status_, no_report);
-    if (options_.format == Format::json) {
-      append_json(out_, refused, words);
-    } else {
-      append_csv(out_, refused, words);
-    }
+    format_.records.record(out_, refused, words);
     if (options_.units == Units::millimetres) append_metric_fields(refused, metric_);
     record_ends_.push_back({out_.size(), outcome_.line});
     if (out_.size() >= block_size) flush();
   }
 
-  // A JSON or CSV record just written gains its metric fields at its end.
+  // A record just written gains its metric fields before its closing bytes.
   void append_metric_fields(const JobOutcome& outcome, const MetricJob& job) {
-    if (options_.format == Format::json) {
-      insert_before_end([&] { append_metric_json(out_, outcome, job); });  // before "}\n"
-    } else if (options_.format == Format::csv) {
-      insert_before_end([&] { append_metric_csv(out_, outcome, job); });  // before CR LF
-    }
+    insert_before_end(format_.records.closing,
+                      [&] { format_.records.metric_fields(out_, outcome, job); });
   }
 
-  // Before the last two bytes written: a JSON record's "}\n", a CSV row's CR LF.
+  // Before the record's closing bytes (a JSON record's "}\n", a CSV row's
+  // CR LF), which every record of the format ends with.
   template <class Append>
-  void insert_before_end(Append append_fields) {
-    const std::string_view written = out_.view();
-    const char end[2] = {written[written.size() - 2], written[written.size() - 1]};
-    out_.drop_last(2);
+  void insert_before_end(std::string_view closing, Append append_fields) {
+    out_.drop_last(closing.size());
     append_fields();
-    out_ += std::string_view(end, 2);
+    out_ += closing;
   }
 
   Io& io_;
   const Options& options_;
+  const FormatDescription& format_;
   const Machine& machine_;
   JobOutcome outcome_;
   std::vector<std::string_view> program_words_;  // the job's words, the program's name first
@@ -373,12 +363,66 @@ float build_ceiling_rpm() { return toolkit::spindle_speed_limit; }
 const std::string ceiling_rule = std::string(lowest_ceiling) + " to " + std::string(highest_ceiling) +
                                  " rpm, digits with at most one point";
 
-bool same_in_any_case(std::string_view typed, std::string_view name) {
-  if (typed.size() != name.size()) return false;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (toolkit::upper_case(typed[i]) != toolkit::upper_case(name[i])) return false;
+// A text of the option table with the build's figures in place of their
+// names: {ceiling_rule}, {build_ceiling}, {longest_line}.
+std::string expanded(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t open = text.find('{');
+    const std::size_t close = text.find('}', open);
+    if (open == std::string_view::npos || close == std::string_view::npos) break;
+    out += text.substr(0, open);
+    const std::string_view name = text.substr(open + 1, close - open - 1);
+    if (name == "ceiling_rule") {
+      out += ceiling_rule;
+    } else if (name == "build_ceiling") {
+      out += build_ceiling().text;
+    } else if (name == "longest_line") {
+      out += std::to_string(BatchReader::longest_line);
+    } else {
+      out += text.substr(open, close - open + 1);
+    }
+    text.remove_prefix(close + 1);
   }
-  return true;
+  out += text;
+  return out;
+}
+
+// What an option's value must be: a choice's words, else the table's text.
+std::string option_needs(const OptionDescription& option) {
+  return option.value == OptionValue::choice ? choice_list(option) : expanded(option.needs);
+}
+
+// The options' part of the help: each option's name and value, its help
+// beside them from the 27th column (below them when they are longer).
+void append_options_help(std::string& out) {
+  constexpr std::size_t help_column = 26;
+  for (const OptionDescription& option : option_table) {
+    if (option.help.empty()) continue;
+    std::string left = "  ";
+    if (!option.help_label.empty()) {
+      left += option.help_label;
+    } else {
+      left += option.name;
+      if (!option.value_name.empty()) {
+        left += ' ';
+        left += option.value_name;
+      }
+    }
+    out += left;
+    if (left.size() < help_column) {
+      out.append(help_column - left.size(), ' ');
+    } else {
+      out += '\n';
+      out.append(help_column, ' ');
+    }
+    const std::string help = expanded(option.help);
+    for (const char c : help) {
+      out += c;
+      if (c == '\n') out.append(help_column, ' ');
+    }
+    out += '\n';
+  }
 }
 
 // Whether every byte of `text` went out.
@@ -409,60 +453,9 @@ bool write_help(Io& io) {
   text += R"(
 Options (before PROGRAM): a value is the next word or follows '='
 (--format=json), and an option given twice counts as given last:
-  --format text|json|csv|gcode
-                          text: the program's own bytes (the default);
-                          json: one JSON object per job, one per line;
-                          csv: a header row and a row per job (RFC 4180);
-                          gcode: per job a commented block for one hole at
-                          the present X/Y to paste into a program, which
-                          keeps its modes, motion only from a usable
-                          record; in any case, as the programs' names
 )";
-  text += gcode_options_help();
-  text += R"(  --max-rpm N             the machine's spindle ceiling, held by every
-                          program (hudmel too, only when given this way):
-                          )";
-  text += ceiling_rule;
+  append_options_help(text);
   text += R"(
-                          (default: the machine profile's, else
-                          $CUTDATA_MAX_RPM, else )";
-  text += build_ceiling().text;
-  text += R"()
-  --units in|mm           in: lengths in inches, as the programs take them;
-                          mm: lengths typed in millimetres (a chip load in
-                          mm per tooth), surface speeds in m/min (hudmel's
-                          keyword MMIN), each run as the program's own word
-                          for it in inches, flagged when that is more than
-                          2% off (a length cut to: 0.01 mm); the record adds
-                          the figures in mm (default: $CUTDATA_UNITS, else
-                          in; in any case)
-  --machine FILE          a machine profile (JSON: name, max_rpm, min_rpm,
-                          speeds, max_feed_ipm, closing_notice, and units
-                          with max_feed_mm_per_min for a profile in mm;
-                          default: $CUTDATA_MACHINE): each speed held to
-                          its ceiling, then to the step below, raised to
-                          its floor and flagged, the feed at that speed
-                          and held to its limit; --max-rpm overrides its
-                          ceiling
-  --rpm N                 the operator's speed: the figures at N, which must
-                          be one the machine runs; flagged when over 1.5
-                          times the job's own, or under a quarter of it
-  --strict                refuse a job whose words the program would read as
-                          something else than typed (1.125, 0.375, 3/8,
-                          60(ANG), NICKEL) or whose values no job has (out
-                          of the range each argument is described with,
-                          swapped, repeated), with status 2 and a message;
-                          without it the same findings are warnings
-  --batch FILE            one job per line of FILE ("-": standard input),
-                          each answered as it is read: PROGRAM WORD..., at
-                          most )";
-  text += std::to_string(BatchReader::longest_line);
-  text += R"( bytes a line, blank lines and # comments
-                          skipped
-  --describe              the programs (arguments, figures and their layouts)
-                          and the material and tool codes, as JSON
-  --help, --version       (these, --describe and --strict take no value)
-
 Every record says whether its figures are to be used ("usable"): false
 when any of its warnings flags them (in text format, a line "NOT FOR
 CUTTING" on standard error); a batch gives one record per job, in
@@ -638,57 +631,69 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
       if (at + 1 < count) return command_line.word(++at);
       return std::nullopt;
     };
-    const bool flag = word == "--help" || word == "-h" || word == "--version" ||
-                      word == "--describe" || word == "--strict";
-    if (flag && value) return usage_error(io, std::string(word) + " takes no value");
-    if (word == "--help" || word == "-h") return write_help(io) ? 0 : output_failed;
-    if (word == "--version") return write_version(io) ? 0 : output_failed;
-    if (word == "--describe") return write_all(io, describe_json()) ? 0 : output_failed;
-    if (word == "--strict") {
-      options.strict = true;
-    } else if (word == "--format") {
-      const auto format = take_value();
-      if (!format) return usage_error(io, "--format needs text, json, csv or gcode");
-      // In any case, as the programs' names are.
-      if (same_in_any_case(*format, "text")) {
-        options.format = Format::text;
-      } else if (same_in_any_case(*format, "json")) {
-        options.format = Format::json;
-      } else if (same_in_any_case(*format, "csv")) {
-        options.format = Format::csv;
-      } else if (same_in_any_case(*format, "gcode")) {
-        options.format = Format::gcode;
-      } else {
-        return usage_error(io, "--format takes text, json, csv or gcode, not '" + std::string(*format) + "'");
-      }
-    } else if (word == "--max-rpm") {
-      options.max_rpm = take_value();
-      if (!options.max_rpm) return usage_error(io, "--max-rpm needs a ceiling of " + ceiling_rule);
-    } else if (is_gcode_option(word)) {
-      if (!gcode_option_takes_value(word) && value) {
-        return usage_error(io, std::string(word) + " takes no value");
-      }
-      const auto given = gcode_option_takes_value(word) ? take_value() : std::nullopt;
-      if (const auto why = set_gcode_option(options.gcode, word, given)) {
-        return usage_error(io, *why);
-      }
-      if (options.gcode_option.empty() && !gcode_option_in_every_format(word)) {
-        options.gcode_option = word;
-      }
-    } else if (word == "--units") {
-      options.units_given = take_value();
-      if (!options.units_given) return usage_error(io, "--units needs in or mm");
-    } else if (word == "--machine") {
-      options.machine = take_value();
-      if (!options.machine) return usage_error(io, "--machine needs a machine profile file");
-    } else if (word == "--rpm") {
-      options.rpm = take_value();
-      if (!options.rpm) return usage_error(io, "--rpm needs a speed of " + ceiling_rule);
-    } else if (word == "--batch") {
-      options.batch = take_value();
-      if (!options.batch) return usage_error(io, "--batch needs a file ('-' for standard input)");
-    } else {
+    const OptionDescription* option = find_option(word);
+    if (!option) {
       return usage_error(io, "unknown option '" + std::string(command_line.word(at)) + "'");
+    }
+    if (option->value == OptionValue::none && value) {
+      return usage_error(io, std::string(word) + " takes no value");
+    }
+    const std::string needs = std::string(option->name) + " needs " + expanded(option_needs(*option));
+    switch (option->id) {
+      case OptionId::help: return write_help(io) ? 0 : output_failed;
+      case OptionId::version: return write_version(io) ? 0 : output_failed;
+      case OptionId::describe: return write_all(io, describe_json()) ? 0 : output_failed;
+      case OptionId::strict: options.strict = true; break;
+      case OptionId::format: {
+        const auto format = take_value();
+        if (!format) return usage_error(io, needs);
+        const FormatDescription* found = find_format(*format);
+        if (!found) {
+          return usage_error(io, "--format takes " + option_needs(*option) + ", not '" +
+                                     std::string(*format) + "'");
+        }
+        options.format = found->format;
+        break;
+      }
+      case OptionId::max_rpm:
+        options.max_rpm = take_value();
+        if (!options.max_rpm) return usage_error(io, needs);
+        break;
+      case OptionId::units:
+        options.units_given = take_value();
+        if (!options.units_given) return usage_error(io, needs);
+        break;
+      case OptionId::machine:
+        options.machine = take_value();
+        if (!options.machine) return usage_error(io, needs);
+        break;
+      case OptionId::rpm:
+        options.rpm = take_value();
+        if (!options.rpm) return usage_error(io, needs);
+        break;
+      case OptionId::batch:
+        options.batch = take_value();
+        if (!options.batch) return usage_error(io, needs);
+        break;
+      case OptionId::dialect:
+      case OptionId::depth:
+      case OptionId::retract:
+      case OptionId::clearance:
+      case OptionId::retract_to:
+      case OptionId::dwell:
+      case OptionId::spin_up:
+      case OptionId::program_units:
+      case OptionId::host_modes:
+      case OptionId::program: {
+        const auto given = option->value == OptionValue::none ? std::nullopt : take_value();
+        if (const auto why = set_gcode_option(options.gcode, *option, given)) {
+          return usage_error(io, *why);
+        }
+        if (options.gcode_option.empty() && option->scope == OptionScope::gcode) {
+          options.gcode_option = option->name;
+        }
+        break;
+      }
     }
   }
 

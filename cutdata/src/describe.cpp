@@ -5,6 +5,7 @@
 #include "formats.hpp"
 #include "jobs.hpp"
 #include "machine.hpp"
+#include "option_table.hpp"
 #include "toolkit/materials.hpp"
 #include "units.hpp"
 
@@ -219,6 +220,62 @@ void append_code(std::string& out, std::string_view upper, std::string_view lowe
   out += '}';
 }
 
+std::string_view option_value_name(OptionValue value) {
+  switch (value) {
+    case OptionValue::none: return "none";
+    case OptionValue::choice: return "choice";
+    case OptionValue::length: return "length";
+    case OptionValue::seconds: return "seconds";
+    case OptionValue::file: return "file";
+    case OptionValue::text: return "text";
+  }
+  return "text";
+}
+
+std::string_view scope_name(OptionScope scope) {
+  switch (scope) {
+    case OptionScope::every_format: return "every_format";
+    case OptionScope::gcode: return "gcode";
+    case OptionScope::action: return "action";
+  }
+  return "every_format";
+}
+
+// One option of the table, as the completions and the libraries' tests
+// read it: its name, its value's kind and shown name, a choice's words,
+// where it counts, the variable it defaults from and the libraries' keyword.
+void append_option(std::string& out, const OptionDescription& option) {
+  out += '{';
+  append_key(out, "option");
+  append_json_string(out, option.name);
+  out += ',';
+  append_key(out, "value");
+  append_json_string(out, option_value_name(option.value));
+  out += ',';
+  append_key(out, "value_name");
+  append_text_or_null(out, option.value_name);
+  out += ',';
+  append_key(out, "choices");
+  out += '[';
+  std::string_view rest = option.choices;
+  for (bool first = true; !rest.empty(); first = false) {
+    const std::size_t blank = rest.find(' ');
+    if (!first) out += ',';
+    append_json_string(out, rest.substr(0, blank));
+    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+  }
+  out += "],";
+  append_key(out, "scope");
+  append_json_string(out, scope_name(option.scope));
+  out += ',';
+  append_key(out, "environment");
+  append_text_or_null(out, option.environment);
+  out += ',';
+  append_key(out, "library_name");
+  append_text_or_null(out, option.library_name);
+  out += '}';
+}
+
 }  // namespace
 
 // As printf's "%.10g" writes a description's numbers (ranges, widths),
@@ -330,7 +387,12 @@ std::string describe_json() {
   out += describe_units_json();
   out += ",\n";
   out += describe_machine_json();
-  out += "\n}\n";
+  out += ",\n\"options\":[\n";
+  for (std::size_t i = 0; i < option_table.size(); ++i) {
+    append_option(out, option_table[i]);
+    out += i + 1 < option_table.size() ? ",\n" : "\n";
+  }
+  out += "]\n}\n";
   return out;
 }
 

@@ -10,44 +10,7 @@
 namespace cutdata {
 namespace {
 
-enum class Kind { length, seconds, word, flag };
-
-struct GcodeOption {
-  std::string_view name;
-  Kind kind;
-  std::string_view what;  // for the usage error
-  float low, high;        // the values taken (inches, seconds), both included
-  bool zero_allowed;
-};
-
-// Lengths in inches, times in seconds: a depth deeper than a hole tool
-// reaches or a retract plane far above the work is a typing error.
-constexpr std::array<GcodeOption, 10> gcode_options{{
-    {"--dialect", Kind::word, "linuxcnc or grbl", 0, 0, false},
-    {"--depth", Kind::length, "a depth, more than 0 and at most 12 in (304.8 mm)", 0.0f, 12.0f,
-     false},
-    {"--retract", Kind::length, "a retract plane above Z0, more than 0 and at most 4 in (101.6 mm)",
-     0.0f, 4.0f, false},
-    {"--clearance", Kind::length,
-     "a clearance height above Z0, more than 0 and at most 12 in (304.8 mm)", 0.0f, 12.0f, false},
-    {"--dwell", Kind::seconds, "a dwell in seconds, 0 to 60", 0.0f, 60.0f, true},
-    {"--spin-up", Kind::seconds, "a spin-up dwell in seconds, 0 to 60", 0.0f, 60.0f, true},
-    {"--program-units", Kind::word, "in or mm", 0, 0, false},
-    {"--host-modes", Kind::word,
-     "G-code words of the host's modes: G17, G18 or G19; G90 or G91; G93, G94 or G95; G0 or G1",
-     0, 0, false},
-    {"--retract-to", Kind::word, "start or r", 0, 0, false},
-    {"--program", Kind::flag, "", 0, 0, false},
-}};
-
-const GcodeOption* find_option(std::string_view name) {
-  for (const GcodeOption& option : gcode_options) {
-    if (option.name == name) return &option;
-  }
-  return nullptr;
-}
-
-bool in_range(const GcodeOption& option, float value) {
+bool in_range(const OptionDescription& option, float value) {
   return value <= option.high && (value > option.low || option.zero_allowed);
 }
 
@@ -476,87 +439,79 @@ void make_block(std::string& out, const JobOutcome& outcome, const BlockPlan& pl
 
 }  // namespace
 
-bool is_gcode_option(std::string_view option) { return find_option(option) != nullptr; }
-
-bool gcode_option_takes_value(std::string_view option) {
-  const GcodeOption* found = find_option(option);
-  return found && found->kind != Kind::flag;
-}
-
-bool gcode_option_in_every_format(std::string_view option) { return option == "--depth"; }
-
-std::optional<std::string> set_gcode_option(GcodeOptions& options, std::string_view option,
+std::optional<std::string> set_gcode_option(GcodeOptions& options, const OptionDescription& option,
                                             std::optional<std::string_view> value) {
-  const GcodeOption* found = find_option(option);
-  if (!found) return "unknown option '" + std::string(option) + "'";
-  if (found->kind == Kind::flag) {
+  const std::string name(option.name);
+  if (option.value == OptionValue::none) {
     options.program = true;
     return std::nullopt;
   }
-  if (!value) return std::string(option) + " needs " + std::string(found->what);
-  const auto refused = [&] {
-    return std::string(option) + " takes " + std::string(found->what) + ", not '" +
-           std::string(*value) + "'";
-  };
-  if (option == "--dialect") {
-    if (*value == "linuxcnc") {
-      options.dialect = Dialect::linuxcnc;
-    } else if (*value == "grbl") {
-      options.dialect = Dialect::grbl;
-    } else {
-      return refused();
+  const std::string needs =
+      option.value == OptionValue::choice ? choice_list(option) : std::string(option.needs);
+  if (!value) return name + " needs " + needs;
+  const auto refused = [&] { return name + " takes " + needs + ", not '" + std::string(*value) + "'"; };
+  std::optional<float> number;
+  if (option.value == OptionValue::length || option.value == OptionValue::seconds) {
+    number = read_number(*value);
+    // Lengths are checked once their units are known (settle_gcode_options).
+    if (!number || (option.value == OptionValue::seconds && !in_range(option, *number))) {
+      return name + " takes " + needs +
+             " (digits with at most one point, at most 4 decimals), not '" + std::string(*value) +
+             "'";
     }
-    return std::nullopt;
   }
-  if (option == "--program-units") {
-    const std::optional<Units> units = read_units(*value);
-    if (!units) return refused();
-    options.program_units = units;
-    return std::nullopt;
-  }
-  if (option == "--retract-to") {
-    if (*value == "start") {
-      options.retract_to = RetractTo::start;
-    } else if (*value == "r" || *value == "R") {
-      options.retract_to = RetractTo::r_plane;
-    } else {
-      return refused();
-    }
-    return std::nullopt;
-  }
-  if (option == "--host-modes") {
-    HostModes modes;
-    const std::string bad = read_host_modes(*value, modes);
-    if (!bad.empty()) {
-      std::string why = refused() + ": " + bad;
-      if (bad == "G20" || bad == "G21" || bad == "g20" || bad == "g21") {
-        why += "; the units are --program-units";
+  switch (option.id) {
+    case OptionId::dialect:
+      if (*value == "linuxcnc") {
+        options.dialect = Dialect::linuxcnc;
+      } else if (*value == "grbl") {
+        options.dialect = Dialect::grbl;
+      } else {
+        return refused();
       }
-      return why;
+      return std::nullopt;
+    case OptionId::program_units: {
+      const std::optional<Units> units = read_units(*value);
+      if (!units) return refused();
+      options.program_units = units;
+      return std::nullopt;
     }
-    options.host = modes;
-    options.host_given = true;
-    return std::nullopt;
+    case OptionId::retract_to:
+      if (*value == "start") {
+        options.retract_to = RetractTo::start;
+      } else if (*value == "r" || *value == "R") {
+        options.retract_to = RetractTo::r_plane;
+      } else {
+        return refused();
+      }
+      return std::nullopt;
+    case OptionId::host_modes: {
+      HostModes modes;
+      const std::string bad = read_host_modes(*value, modes);
+      if (!bad.empty()) {
+        std::string why = refused() + ": " + bad;
+        if (bad == "G20" || bad == "G21" || bad == "g20" || bad == "g21") {
+          why += "; the units are --program-units";
+        }
+        return why;
+      }
+      options.host = modes;
+      options.host_given = true;
+      return std::nullopt;
+    }
+    case OptionId::depth: options.depth = TypedLength{std::string(*value), false, *number}; break;
+    case OptionId::retract:
+      options.retract = TypedLength{std::string(*value), false, *number};
+      options.retract_given = true;
+      break;
+    case OptionId::clearance:
+      options.clearance = TypedLength{std::string(*value), false, *number};
+      options.clearance_given = true;
+      break;
+    case OptionId::dwell: options.dwell = std::string(*value); break;
+    case OptionId::spin_up: options.spin_up = std::string(*value); break;
+    default: return "unknown option '" + name + "'";
   }
-  const std::optional<float> read = read_number(*value);
-  // Lengths are checked once their units are known (settle_gcode_options).
-  if (!read || (found->kind == Kind::seconds && !in_range(*found, *read))) {
-    return std::string(option) + " takes " + std::string(found->what) +
-           " (digits with at most one point, at most 4 decimals), not '" + std::string(*value) +
-           "'";
-  }
-  const TypedLength given{std::string(*value), false, *read};
-  if (option == "--depth") options.depth = given;
-  if (option == "--retract") {
-    options.retract = given;
-    options.retract_given = true;
-  }
-  if (option == "--clearance") {
-    options.clearance = given;
-    options.clearance_given = true;
-  }
-  if (option == "--dwell") options.dwell = std::string(*value);
-  if (option == "--spin-up") options.spin_up = std::string(*value);
   return std::nullopt;
 }
 
@@ -565,13 +520,13 @@ std::optional<std::string> settle_gcode_options(GcodeOptions& options, Units job
   if (!options.program_units) options.program_units = jobs_units;
   const auto settle = [millimetres](TypedLength& length,
                                     std::string_view name) -> std::optional<std::string> {
-    const GcodeOption& option = *find_option(name);
+    const OptionDescription& option = *find_option(name);
     if (millimetres) {
       length.millimetres = true;
       length.inches = static_cast<float>(static_cast<double>(length.inches) / 25.4);
     }
     if (in_range(option, length.inches) && length.inches > 0.0f) return std::nullopt;
-    return std::string(option.name) + " takes " + std::string(option.what) + ", not " +
+    return std::string(option.name) + " takes " + std::string(option.needs) + ", not " +
            length.typed + (millimetres ? " mm" : " in");
   };
   if (options.depth) {
@@ -597,33 +552,6 @@ std::optional<std::string> settle_gcode_options(GcodeOptions& options, Units job
            options.retract.typed;
   }
   return std::nullopt;
-}
-
-std::string_view gcode_options_help() {
-  return "  --dialect linuxcnc|grbl with --format gcode: canned cycles (G81, G82,\n"
-         "                          G85) inside the host's modes saved and restored\n"
-         "                          (M70, M72; the default), or plain G0/G1/G4 moves\n"
-         "                          ending in the modes --host-modes states\n"
-         "  --depth D               the depth for the jobs whose report gives none;\n"
-         "                          without it they get speed and feed only; one\n"
-         "                          deeper than the tool reaches flags the record\n"
-         "                          (in every format)\n"
-         "  --retract R             the retract plane above Z0 (0.1 in)\n"
-         "  --clearance C           the safe height a whole program and a grbl\n"
-         "                          block start and end at (0.5 in); these three\n"
-         "                          in the jobs' units (--units)\n"
-         "  --retract-to start|r    after a cycle: back to the start height (G98;\n"
-         "                          grbl: the clearance; the default) or to R (G99)\n"
-         "  --dwell S               seconds at the bottom of a dwell cycle (0.5)\n"
-         "  --spin-up S             seconds to dwell after M3 (none)\n"
-         "  --program-units in|mm   the units of the program the block goes into,\n"
-         "                          every length and feed written in them (default:\n"
-         "                          the jobs' units)\n"
-         "  --host-modes MODES      grbl: the modes the host runs in, which the block\n"
-         "                          ends by setting again (\"G17 G90 G94\")\n"
-         "  --program               a whole program: modes, a safe height, the\n"
-         "                          blocks with a stop for each tool change, the\n"
-         "                          spindle off and M2\n";
 }
 
 void GcodeWriter::begin(RecordBuffer& out) {

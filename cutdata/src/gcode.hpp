@@ -15,6 +15,7 @@
 
 #include "hole_making.hpp"
 #include "jobs.hpp"
+#include "option_table.hpp"
 #include "record_buffer.hpp"
 #include "units.hpp"
 
@@ -57,25 +58,15 @@ struct GcodeOptions {
   bool program = false;  // a whole program, not blocks to paste
 };
 
-// Whether `option` is one of the G-code options.
-bool is_gcode_option(std::string_view option);
-// Whether it takes a value (--program does not).
-bool gcode_option_takes_value(std::string_view option);
-// Whether it is read in every format, not only with --format gcode (--depth).
-bool gcode_option_in_every_format(std::string_view option);
-
-// Sets `option` from `value`; the usage error's text when the value is
-// missing or not one the option takes.
-std::optional<std::string> set_gcode_option(GcodeOptions& options, std::string_view option,
+// Sets the G-code option (scope gcode, or --depth) from `value`; the
+// usage error's text when the value is missing or not one it takes.
+std::optional<std::string> set_gcode_option(GcodeOptions& options, const OptionDescription& option,
                                             std::optional<std::string_view> value);
 
 // Reads the lengths given (--depth, --retract, --clearance) in the jobs'
 // units, checks their ranges and that the options go together, and sets
 // the program's units; the usage error's text when they do not.
 std::optional<std::string> settle_gcode_options(GcodeOptions& options, Units jobs_units);
-
-// What the help shows of these options, aligned with the other options.
-std::string_view gcode_options_help();
 
 // Writes the blocks of a run: a whole program's start and end with
 // --program, and its stops for a tool change between two jobs.

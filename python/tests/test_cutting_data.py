@@ -235,3 +235,17 @@ def test_a_profile_is_read_as_the_command_line_reads_it(tmp_path):
     marked = tmp_path / "marked.json"
     marked.write_bytes(b'\xef\xbb\xbf{"name": "Saved on Windows", "max_rpm": 5000}')
     assert cutting_data.run("talven", ["AL", ".5"], machine=marked)["machine"] == "Saved on Windows"
+
+
+def test_run_takes_every_option_the_libraries_are_given():
+    """Its keywords after program and words are the options cutdata
+    --describe names for the libraries (read from the signature pybind11
+    writes first in the docstring; their order is the module's own, as a
+    caller may give them by position)."""
+    signature = " ".join(cutting_data.run.__doc__.split("\n\n")[0].split())
+    parameters = signature.split("(", 1)[1].rsplit(")", 1)[0].split(", ")
+    keywords = [parameter.split(":")[0] for parameter in parameters]
+    wanted = [option["library_name"] for option in cutting_data.describe()["options"]
+              if option["library_name"]]
+    assert keywords[:2] == ["program", "words"], signature
+    assert sorted(keywords[2:]) == sorted(wanted), signature

@@ -1,0 +1,215 @@
+#pragma once
+
+// cutdata's options, each declared once: the parser, --help, --describe
+// (which the completions and the libraries' tests read) and the check of a
+// word after the program's name all walk this table. An option added here
+// without its case in the parser's switch does not build.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cutdata {
+
+enum class OptionId {
+  format,
+  dialect,
+  depth,
+  retract,
+  clearance,
+  retract_to,
+  dwell,
+  spin_up,
+  program_units,
+  host_modes,
+  program,
+  max_rpm,
+  units,
+  machine,
+  rpm,
+  strict,
+  batch,
+  describe,
+  help,
+  version,
+};
+
+// What an option's value is, for the usage errors and the completions.
+enum class OptionValue {
+  none,    // a flag
+  choice,  // one of `choices`
+  length,  // digits in the jobs' units, within `low` and `high` inches
+  seconds, // digits, within `low` and `high` seconds
+  file,    // a path
+  text,    // anything else the option reads itself (a ceiling, G-code modes)
+};
+
+// Where an option counts.
+enum class OptionScope {
+  every_format,  // read in every format
+  gcode,         // refused without --format gcode
+  action,        // does its job and ends the run (--help)
+};
+
+struct OptionDescription {
+  OptionId id;
+  std::string_view name;         // "--format"
+  std::string_view value_name;   // as the help shows it: "FILE"; for a choice its words joined by '|'
+  OptionValue value;
+  std::string_view choices;      // a choice's words, blank-separated, as written
+  // What the value must be, for "--x needs ..." and "--x takes ..., not
+  // 'y'"; a choice's reads "a, b or c" from its words.
+  std::string_view needs;
+  float low, high;               // a length's or a time's range, both included
+  bool zero_allowed;             // whether low itself is taken
+  OptionScope scope;
+  std::string_view environment;  // the variable it defaults from, or empty
+  // The keyword of the libraries' run() (Python's; JavaScript's in
+  // camelCase), or empty when they take none.
+  std::string_view library_name;
+  // The help's lines beside the name, '\n' between them; empty for an
+  // option the line of another names (--version, beside --help). "{...}"
+  // names a figure of the build (write_help fills it in).
+  std::string_view help;
+  std::string_view help_label;   // the help's left column when not "name value"
+};
+
+inline constexpr std::array<OptionDescription, 20> option_table{{
+    {OptionId::format, "--format", "text|json|csv|gcode", OptionValue::choice,
+     "text json csv gcode", "", 0, 0, false, OptionScope::every_format, "", "",
+     "text: the program's own bytes (the default);\n"
+     "json: one JSON object per job, one per line;\n"
+     "csv: a header row and a row per job (RFC 4180);\n"
+     "gcode: per job a commented block for one hole at\n"
+     "the present X/Y to paste into a program, which\n"
+     "keeps its modes, motion only from a usable\n"
+     "record; in any case, as the programs' names",
+     ""},
+    {OptionId::dialect, "--dialect", "linuxcnc|grbl", OptionValue::choice, "linuxcnc grbl", "",
+     0, 0, false, OptionScope::gcode, "", "",
+     "with --format gcode: canned cycles (G81, G82,\n"
+     "G85) inside the host's modes saved and restored\n"
+     "(M70, M72; the default), or plain G0/G1/G4 moves\n"
+     "ending in the modes --host-modes states",
+     ""},
+    // Lengths in inches, times in seconds: a depth deeper than a hole tool
+    // reaches or a retract plane far above the work is a typing error.
+    {OptionId::depth, "--depth", "D", OptionValue::length, "",
+     "a depth, more than 0 and at most 12 in (304.8 mm)", 0.0f, 12.0f, false,
+     OptionScope::every_format, "", "",
+     "the depth for the jobs whose report gives none;\n"
+     "without it they get speed and feed only; one\n"
+     "deeper than the tool reaches flags the record\n"
+     "(in every format)",
+     ""},
+    {OptionId::retract, "--retract", "R", OptionValue::length, "",
+     "a retract plane above Z0, more than 0 and at most 4 in (101.6 mm)", 0.0f, 4.0f, false,
+     OptionScope::gcode, "", "", "the retract plane above Z0 (0.1 in)", ""},
+    {OptionId::clearance, "--clearance", "C", OptionValue::length, "",
+     "a clearance height above Z0, more than 0 and at most 12 in (304.8 mm)", 0.0f, 12.0f, false,
+     OptionScope::gcode, "", "",
+     "the safe height a whole program and a grbl\n"
+     "block start and end at (0.5 in); these three\n"
+     "in the jobs' units (--units)",
+     ""},
+    {OptionId::retract_to, "--retract-to", "start|r", OptionValue::choice, "start r", "", 0, 0,
+     false, OptionScope::gcode, "", "",
+     "after a cycle: back to the start height (G98;\n"
+     "grbl: the clearance; the default) or to R (G99)",
+     ""},
+    {OptionId::dwell, "--dwell", "S", OptionValue::seconds, "", "a dwell in seconds, 0 to 60",
+     0.0f, 60.0f, true, OptionScope::gcode, "", "",
+     "seconds at the bottom of a dwell cycle (0.5)", ""},
+    {OptionId::spin_up, "--spin-up", "S", OptionValue::seconds, "",
+     "a spin-up dwell in seconds, 0 to 60", 0.0f, 60.0f, true, OptionScope::gcode, "", "",
+     "seconds to dwell after M3 (none)", ""},
+    {OptionId::program_units, "--program-units", "in|mm", OptionValue::choice, "in mm", "", 0, 0,
+     false, OptionScope::gcode, "", "",
+     "the units of the program the block goes into,\n"
+     "every length and feed written in them (default:\n"
+     "the jobs' units)",
+     ""},
+    {OptionId::host_modes, "--host-modes", "MODES", OptionValue::text, "",
+     "G-code words of the host's modes: G17, G18 or G19; G90 or G91; G93, G94 or G95; G0 or G1",
+     0, 0, false, OptionScope::gcode, "", "",
+     "grbl: the modes the host runs in, which the block\n"
+     "ends by setting again (\"G17 G90 G94\")",
+     ""},
+    {OptionId::program, "--program", "", OptionValue::none, "", "", 0, 0, false,
+     OptionScope::gcode, "", "",
+     "a whole program: modes, a safe height, the\n"
+     "blocks with a stop for each tool change, the\n"
+     "spindle off and M2",
+     ""},
+    {OptionId::max_rpm, "--max-rpm", "N", OptionValue::text, "", "a ceiling of {ceiling_rule}", 0,
+     0, false, OptionScope::every_format, "CUTDATA_MAX_RPM", "max_rpm",
+     "the machine's spindle ceiling, held by every\n"
+     "program (hudmel too, only when given this way):\n"
+     "{ceiling_rule}\n"
+     "(default: the machine profile's, else\n"
+     "$CUTDATA_MAX_RPM, else {build_ceiling})",
+     ""},
+    {OptionId::units, "--units", "in|mm", OptionValue::choice, "in mm", "", 0, 0, false,
+     OptionScope::every_format, "CUTDATA_UNITS", "units",
+     "in: lengths in inches, as the programs take them;\n"
+     "mm: lengths typed in millimetres (a chip load in\n"
+     "mm per tooth), surface speeds in m/min (hudmel's\n"
+     "keyword MMIN), each run as the program's own word\n"
+     "for it in inches, flagged when that is more than\n"
+     "2% off (a length cut to: 0.01 mm); the record adds\n"
+     "the figures in mm (default: $CUTDATA_UNITS, else\n"
+     "in; in any case)",
+     ""},
+    {OptionId::machine, "--machine", "FILE", OptionValue::file, "", "a machine profile file", 0, 0,
+     false, OptionScope::every_format, "CUTDATA_MACHINE", "machine",
+     "a machine profile (JSON: name, max_rpm, min_rpm,\n"
+     "speeds, max_feed_ipm, closing_notice, and units\n"
+     "with max_feed_mm_per_min for a profile in mm;\n"
+     "default: $CUTDATA_MACHINE): each speed held to\n"
+     "its ceiling, then to the step below, raised to\n"
+     "its floor and flagged, the feed at that speed\n"
+     "and held to its limit; --max-rpm overrides its\n"
+     "ceiling",
+     ""},
+    {OptionId::rpm, "--rpm", "N", OptionValue::text, "", "a speed of {ceiling_rule}", 0, 0, false,
+     OptionScope::every_format, "", "rpm",
+     "the operator's speed: the figures at N, which must\n"
+     "be one the machine runs; flagged when over 1.5\n"
+     "times the job's own, or under a quarter of it",
+     ""},
+    {OptionId::strict, "--strict", "", OptionValue::none, "", "", 0, 0, false,
+     OptionScope::every_format, "", "strict",
+     "refuse a job whose words the program would read as\n"
+     "something else than typed (1.125, 0.375, 3/8,\n"
+     "60(ANG), NICKEL) or whose values no job has (out\n"
+     "of the range each argument is described with,\n"
+     "swapped, repeated), with status 2 and a message;\n"
+     "without it the same findings are warnings",
+     ""},
+    {OptionId::batch, "--batch", "FILE", OptionValue::file, "",
+     "a file ('-' for standard input)", 0, 0, false, OptionScope::every_format, "", "",
+     "one job per line of FILE (\"-\": standard input),\n"
+     "each answered as it is read: PROGRAM WORD..., at\n"
+     "most {longest_line} bytes a line, blank lines and # comments\n"
+     "skipped",
+     ""},
+    {OptionId::describe, "--describe", "", OptionValue::none, "", "", 0, 0, false,
+     OptionScope::action, "", "",
+     "the programs (arguments, figures and their layouts),\n"
+     "the material and tool codes and these options, as\n"
+     "JSON",
+     ""},
+    {OptionId::help, "--help", "", OptionValue::none, "", "", 0, 0, false, OptionScope::action, "",
+     "", "(these, --describe and --strict take no value)", "--help, --version"},
+    {OptionId::version, "--version", "", OptionValue::none, "", "", 0, 0, false,
+     OptionScope::action, "", "", "", ""},
+}};
+
+// The option of this name (without "=value"), or nullptr. "-h" is --help.
+const OptionDescription* find_option(std::string_view name);
+
+// A choice's words as the usage errors name them: "in or mm".
+std::string choice_list(const OptionDescription& option);
+
+}  // namespace cutdata

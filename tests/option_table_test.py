@@ -1,0 +1,64 @@
+"""The options cutdata --describe gives (its one table) against every
+place that names them by hand: cutdata(1)'s OPTIONS headings (each option
+once, a choice with its words), the JavaScript types' RunOptions and the
+page's API (the options the libraries take, in camelCase). The help, the
+parser and the completions read the table itself.
+
+    option_table_test.py CUTDATA MANUAL SOURCE_DIR
+"""
+import json
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+
+def camel_case(name):
+    head, *rest = name.split("_")
+    return head + "".join(word.capitalize() for word in rest)
+
+
+def main():
+    cutdata, manual, source = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
+    options = json.loads(subprocess.run([cutdata, "--describe"], stdout=subprocess.PIPE,
+                                        check=True).stdout)["options"]
+    faults = []
+
+    # cutdata(1): the line after each .TP of OPTIONS names one option.
+    page = manual.read_text()
+    section = page.split(".SH OPTIONS", 1)[1].split("\n.SH ", 1)[0]
+    headings = {}
+    for heading in re.findall(r"^\.TP\n(.*)$", section, re.M):
+        shown = heading.replace("\\-", "-").replace("\\ ", " ")
+        name = re.match(r"^\.B[IR]? (--[a-z-]+)", shown)
+        if name:
+            headings[name.group(1)] = shown
+    for option in options:
+        shown = headings.pop(option["option"], None)
+        if shown is None:
+            faults.append(f"cutdata(1) has no .TP heading for {option['option']}")
+        elif option["value"] == "choice" and " | ".join(option["choices"]) not in shown:
+            faults.append(f"cutdata(1): {shown!r} does not show {' | '.join(option['choices'])}")
+    faults += [f"cutdata(1) has a heading for {name}, no option of cutdata" for name in headings]
+
+    # The libraries' options, as the JavaScript package names them.
+    wanted = sorted(camel_case(o["library_name"]) for o in options if o["library_name"])
+    types = (source / "web/package/index.d.ts").read_text()
+    run_options = re.search(r"export interface RunOptions \{(.*?)\n\}", types, re.S).group(1)
+    typed = sorted(re.findall(r"^\s+(\w+)\?:", run_options, re.M))
+    if typed != wanted:
+        faults.append(f"index.d.ts RunOptions has {typed}, the table {wanted}")
+    api = (source / "web/page/calculations-api.js").read_text()
+    taken = re.search(r"const \{ ([^}]*), \.\.\.unknown \} = options;", api).group(1)
+    taken = sorted(part.split("=")[0].strip() for part in taken.split(","))
+    if taken != wanted:
+        faults.append(f"calculations-api.js takes {taken}, the table {wanted}")
+
+    for fault in faults:
+        print("FAIL:", fault)
+    print(f"{len(options)} options, {len(wanted)} for the libraries")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
