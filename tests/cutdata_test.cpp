@@ -21,6 +21,7 @@
 #include "hudmel/hudmel.hpp"
 #include "decimal_reading.hpp"
 #include "fixed_decimals.hpp"
+#include "escaping.hpp"
 #include "formats.hpp"
 #include "jobs.hpp"
 #include "programs.hpp"

@@ -12,6 +12,7 @@
 #include "cutdata/machine_profile.hpp"
 #include "describe.hpp"
 #include "format_table.hpp"
+#include "escaping.hpp"
 #include "formats.hpp"
 #include "option_table.hpp"
 #include "gcode.hpp"

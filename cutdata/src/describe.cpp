@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "formats.hpp"
+#include "escaping.hpp"
 #include "jobs.hpp"
 #include "machine.hpp"
 #include "option_table.hpp"
@@ -384,7 +384,9 @@ std::string describe_json() {
     append_code(out, code.reamer_upper, code.reamer_lower, code.name, code.number);
   }
   out += "]\n},\n";
-  out += describe_units_json();
+  std::vector<const ProgramDescription*> descriptions;
+  for (const RegisteredProgram& program : programs) descriptions.push_back(program.description);
+  out += describe_units_json(descriptions);
   out += ",\n";
   out += describe_machine_json();
   out += ",\n\"options\":[\n";

@@ -28,19 +28,4 @@ void append_csv_header(RecordBuffer& out, bool machine_in_force);
 void append_csv(RecordBuffer& out, const JobOutcome& outcome,
                 const std::vector<std::string_view>& words);
 
-// A string as JSON, every byte outside printable ASCII as \u00XX (CR and
-// LF as \r and \n), so that the string encoded as Latin-1 gives back the
-// exact bytes.
-void append_json_string(std::string& out, std::string_view bytes);
-void append_json_string(RecordBuffer& out, std::string_view bytes);
-
-// A CSV field: as it is, or quoted (RFC 4180) when it holds a comma, a
-// quote, CR or LF. Every string field of a CSV row goes through here.
-void append_csv_field(RecordBuffer& out, std::string_view text);
-
-// A line for standard error with every byte outside printable ASCII as
-// \xHH and a backslash doubled, so that words from the input (ESC, BEL)
-// cannot act on the terminal that shows it.
-std::string shown_on_terminal(std::string_view line);
-
 }  // namespace cutdata

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "formats.hpp"
+#include "escaping.hpp"
 
 namespace cutdata {
 namespace {

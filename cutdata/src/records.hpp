@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "jobs.hpp"
+#include "job_outcome.hpp"
+#include "machine.hpp"
 #include "toolkit/program_description.hpp"
 #include "toolkit/single_precision.hpp"
 #include "toolkit/spindle_speed.hpp"

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "jobs.hpp"
 
 namespace cutdata {
 namespace {
@@ -274,18 +273,6 @@ void ShortText::assign(std::string_view from) {
   std::copy_n(from.data(), length, text);
 }
 
-std::optional<Units> read_units(std::string_view typed) {
-  const auto same = [typed](std::string_view name) {
-    return typed.size() == name.size() &&
-           std::equal(typed.begin(), typed.end(), name.begin(), [](char a, char b) {
-             return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
-  };
-  if (same("in")) return Units::inches;
-  if (same("mm")) return Units::millimetres;
-  return std::nullopt;
-}
-
 std::string_view metric_unit_of(std::string_view unit) {
   const Conversion* conversion = conversion_of(unit);
   return conversion ? conversion->metric_unit : unit;
@@ -414,7 +401,7 @@ std::optional<std::string> inch_feed_limit(std::string_view mm_per_min) {
   return word_text({hundredths, 2});
 }
 
-std::string describe_units_json() {
+std::string describe_units_json(std::span<const toolkit::ProgramDescription* const> programs) {
   std::string out =
       "\"units\":{\"option\":\"--units\",\"environment\":\"CUTDATA_UNITS\","
       "\"values\":[\"in\",\"mm\"],\"default\":\"in\",\n\"conversions\":[";
@@ -429,16 +416,16 @@ std::string describe_units_json() {
   out += "],\n\"tolerances\":{\"proportional\":\"within 2% of the value typed\","
          "\"cut_to\":\"within 0.01 mm of the value typed\"},\n\"arguments\":[";
   bool first = true;
-  for (const RegisteredProgram& program : registered_programs()) {
-    for (const toolkit::ArgumentDescription& argument : program.description->arguments) {
+  for (const toolkit::ProgramDescription* program : programs) {
+    for (const toolkit::ArgumentDescription& argument : program->arguments) {
       const Conversion* conversion = conversion_of(argument.unit);
       if (argument.kind != toolkit::WordUse::number || !conversion) continue;
       out += first ? "" : ",";
       first = false;
-      out += "{\"program\":\"" + std::string(program.description->name) +
+      out += "{\"program\":\"" + std::string(program->name) +
              "\",\"argument\":\"" + std::string(argument.name) + "\",\"metric_unit\":\"" +
              std::string(conversion->metric_unit) + "\",\"tolerance\":\"" +
-             (tolerance_of(*program.description, argument) == Tolerance::cut_to
+             (tolerance_of(*program, argument) == Tolerance::cut_to
                   ? "cut_to"
                   : "proportional") +
              "\",\"metric_keyword\":";

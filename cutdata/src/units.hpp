@@ -13,19 +13,16 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "toolkit/program_description.hpp"
+#include "unit_names.hpp"
 #include "toolkit/word_readings.hpp"
 
 namespace cutdata {
-
-enum class Units { inches, millimetres };
-
-// "in" or "mm", in any case (as the format's names); nullopt for anything else.
-std::optional<Units> read_units(std::string_view typed);
 
 // How far the program's word may be from the value typed before the job is
 // flagged (and refused under --strict).
@@ -115,8 +112,8 @@ MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit);
 
 // The metric units of --describe: the option, its values, each inch unit's
 // metric one with its factor, and the tolerance of every argument typed in
-// metric units, as JSON (one member, "units":{...}).
-std::string describe_units_json();
+// metric units of `programs`, as JSON (one member, "units":{...}).
+std::string describe_units_json(std::span<const toolkit::ProgramDescription* const> programs);
 
 // A machine's feed limit typed in mm/min as the ipm the records hold it
 // to: rounded down to the hundredth (a feed field's digits), so that the

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "formats.hpp"
+#include "escaping.hpp"
 
 namespace cutdata {
 namespace {
