@@ -1,6 +1,6 @@
 # A spindle ceiling as a machine has one: digits with at most one point,
 # from 1 to 100000 rpm, compared on its digits exactly. cutdata reads
-# --max-rpm by the same rule (cutdata/src/ceiling.cpp); tests/ceiling_cases.txt
+# --max-rpm by the same rule (cutdata/src/reading/ceiling.cpp); tests/ceiling_cases.txt
 # holds both to one table of cases.
 function(spindle_ceiling_accepted value result)
   set(accepted FALSE)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_reader.hpp"
+#include "reading/batch_reader.hpp"
 #include "cutdata/cutdata.hpp"
 #include "fake_io.hpp"
 

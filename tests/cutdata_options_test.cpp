@@ -11,7 +11,7 @@
 #include "cutdata/ceiling.hpp"
 #include "cutdata/cutdata.hpp"
 #include "fake_io.hpp"
-#include "option_table.hpp"
+#include "reading/option_table.hpp"
 #include "record_parsers.hpp"
 #include "toolkit/build_settings.hpp"
 

@@ -16,7 +16,7 @@
 #include "record_parsers.hpp"
 #include "toolkit/build_settings.hpp"
 #include "toolkit/command_line.hpp"
-#include "units.hpp"
+#include "running/units.hpp"
 
 namespace {
 

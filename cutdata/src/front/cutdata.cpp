@@ -1,0 +1,783 @@
+#include "cutdata/cutdata.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "reading/batch_reader.hpp"
+#include "cutdata/ceiling.hpp"
+#include "cutdata/machine_profile.hpp"
+#include "writing/describe.hpp"
+#include "writing/format_table.hpp"
+#include "writing/escaping.hpp"
+#include "writing/formats.hpp"
+#include "reading/option_table.hpp"
+#include "writing/gcode.hpp"
+#include "running/hole_making.hpp"
+#include "running/jobs.hpp"
+#include "running/machine.hpp"
+#include "writing/machine_record.hpp"
+#include "running/strict.hpp"
+#include "toolkit/build_settings.hpp"
+#include "toolkit/run_result.hpp"
+#include "toolkit/spindle_speed.hpp"
+#include "running/units.hpp"
+#include "writing/units_record.hpp"
+#include "running/verdict.hpp"
+
+namespace cutdata {
+namespace {
+
+float build_ceiling_rpm();
+
+// Whether a word names one of cutdata's long options, with or without
+// "=value" ("-h" is a program's word there: talven -h reads it as 0).
+bool names_an_option(std::string_view word) {
+  if (!word.starts_with("--")) return false;
+  return find_option(word.substr(0, word.find('='))) != nullptr;
+}
+
+// The first word after the program's name that is one of cutdata's
+// options, or nullptr: no program takes one, and an option there is one
+// the user meant to give.
+const std::string_view* option_after_program(const std::vector<std::string_view>& words) {
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (names_an_option(words[i])) return &words[i];
+  }
+  return nullptr;
+}
+
+std::string options_go_first(std::string_view option) {
+  std::string text(1, '\'');
+  text += option;
+  text += "' after the program's name: options go before PROGRAM";
+  return text;
+}
+
+// What a record's flagging warnings say, one after the other.
+std::string flagging_reasons(const JobOutcome& outcome) {
+  std::string why;
+  for (int i = 0; i < outcome.warning_count; ++i) {
+    if (!outcome.warnings[i].flags) continue;
+    if (!why.empty()) why += "; ";
+    why += outcome.warnings[i].text.empty() ? outcome.warnings[i].code : outcome.warnings[i].text;
+  }
+  return why;
+}
+
+using toolkit::exit_status::no_report;
+using toolkit::exit_status::output_failed;
+
+constexpr std::string_view usage_line =
+    "usage: cutdata [--format text|json|csv|gcode] [--machine FILE] [--max-rpm N] [--rpm N]\n"
+    "               [--units in|mm] [--strict] PROGRAM WORD...\n"
+    "       cutdata [OPTIONS] --batch FILE\n"
+    "       cutdata --describe";
+
+// Output goes out in blocks of about this size, never a write per field.
+constexpr std::size_t block_size = 1 << 16;
+
+// Every line for standard error goes out here: the words in it come from
+// the user and may hold control bytes.
+void tell(Io& io, std::string_view line) { io.write_error(shown_on_terminal(line)); }
+
+std::string no_such_program(std::string_view name) {
+  return "no program named '" + std::string(name) + "' (" + program_names() + ")";
+}
+
+struct Options {
+  Format format = Format::text;
+  std::optional<std::string_view> max_rpm;
+  std::optional<std::string_view> machine;
+  std::optional<std::string_view> rpm;
+  bool strict = false;
+  Units units = Units::inches;
+  std::optional<std::string_view> units_given;
+  bool units_stated = false;  // by --units or CUTDATA_UNITS
+  std::optional<std::string_view> batch;
+  GcodeOptions gcode;
+  std::string_view gcode_option;  // the first G-code option given, if any
+  int first_word = 0;  // the program's name; 0 when none
+};
+
+class Session {
+ public:
+  Session(Io& io, const Options& options, const Machine& machine)
+      : io_(io),
+        options_(options),
+        format_(format_description(options.format)),
+        machine_(machine),
+        gcode_(options.gcode) {}
+
+  // One job: its words are the program's name and its arguments, exactly
+  // as typed. `line` numbers a batch line, 0 for the command line.
+  void run(const std::vector<std::string_view>& words, int line) {
+    const RegisteredProgram* program = find_program(words[0]);
+    if (!program) {
+      return refused_line(words, line, "unknown_program", no_such_program(words[0]));
+    }
+    if (const std::string_view* option = option_after_program(words)) {
+      return refused_line(words, line, "option_after_program", options_go_first(*option));
+    }
+    program_words_.assign(words.begin(), words.end());
+    program_words_[0] = program->description->name;
+    const std::vector<std::string_view>& program_words = program_words_;
+    const toolkit::CommandLine typed_line(program_words);
+    const bool held = machine_.holds(*program->description);
+    const bool metric = options_.units == Units::millimetres;
+    if (!metric) {
+      run_job(*program, typed_line, machine_, outcome_);
+    } else {
+      // The words as typed tell which is which; the job runs on the
+      // program's words for the metric values.
+      const std::vector<std::string_view>& keyed =
+          metric_.with_inch_keywords(*program->description, program_words);
+      if (!metric_.convert(*program->description, program->read(toolkit::CommandLine(keyed)),
+                           keyed)) {
+        return refused_line(words, line, "not_a_metric_value", metric_.refusal());
+      }
+      run_job(*program, toolkit::CommandLine(metric_.program_words()), machine_, outcome_);
+      for (const TypedMetric& typed : metric_.typed()) {
+        // The advice lives in metric_ as long as the job's record does.
+        const Warning rounding{"metric_rounding", typed.advice, true, true};
+        if (!typed.fits) outcome_.add_warning(rounding);
+        const Warning keyword{"metric_keyword", typed.keyword_advice, true, true};
+        if (!typed.keyword_advice.empty()) outcome_.add_warning(keyword);
+      }
+    }
+    const toolkit::CommandLine command_line =
+        metric ? toolkit::CommandLine(metric_.program_words()) : typed_line;
+    if (held) outcome_.max_rpm_text = machine_.ceiling.text;
+    outcome_.line = line;
+    note_misread_words(outcome_, command_line);
+    if (options_.gcode.depth) {
+      if (auto why = depth_beyond_reach(outcome_, *options_.gcode.depth)) {
+        outcome_.add_composed_warning("depth_beyond_reach", std::move(*why), true);
+      }
+    }
+    check_verdict(outcome_, typed_line, machine_,
+                  {metric, options_.units_stated, build_ceiling_rpm()});
+    if (options_.strict) {
+      if (const Warning* refusal = outcome_.strict_refusal()) {
+        const std::string why = std::string(program->description->name) + ": " +
+                                std::string(refusal->text);
+        if (format_.kind != FormatKind::records) {
+          error(line, why);
+          if (format_.kind == FormatKind::gcode) gcode_.refusal(out_, words, refusal->text);
+          status_ = std::max(status_, no_report);
+          return;
+        }
+        return refused_by_strict(program_words, why);
+      }
+    }
+    status_ = std::max(status_, outcome_.verdict_status());
+    switch (format_.kind) {
+      case FormatKind::report:
+        // The report's bytes stay the program's: a terminal is told on
+        // standard error that they are not to be cut from.
+        if (!outcome_.usable()) error(line, "NOT FOR CUTTING: " + flagging_reasons(outcome_));
+        out_ += outcome_.report.bytes();
+        // What the machine made of the report's figures, then those figures in mm.
+        if (machine_.changes_figures()) append_machine_lines(out_, outcome_, machine_);
+        if (metric) append_metric_text(out_, outcome_, metric_);
+        break;
+      case FormatKind::records:
+        format_.records.record(out_, outcome_, program_words);
+        if (metric) append_metric_fields(outcome_, metric_);
+        break;
+      case FormatKind::gcode: gcode_.job(out_, outcome_, words); break;
+    }
+    record_ends_.push_back({out_.size(), line});
+    if (out_.size() >= block_size) flush();
+  }
+
+  // A batch line longer than the reader holds: `words` are those of its
+  // start; the record names the program only if the line starts with one.
+  void too_long(const std::vector<std::string_view>& words, int line) {
+    const RegisteredProgram* program = words.empty() ? nullptr : find_program(words[0]);
+    refused_line({program ? program->description->name : std::string_view()}, line,
+                 "line_too_long",
+                 "longer than " + std::to_string(BatchReader::longest_line) +
+                     " bytes: not run");
+  }
+
+  void begin() {
+    if (format_.kind == FormatKind::gcode) gcode_.begin(out_);
+    if (format_.kind == FormatKind::records) {
+      format_.records.header(out_, machine_.changes_figures());
+      if (options_.units == Units::millimetres && format_.records.metric_header) {
+        insert_before_end(format_.records.closing, [this] { format_.records.metric_header(out_); });
+      }
+    }
+  }
+
+  // Hands over what is written so far; after a refused write, nothing more.
+  void flush() {
+    if (!out_.empty() && !output_failed_) {
+      const std::size_t taken = io_.write_output(out_.view());
+      output_failed_ = taken < out_.size();
+      for (const RecordEnd& record : record_ends_) {
+        if (record.end <= taken) last_whole_line_ = record.line;
+      }
+    }
+    out_.clear();
+    record_ends_.clear();
+  }
+
+  bool output_failed() const { return output_failed_; }
+
+  // A batch stopped by its input: the jobs before it stand.
+  void stop(int line, const std::string& why) {
+    error(line, why);
+    status_ = std::max(status_, no_report);
+  }
+
+  int finish() {
+    if (format_.kind == FormatKind::gcode && !output_failed_) gcode_.end(out_);
+    flush();
+    if (!output_failed_) return status_;
+    if (options_.batch) {
+      tell(io_, last_whole_line_ > 0
+                    ? "cutdata: output failed; the last whole record written is line " +
+                          std::to_string(last_whole_line_) + "'s"
+                    : std::string("cutdata: output failed before the first whole record"));
+    } else {
+      tell(io_, "cutdata: output failed: the job's record was not written whole");
+    }
+    return toolkit::exit_status::output_failed;
+  }
+
+  void error(int line, const std::string& text) {
+    tell(io_, "cutdata: " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + text);
+  }
+
+ private:
+  struct RecordEnd {
+    std::size_t end;  // in out_
+    int line;
+  };
+
+  // A job of its own with status 2, so that a batch goes on and its output
+  // still shows the line: in text format a line on standard error.
+  void refused_line(const std::vector<std::string_view>& words, int line, std::string_view code,
+                    const std::string& why) {
+    const std::string text = (line > 0 ? "line " + std::to_string(line) + ": " : "") + why;
+    status_ = std::max(status_, no_report);
+    if (format_.kind != FormatKind::records) {
+      tell(io_, "cutdata: " + text);
+      if (format_.kind == FormatKind::gcode) gcode_.refusal(out_, words, why);
+      return;
+    }
+    // The speed and feed every program gives, neither shown.
+    static constexpr std::array<toolkit::FigureDescription, 2> speed_and_feed{{
+        {"rpm", "Spindle speed", "rpm", {0, 0}, false, toolkit::FigureRole::speed,
+         toolkit::FigureMeaning::spindle_speed},
+        {"ipm", "Feed", "ipm", {0, 0}, false, toolkit::FigureRole::feed,
+         toolkit::FigureMeaning::table_feed},
+    }};
+    const ProgramDescription unknown{words[0], "", false, {}, {}, speed_and_feed};
+    JobOutcome outcome;
+    outcome.program = &unknown;
+    outcome.status = no_report;
+    outcome.line = line;
+    outcome.warnings[0] = {code, text};
+    outcome.warning_count = 1;
+    outcome.machine.in_force = machine_.changes_figures();
+    if (machine_.profile) outcome.machine.machine_name = machine_.profile->name;
+    outcome.machine.machine_json = machine_.name_as_json;
+    format_.records.record(out_, outcome, words);
+    if (options_.units == Units::millimetres) append_metric_fields(outcome, MetricJob());
+    record_ends_.push_back({out_.size(), line});
+    if (out_.size() >= block_size) flush();
+  }
+
+  // The job's record without its report and figures: status 2, the
+  // refusal first among the warnings, then what else was found.
+  void refused_by_strict(const std::vector<std::string_view>& words, const std::string& why) {
+    JobOutcome refused;
+    refused.program = outcome_.program;
+    refused.status = no_report;
+    refused.line = outcome_.line;
+    refused.max_rpm_text = outcome_.max_rpm_text;
+    // With a machine in force its columns and fields are in every record,
+    // this one's empty: a CSV row keeps the header's columns.
+    refused.machine.in_force = machine_.changes_figures();
+    refused.machine.machine_name = outcome_.machine.machine_name;
+    refused.machine.machine_json = machine_.name_as_json;
+    refused.add_composed_warning("strict_refusal", "refused by --strict: " + why, true);
+    for (int i = 0; i < outcome_.warning_count; ++i) {
+      const Warning& warning = outcome_.warnings[i];
+      if (warning.strict_refuses) {
+        refused.add_composed_warning(warning.code, std::string(warning.text), true);
+      } else {
+        refused.add_warning(warning);
+      }
+    }
+    status_ = std::max(status_, no_report);
+    format_.records.record(out_, refused, words);
+    if (options_.units == Units::millimetres) append_metric_fields(refused, metric_);
+    record_ends_.push_back({out_.size(), outcome_.line});
+    if (out_.size() >= block_size) flush();
+  }
+
+  // A record just written gains its metric fields before its closing bytes.
+  void append_metric_fields(const JobOutcome& outcome, const MetricJob& job) {
+    insert_before_end(format_.records.closing,
+                      [&] { format_.records.metric_fields(out_, outcome, job); });
+  }
+
+  // Before the record's closing bytes (a JSON record's "}\n", a CSV row's
+  // CR LF), which every record of the format ends with.
+  template <class Append>
+  void insert_before_end(std::string_view closing, Append append_fields) {
+    out_.drop_last(closing.size());
+    append_fields();
+    out_ += closing;
+  }
+
+  Io& io_;
+  const Options& options_;
+  const FormatDescription& format_;
+  const Machine& machine_;
+  JobOutcome outcome_;
+  std::vector<std::string_view> program_words_;  // the job's words, the program's name first
+  MetricJob metric_;
+  GcodeWriter gcode_;
+  RecordBuffer out_;
+  std::vector<RecordEnd> record_ends_;  // of the records in out_
+  int last_whole_line_ = 0;
+  int status_ = 0;
+  bool output_failed_ = false;
+};
+
+// The build's own ceiling, shown as it was set.
+Ceiling build_ceiling() {
+  return {toolkit::spindle_speed_limit, read_ceiling(toolkit::spindle_speed_limit_text)->text};
+}
+
+float build_ceiling_rpm() { return toolkit::spindle_speed_limit; }
+
+// What --max-rpm and CUTDATA_MAX_RPM take, for their messages and the help.
+const std::string ceiling_rule = std::string(lowest_ceiling) + " to " + std::string(highest_ceiling) +
+                                 " rpm, digits with at most one point";
+
+// A text of the option table with the build's figures in place of their
+// names: {ceiling_rule}, {build_ceiling}, {longest_line}.
+std::string expanded(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t open = text.find('{');
+    const std::size_t close = text.find('}', open);
+    if (open == std::string_view::npos || close == std::string_view::npos) break;
+    out += text.substr(0, open);
+    const std::string_view name = text.substr(open + 1, close - open - 1);
+    if (name == "ceiling_rule") {
+      out += ceiling_rule;
+    } else if (name == "build_ceiling") {
+      out += build_ceiling().text;
+    } else if (name == "longest_line") {
+      out += std::to_string(BatchReader::longest_line);
+    } else {
+      out += text.substr(open, close - open + 1);
+    }
+    text.remove_prefix(close + 1);
+  }
+  out += text;
+  return out;
+}
+
+// What an option's value must be: a choice's words, else the table's text.
+std::string option_needs(const OptionDescription& option) {
+  return option.value == OptionValue::choice ? choice_list(option) : expanded(option.needs);
+}
+
+// The options' part of the help: each option's name and value, its help
+// beside them from the 27th column (below them when they are longer).
+void append_options_help(std::string& out) {
+  constexpr std::size_t help_column = 26;
+  for (const OptionDescription& option : option_table) {
+    if (option.help.empty()) continue;
+    std::string left = "  ";
+    if (!option.help_label.empty()) {
+      left += option.help_label;
+    } else {
+      left += option.name;
+      if (!option.value_name.empty()) {
+        left += ' ';
+        left += option.value_name;
+      }
+    }
+    out += left;
+    if (left.size() < help_column) {
+      out.append(help_column - left.size(), ' ');
+    } else {
+      out += '\n';
+      out.append(help_column, ' ');
+    }
+    const std::string help = expanded(option.help);
+    for (const char c : help) {
+      out += c;
+      if (c == '\n') out.append(help_column, ' ');
+    }
+    out += '\n';
+  }
+}
+
+// Whether every byte of `text` went out.
+bool write_all(Io& io, std::string_view text) { return io.write_output(text) == text.size(); }
+
+// A paragraph broken into lines of at most 75 characters, at blanks.
+void append_wrapped(std::string& out, std::string_view paragraph) {
+  constexpr std::size_t width = 75;
+  while (paragraph.size() > width) {
+    std::size_t cut = paragraph.rfind(' ', width);
+    if (cut == std::string_view::npos || cut == 0) cut = paragraph.find(' ');
+    if (cut == std::string_view::npos) break;
+    out += paragraph.substr(0, cut);
+    out += '\n';
+    paragraph.remove_prefix(cut + 1);
+  }
+  out += paragraph;
+  out += '\n';
+}
+
+bool write_help(Io& io) {
+  std::string text(usage_line);
+  text += "\n\n";
+  append_wrapped(text, "The cutting data of the programs for scripts and CAM: PROGRAM is " +
+                           program_names(" or ") +
+                           " (any case), and the WORDs are exactly what that program takes, "
+                           "even those that start with '-'.");
+  text += R"(
+Options (before PROGRAM): a value is the next word or follows '='
+(--format=json), and an option given twice counts as given last:
+)";
+  append_options_help(text);
+  text += R"(
+Every record says whether its figures are to be used ("usable"): false
+when any of its warnings flags them (in text format, a line "NOT FOR
+CUTTING" on standard error); a batch gives one record per job, in
+order, with its input "line". The exit status follows it: 0 every
+record usable, 1 a report that is not usable, 2 no report or a refused job
+(the highest of a batch), 2 for a usage error, 3 when output failed.
+
+A block for a metric program, reaming a 10 mm hole 15 mm deep:
+  cutdata --format gcode --units mm --depth 15 ream AL 10
+See cutdata(1), which shows it pasted into a program.
+)";
+  return write_all(io, text);
+}
+
+bool write_version(Io& io) {
+  std::string text = "cutdata 1.0.0\nspindle ceiling of this build: ";
+  text += build_ceiling().text;
+  text += " rpm\nclosing notice of this build: ";
+  text += toolkit::closing_notice_text;
+  text += '\n';
+  return write_all(io, text);
+}
+
+int usage_error(Io& io, const std::string& why) {
+  tell(io, "cutdata: " + why);
+  tell(io, usage_line.substr(0, usage_line.find('\n')));
+  tell(io, "Try 'cutdata --help' for more.");
+  return no_report;
+}
+
+// Reads and answers line by line: the records so far go out whenever the
+// input would wait, so that a slow writer gets each job's record at once.
+int run_batch(Io& io, Session& session, std::string_view path) {
+  if (!io.open_input(path)) {
+    tell(io, "cutdata: cannot read " + std::string(path));
+    return no_report;
+  }
+  session.begin();
+  BatchReader reader(io, [&session] { session.flush(); });
+  std::vector<std::string_view> words;
+  while (!session.output_failed()) {
+    const BatchReader::Line line = reader.next();
+    switch (line.kind) {
+      case BatchReader::Kind::line:
+        split_words(line.text, words);
+        if (words.empty() || words[0].front() == '#') continue;
+        session.run(words, line.number);
+        break;
+      case BatchReader::Kind::too_long:
+        split_words(line.text, words);
+        if (!words.empty() && words[0].front() == '#') continue;  // a long comment
+        session.too_long(words, line.number);
+        break;
+      case BatchReader::Kind::not_text:
+        session.stop(line.number, "a NUL byte: " + std::string(path) +
+                                      " is not a text file; the batch stops here");
+        return session.finish();
+      case BatchReader::Kind::read_failed:
+        // (A directory opens, then fails at its first read.)
+        if (line.number == 1) {
+          session.stop(0, "cannot read " + std::string(path));
+        } else {
+          session.stop(line.number, "cannot read " + std::string(path) + " further");
+        }
+        return session.finish();
+      case BatchReader::Kind::end: return session.finish();
+    }
+  }
+  return session.finish();
+}
+
+// The profile of --machine or CUTDATA_MACHINE, with --max-rpm over its
+// ceiling (CUTDATA_MAX_RPM is the setting for runs without a profile), and
+// the operator's --rpm checked against it: 0, or the exit status of a
+// refusal. A profile is used whole or not at all.
+int read_machine(Io& io, const Options& options, Machine& machine) {
+  std::optional<std::string_view> path = options.machine;
+  std::string_view from = "--machine";
+  if (!path) {
+    if (const char* setting = io.environment("CUTDATA_MACHINE")) {
+      if (!*setting) {
+        return usage_error(io, "(set but empty) CUTDATA_MACHINE must name a machine profile file");
+      }
+      path = setting;
+      from = "CUTDATA_MACHINE";
+    }
+  }
+  if (path) {
+    std::string why;
+    const auto text = io.read_profile(*path, why);
+    if (!text) {
+      tell(io, "cutdata: cannot read the machine profile " + std::string(*path) + " (" +
+                   std::string(from) + "): " + why);
+      return no_report;
+    }
+    auto read = read_machine_profile(*text);
+    if (const auto* refusal = std::get_if<ProfileRefusal>(&read)) {
+      tell(io, "cutdata: machine profile " + std::string(*path) + ": " + refusal->message());
+      return no_report;
+    }
+    machine.profile = std::move(std::get<MachineProfile>(read));
+    const MachineProfile& profile = *machine.profile;
+    RecordBuffer name;
+    append_json_string(name, profile.name);
+    machine.name_as_json = name.view();
+    if (!options.max_rpm) {
+      machine.ceiling = profile.max_rpm;
+    } else if (machine.ceiling.rpm > profile.max_rpm.rpm) {
+      return usage_error(io, "--max-rpm " + machine.ceiling.text + " is above " + profile.name +
+                                 "'s own ceiling, " + profile.max_rpm.text +
+                                 " rpm (max_rpm): a profile's ceiling is the machine's");
+    }
+    machine.ceiling_given = true;
+    const Ceiling* lowest = profile.speeds.empty() ? (profile.min_rpm ? &*profile.min_rpm : nullptr)
+                                                   : &profile.speeds.front();
+    if (lowest && lowest->rpm > machine.ceiling.rpm) {
+      return usage_error(io, "--max-rpm " + machine.ceiling.text + " is below " + profile.name +
+                                 "'s lowest speed, " + lowest->text + " rpm");
+    }
+  }
+  if (options.rpm) {
+    const auto rpm = read_ceiling(*options.rpm);
+    if (!rpm) {
+      return usage_error(io, "--rpm takes a speed of " + ceiling_rule + ", not '" +
+                                 std::string(*options.rpm) + "'");
+    }
+    const std::string refusal = operator_speed_refusal(machine, *rpm);
+    if (!refusal.empty()) return usage_error(io, "--rpm " + refusal);
+    machine.operator_rpm = *rpm;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> Io::read_profile(std::string_view path, std::string& why) {
+  if (!open_input(path)) {
+    why = "cannot be opened";
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  while (text.size() <= longest_profile) {
+    const long got = read_input(buffer, sizeof buffer);
+    if (got < 0) {
+      why = "cannot be read";
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
+  Options options;
+  int at = 1;
+  const int count = command_line.argument_count();
+  for (; at < count; ++at) {
+    std::string_view word = command_line.word(at);
+    if (word == "--") {
+      ++at;
+      break;
+    }
+    if (word.size() < 2 || word[0] != '-') break;  // the program's name
+    std::optional<std::string_view> value;
+    if (const auto equals = word.find('='); equals != std::string_view::npos) {
+      value = word.substr(equals + 1);
+      word = word.substr(0, equals);
+    }
+    auto take_value = [&]() -> std::optional<std::string_view> {
+      if (value) return value;
+      if (at + 1 < count) return command_line.word(++at);
+      return std::nullopt;
+    };
+    const OptionDescription* option = find_option(word);
+    if (!option) {
+      return usage_error(io, "unknown option '" + std::string(command_line.word(at)) + "'");
+    }
+    if (option->value == OptionValue::none && value) {
+      return usage_error(io, std::string(word) + " takes no value");
+    }
+    const std::string needs = std::string(option->name) + " needs " + expanded(option_needs(*option));
+    switch (option->id) {
+      case OptionId::help: return write_help(io) ? 0 : output_failed;
+      case OptionId::version: return write_version(io) ? 0 : output_failed;
+      case OptionId::describe: return write_all(io, describe_json()) ? 0 : output_failed;
+      case OptionId::strict: options.strict = true; break;
+      case OptionId::format: {
+        const auto format = take_value();
+        if (!format) return usage_error(io, needs);
+        const FormatDescription* found = find_format(*format);
+        if (!found) {
+          return usage_error(io, "--format takes " + option_needs(*option) + ", not '" +
+                                     std::string(*format) + "'");
+        }
+        options.format = found->format;
+        break;
+      }
+      case OptionId::max_rpm:
+        options.max_rpm = take_value();
+        if (!options.max_rpm) return usage_error(io, needs);
+        break;
+      case OptionId::units:
+        options.units_given = take_value();
+        if (!options.units_given) return usage_error(io, needs);
+        break;
+      case OptionId::machine:
+        options.machine = take_value();
+        if (!options.machine) return usage_error(io, needs);
+        break;
+      case OptionId::rpm:
+        options.rpm = take_value();
+        if (!options.rpm) return usage_error(io, needs);
+        break;
+      case OptionId::batch:
+        options.batch = take_value();
+        if (!options.batch) return usage_error(io, needs);
+        break;
+      case OptionId::dialect:
+      case OptionId::depth:
+      case OptionId::retract:
+      case OptionId::clearance:
+      case OptionId::retract_to:
+      case OptionId::dwell:
+      case OptionId::spin_up:
+      case OptionId::program_units:
+      case OptionId::host_modes:
+      case OptionId::program: {
+        const auto given = option->value == OptionValue::none ? std::nullopt : take_value();
+        if (const auto why = set_gcode_option(options.gcode, *option, given)) {
+          return usage_error(io, *why);
+        }
+        if (options.gcode_option.empty() && option->scope == OptionScope::gcode) {
+          options.gcode_option = option->name;
+        }
+        break;
+      }
+    }
+  }
+
+  if (!options.gcode_option.empty() && options.format != Format::gcode) {
+    return usage_error(io, std::string(options.gcode_option) + " is for --format gcode");
+  }
+
+  Machine machine;
+  machine.ceiling = build_ceiling();
+  if (options.max_rpm) {
+    const auto given = read_ceiling(*options.max_rpm);
+    if (!given) {
+      return usage_error(io, "--max-rpm takes a ceiling of " + ceiling_rule + ", not '" +
+                                 std::string(*options.max_rpm) + "'");
+    }
+    machine.ceiling = *given;
+    machine.ceiling_given = true;
+  } else if (const char* setting = io.environment("CUTDATA_MAX_RPM")) {
+    const auto given = read_ceiling(setting);
+    if (!given) {
+      return usage_error(io, std::string(*setting ? "" : "(set but empty) ") +
+                                 "CUTDATA_MAX_RPM must be a ceiling of " + ceiling_rule +
+                                 ", not '" + setting + "'");
+    }
+    machine.ceiling = *given;
+    machine.ceiling_given = true;
+  }
+  if (const int refused = read_machine(io, options, machine)) return refused;
+
+  if (options.units_given) {
+    const auto units = read_units(*options.units_given);
+    if (!units) {
+      return usage_error(io, "--units takes in or mm, not '" + std::string(*options.units_given) + "'");
+    }
+    options.units = *units;
+    options.units_stated = true;
+  } else if (const char* setting = io.environment("CUTDATA_UNITS")) {
+    const auto units = read_units(setting);
+    if (!units) {
+      return usage_error(io, std::string(*setting ? "" : "(set but empty) ") +
+                                 "CUTDATA_UNITS must be in or mm, not '" + setting + "'");
+    }
+    options.units = *units;
+    options.units_stated = true;
+  }
+  if (const auto why = settle_gcode_options(options.gcode, options.units)) {
+    return usage_error(io, *why);
+  }
+
+  Session session(io, options, machine);
+  if (options.batch) {
+    if (at < count) return usage_error(io, "--batch takes no PROGRAM words");
+    return run_batch(io, session, *options.batch);
+  }
+  if (at >= count) return usage_error(io, "no PROGRAM given");
+  const std::string_view name = command_line.word(at);
+  if (!find_program(name)) return usage_error(io, no_such_program(name));
+  std::vector<std::string_view> words;
+  for (int i = at; i < count; ++i) words.push_back(command_line.word(i));
+  if (const std::string_view* option = option_after_program(words)) {
+    return usage_error(io, options_go_first(*option));
+  }
+  session.begin();
+  session.run(words, 0);
+  return session.finish();
+}
+
+int run_as_program(const toolkit::CommandLine& command_line, Io& io) {
+  const RegisteredProgram* program =
+      command_line.argument_count() > 0 ? find_program(command_line.word(0)) : nullptr;
+  if (!program) {
+    tell(io, "cutdata: " +
+                 no_such_program(command_line.argument_count() > 0 ? command_line.word(0) : ""));
+    return no_report;
+  }
+  std::vector<std::string_view> words;
+  words.push_back(program->description->name);
+  for (int i = 1; i < command_line.argument_count(); ++i) words.push_back(command_line.word(i));
+  JobOutcome outcome;
+  Machine build_machine;  // the build's ceiling, held by the programs that hold one
+  build_machine.ceiling = build_ceiling();
+  run_job(*program, toolkit::CommandLine(words), build_machine, outcome);
+  return write_all(io, outcome.report.bytes()) ? outcome.status : output_failed;
+}
+
+}  // namespace cutdata

@@ -1,0 +1,271 @@
+#include "numbers/decimal_reading.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace cutdata {
+namespace {
+
+// A non-negative integer, least significant 32-bit limb first.
+class Wide {
+ public:
+  void multiply_add(std::uint32_t factor, std::uint32_t addend) {
+    std::uint64_t carry = addend;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+  }
+  void shift_left(int bits) {
+    limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0u);
+    if (bits % 32 == 0) return;
+    std::uint32_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint32_t next = limb >> (32 - bits % 32);
+      limb = (limb << (bits % 32)) | carry;
+      carry = next;
+    }
+    if (carry != 0) limbs_.push_back(carry);
+  }
+  bool zero() const { return limbs_.empty(); }
+  int bits() const {
+    if (limbs_.empty()) return 0;
+    int top = 0;
+    for (std::uint32_t limb = limbs_.back(); limb != 0; limb >>= 1) ++top;
+    return static_cast<int>(limbs_.size() - 1) * 32 + top;
+  }
+  // *this >= other
+  bool at_least(const Wide& other) const {
+    if (limbs_.size() != other.limbs_.size()) return limbs_.size() > other.limbs_.size();
+    for (std::size_t i = limbs_.size(); i-- > 0;) {
+      if (limbs_[i] != other.limbs_[i]) return limbs_[i] > other.limbs_[i];
+    }
+    return true;
+  }
+  // *this -= other, which is not larger.
+  void subtract(const Wide& other) {
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      std::int64_t difference = std::int64_t{limbs_[i]} - borrow -
+                                (i < other.limbs_.size() ? std::int64_t{other.limbs_[i]} : 0);
+      borrow = difference < 0 ? 1 : 0;
+      limbs_[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
+    }
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+
+ private:
+  std::vector<std::uint32_t> limbs_;
+};
+
+// More significant digits than any midpoint between two doubles has
+// (767): the rest only tells whether anything follows.
+constexpr int kept_digits = 800;
+
+// A number as digits: value = digits * base^exponent10 (or 2^exponent2).
+struct Written {
+  Wide digits;
+  long exponent10 = 0;  // decimal digits
+  long exponent2 = 0;   // hexadecimal digits
+  long magnitude = 0;   // the written number's power of ten (or two), roughly
+};
+
+// digits * 10^exponent10 * 2^exponent2 to the nearest value of `precision`
+// significant bits, the lowest bit not below 2^lowest: the result as a
+// double (exact: at most 53 bits); infinity when too large.
+double nearest(Written written, int precision, int lowest, int highest) {
+  if (written.digits.zero()) return 0.0;
+  if (written.magnitude > 5000) return std::numeric_limits<double>::infinity();
+  if (written.magnitude < -5000) return 0.0;
+  Wide numerator = written.digits;
+  Wide denominator;
+  denominator.multiply_add(1, 1);
+  for (long i = 0; i < written.exponent10; ++i) numerator.multiply_add(10, 0);
+  for (long i = 0; i < -written.exponent10; ++i) denominator.multiply_add(10, 0);
+  long exponent2 = written.exponent2;
+  // quotient = numerator / denominator * 2^-shift holds precision + 1 or +2 bits.
+  long shift = numerator.bits() - denominator.bits() - (precision + 1) + exponent2;
+  if (shift + 1 < lowest) shift = lowest - 1;
+  const long own_shift = shift - exponent2;
+  if (own_shift > 0) denominator.shift_left(static_cast<int>(own_shift));
+  if (own_shift < 0) numerator.shift_left(static_cast<int>(-own_shift));
+  std::uint64_t quotient = 0;
+  for (int bit = precision + 2; bit >= 0; --bit) {
+    Wide part = denominator;
+    part.shift_left(bit);
+    if (numerator.at_least(part)) {
+      numerator.subtract(part);
+      quotient |= std::uint64_t{1} << bit;
+    }
+  }
+  bool sticky = !numerator.zero();
+  while (quotient >= std::uint64_t{1} << (precision + 1)) {
+    sticky = sticky || (quotient & 1) != 0;
+    quotient >>= 1;
+    ++shift;
+  }
+  // The lowest bit of quotient is the rounding bit.
+  std::uint64_t mantissa = quotient >> 1;
+  if ((quotient & 1) != 0 && (sticky || (mantissa & 1) != 0)) ++mantissa;
+  if (mantissa >= std::uint64_t{1} << precision) {
+    mantissa >>= 1;
+    ++shift;
+  }
+  if (shift + 1 + precision > highest) return std::numeric_limits<double>::infinity();
+  return std::ldexp(static_cast<double>(mantissa), static_cast<int>(shift + 1));
+}
+
+int digit_value(char c, bool hexadecimal) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hexadecimal) return -1;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Digits with at most one point from `at`; false when there is no digit.
+bool read_digits(std::string_view text, std::size_t& at, bool hexadecimal, Written& written) {
+  const std::uint32_t base = hexadecimal ? 16 : 10;
+  bool any = false;
+  bool point = false;
+  bool leading = true;
+  int kept = 0;
+  bool dropped = false;
+  for (; at < text.size(); ++at) {
+    if (text[at] == '.' && !point) {
+      point = true;
+      continue;
+    }
+    const int value = digit_value(text[at], hexadecimal);
+    if (value < 0) break;
+    any = true;
+    if (leading && value == 0) {
+      if (point) --written.magnitude;
+      written.exponent10 -= point && !hexadecimal ? 1 : 0;
+      written.exponent2 -= point && hexadecimal ? 4 : 0;
+      continue;
+    }
+    leading = false;
+    if (!point) ++written.magnitude;
+    if (kept < kept_digits) {
+      written.digits.multiply_add(base, static_cast<std::uint32_t>(value));
+      ++kept;
+      if (point) {
+        written.exponent10 -= hexadecimal ? 0 : 1;
+        written.exponent2 -= hexadecimal ? 4 : 0;
+      }
+    } else {
+      dropped = dropped || value != 0;
+      if (!point) {
+        written.exponent10 += hexadecimal ? 0 : 1;
+        written.exponent2 += hexadecimal ? 4 : 0;
+      }
+    }
+  }
+  if (dropped) {  // something follows the kept digits: one more, below them
+    written.digits.multiply_add(base, 1);
+    written.exponent10 -= hexadecimal ? 0 : 1;
+    written.exponent2 -= hexadecimal ? 4 : 0;
+  }
+  return any;
+}
+
+bool same_letters(std::string_view text, std::size_t at, std::string_view word) {
+  if (text.size() - at < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = text[at + i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<double> read_double(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  const auto signed_value = [negative](double value) { return negative ? -value : value; };
+  if (same_letters(text, at, "inf")) {
+    const std::size_t end = same_letters(text, at, "infinity") ? at + 8 : at + 3;
+    if (end != text.size()) return std::nullopt;
+    return signed_value(std::numeric_limits<double>::infinity());
+  }
+  if (same_letters(text, at, "nan")) {
+    std::size_t end = at + 3;
+    if (end < text.size() && text[end] == '(') {
+      std::size_t close = end + 1;
+      while (close < text.size() &&
+             (digit_value(text[close], true) >= 0 || text[close] == '_' ||
+              (text[close] >= 'a' && text[close] <= 'z') || (text[close] >= 'A' && text[close] <= 'Z'))) {
+        ++close;
+      }
+      if (close < text.size() && text[close] == ')') end = close + 1;
+    }
+    if (end != text.size()) return std::nullopt;
+    return signed_value(std::numeric_limits<double>::quiet_NaN());
+  }
+  const bool hexadecimal = text.size() - at > 2 && text[at] == '0' &&
+                           (text[at + 1] == 'x' || text[at + 1] == 'X') &&
+                           (digit_value(text[at + 2], true) >= 0 ||
+                            (text[at + 2] == '.' && text.size() - at > 3 &&
+                             digit_value(text[at + 3], true) >= 0));
+  if (hexadecimal) at += 2;
+  Written written;
+  if (!read_digits(text, at, hexadecimal, written)) return std::nullopt;
+  const char mark = hexadecimal ? 'p' : 'e';
+  if (at < text.size() && (text[at] | 0x20) == mark) {
+    std::size_t next = at + 1;
+    bool below = false;
+    if (next < text.size() && (text[next] == '+' || text[next] == '-')) below = text[next++] == '-';
+    if (next < text.size() && text[next] >= '0' && text[next] <= '9') {
+      long exponent = 0;
+      for (; next < text.size() && text[next] >= '0' && text[next] <= '9'; ++next) {
+        if (exponent < 100000) exponent = exponent * 10 + (text[next] - '0');
+      }
+      if (below) exponent = -exponent;
+      if (hexadecimal) {
+        written.exponent2 += exponent;
+        written.magnitude += exponent * 3 / 10;
+      } else {
+        written.exponent10 += exponent;
+        written.magnitude += exponent;
+      }
+      at = next;
+    }
+  }
+  if (hexadecimal) written.magnitude = written.magnitude * 12 / 10;  // 16^n as about 10^1.2n
+  if (at != text.size()) return std::nullopt;
+  return signed_value(nearest(std::move(written), 53, -1074, 1024));
+}
+
+float nearest_float(std::string_view digits) {
+  std::size_t at = 0;
+  Written written;
+  read_digits(digits, at, false, written);
+  return static_cast<float>(nearest(std::move(written), 24, -149, 128));
+}
+
+std::optional<PlainDecimal> read_plain_decimal(std::string_view typed) {
+  const std::size_t point = typed.find('.');
+  std::string_view whole = typed.substr(0, point);
+  std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : typed.substr(point + 1);
+  const auto digits = [](std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(whole) || !digits(fraction) || whole.size() + fraction.size() == 0) {
+    return std::nullopt;
+  }
+  whole = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  return PlainDecimal{whole, fraction};
+}
+
+}  // namespace cutdata

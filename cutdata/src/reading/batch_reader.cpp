@@ -1,0 +1,177 @@
+#include "reading/batch_reader.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace cutdata {
+namespace {
+
+// Reads come in blocks of this size; a whole line always fits beside them.
+constexpr std::size_t read_block = 1 << 16;
+
+constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
+
+// Where the first line end or NUL is among `bytes` from `at` on; `count`
+// for none. Every byte of a batch goes through here: 16 a step where SSE2
+// is there.
+std::size_t first_line_end(const char* bytes, std::size_t at, std::size_t count) {
+#ifdef __SSE2__
+  for (; count - at >= 16; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i ends = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))),
+        _mm_cmpeq_epi8(block, _mm_setzero_si128()));
+    if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(ends))) {
+      return at + static_cast<std::size_t>(std::countr_zero(found));
+    }
+  }
+#endif
+  while (at < count && bytes[at] != '\n' && bytes[at] != '\r' && bytes[at] != '\0') ++at;
+  return at;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+void split_words(std::string_view line, std::vector<std::string_view>& words) {
+  words.clear();
+  const char* const text = line.data();
+  const std::size_t size = line.size();
+#ifdef __SSE2__
+  if (size >= 16) {
+    // 16 bytes a step, the last step the line's last 16 (overlapping the
+    // step before): each byte's blankness as a bit, a word starting at a
+    // blank's end and ending at the next blank.
+    std::size_t open = size;  // the start of a word running into the next step; size for none
+    bool after_word = false;  // the byte before the step ends a word
+    for (std::size_t base = 0; base < size;) {
+      const std::size_t load_at = std::min(base, size - 16);
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + load_at));
+      const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')),
+                                          _mm_cmpeq_epi8(block, _mm_set1_epi8('\t')));
+      const unsigned valid = 16 - static_cast<unsigned>(base - load_at);  // bytes new in this step
+      const std::uint32_t word_bytes =
+          (~static_cast<std::uint32_t>(_mm_movemask_epi8(blanks)) & 0xffffu) >> (16 - valid);
+      const std::uint32_t before = word_bytes << 1 | (after_word ? 1u : 0u);
+      std::uint32_t starts = word_bytes & ~before;
+      // An end is the first blank after a word; past the line's end counts as blank.
+      std::uint32_t ends = ~word_bytes & before & ((1u << valid) - 1);
+      if (base + valid == size && (word_bytes >> (valid - 1) & 1u)) ends |= 1u << valid;
+      for (;;) {
+        if (open == size) {
+          if (starts == 0) break;
+          open = base + static_cast<std::size_t>(std::countr_zero(starts));
+          starts &= starts - 1;
+        }
+        if (ends == 0) break;
+        const std::size_t end = base + static_cast<std::size_t>(std::countr_zero(ends));
+        ends &= ends - 1;
+        words.push_back(line.substr(open, end - open));
+        open = size;
+      }
+      after_word = (word_bytes >> (valid - 1) & 1u) != 0;
+      base += valid;
+    }
+    return;
+  }
+#endif
+  std::size_t at = 0;
+  while (at < size) {
+    while (at < size && is_blank(text[at])) ++at;
+    if (at == size) break;
+    const std::size_t start = at;
+    while (at < size && !is_blank(text[at])) ++at;
+    words.push_back(line.substr(start, at - start));
+  }
+}
+
+BatchReader::BatchReader(Io& io, std::function<void()> before_waiting)
+    : io_(io), before_waiting_(std::move(before_waiting)), buffer_(longest_line + read_block) {}
+
+bool BatchReader::fill() {
+  if (at_end_ || failed_) return false;
+  // Keep the unread bytes at the front, so that a line is contiguous.
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (io_.input_would_wait()) before_waiting_();
+  const long got = io_.read_input(buffer_.data() + end_, buffer_.size() - end_);
+  if (got < 0) failed_ = true;
+  if (got <= 0) at_end_ = true;
+  if (got > 0) end_ += static_cast<std::size_t>(got);
+  return got > 0;
+}
+
+BatchReader::Line BatchReader::next() {
+  for (;;) {
+    if (!mark_checked_) {
+      if (end_ - begin_ < byte_order_mark.size() && fill()) continue;
+      const std::string_view start(buffer_.data() + begin_, end_ - begin_);
+      if (start.substr(0, byte_order_mark.size()) == byte_order_mark) {
+        begin_ += byte_order_mark.size();
+      }
+      mark_checked_ = true;
+    }
+    if (after_cr_ && begin_ < end_) {
+      if (buffer_[begin_] == '\n') ++begin_;
+      after_cr_ = false;
+    }
+    const char* const from = buffer_.data() + begin_;
+    const std::size_t unread = end_ - begin_;
+    const std::size_t at = first_line_end(from, scanned_, unread);
+    if (at < unread) {
+      const char ending = from[at];
+      if (ending == '\0') {
+        begin_ = end_;
+        at_end_ = true;
+        return {Kind::not_text, {}, number_ + 1};
+      }
+      ++number_;
+      begin_ += at + 1;
+      scanned_ = 0;
+      after_cr_ = ending == '\r';
+      if (!skipping_ && at > longest_line) {
+        long_start_.assign(from, from + longest_line);
+        skipping_ = true;
+      }
+      if (skipping_) {
+        skipping_ = false;
+        return {Kind::too_long, {long_start_.data(), long_start_.size()}, number_};
+      }
+      return {Kind::line, {from, at}, number_};
+    }
+    scanned_ = at;
+    if (!skipping_ && unread > longest_line) {
+      long_start_.assign(from, from + longest_line);
+      skipping_ = true;
+    }
+    if (skipping_) {
+      begin_ = end_;  // the rest of a line too long is not kept
+      scanned_ = 0;
+    }
+    if (fill()) continue;
+    if (failed_) return {Kind::read_failed, {}, number_ + 1};
+    if (skipping_) {
+      skipping_ = false;
+      return {Kind::too_long, {long_start_.data(), long_start_.size()}, ++number_};
+    }
+    if (begin_ < end_) {  // the last line, without a line end
+      const std::string_view last(buffer_.data() + begin_, end_ - begin_);
+      begin_ = end_;
+      scanned_ = 0;
+      return {Kind::line, last, ++number_};
+    }
+    return {Kind::end, {}, number_};
+  }
+}
+
+}  // namespace cutdata

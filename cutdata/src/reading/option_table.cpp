@@ -1,0 +1,45 @@
+#include "reading/option_table.hpp"
+
+namespace cutdata {
+namespace {
+
+// Each option once, in the order of OptionId, so that an option is found by
+// its name and the parser's switch sees every one.
+constexpr bool each_option_once() {
+  for (std::size_t i = 0; i < option_table.size(); ++i) {
+    if (static_cast<std::size_t>(option_table[i].id) != i) return false;
+    const OptionDescription& option = option_table[i];
+    const bool takes_value = option.value != OptionValue::none;
+    if (takes_value == option.value_name.empty()) return false;
+    if ((option.value == OptionValue::choice) == option.choices.empty()) return false;
+  }
+  return static_cast<std::size_t>(OptionId::version) + 1 == option_table.size();
+}
+static_assert(each_option_once(),
+              "option_table: one row per OptionId, in its order, a value named when one is "
+              "taken and a choice's words given");
+
+}  // namespace
+
+const OptionDescription* find_option(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (const OptionDescription& option : option_table) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+std::string choice_list(const OptionDescription& option) {
+  std::string text;
+  std::string_view rest = option.choices;
+  while (!rest.empty()) {
+    const std::size_t blank = rest.find(' ');
+    const std::string_view word = rest.substr(0, blank);
+    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    if (!text.empty()) text += rest.empty() ? " or " : ", ";
+    text += word;
+  }
+  return text;
+}
+
+}  // namespace cutdata

@@ -1,0 +1,167 @@
+#include "running/job_outcome.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "toolkit/fixed_point.hpp"
+#include "toolkit/fixed_point_inline.hpp"
+#include "toolkit/float_bits.hpp"
+#include "toolkit/run_result.hpp"
+#include "toolkit/short_copy.hpp"
+
+namespace cutdata {
+
+void put_json_digits(std::string_view text, FigureValue& out) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.empty() || text.front() == '*') return;
+  out.shown = true;
+  char* at = out.text;
+  if (text.front() == '-') {
+    *at++ = '-';
+    text.remove_prefix(1);
+  }
+  if (text.front() == '.') *at++ = '0';
+  toolkit::copy_short<16>(at, text.data(), text.size());
+  at += text.size();
+  if (at[-1] == '.') *at++ = '0';
+  out.length = static_cast<int>(at - out.text);
+}
+
+namespace {
+
+FigureValue json_digits(std::string_view text) {
+  FigureValue out;
+  put_json_digits(text, out);
+  return out;
+}
+
+// Any layout: rendered as the report does, then its blanks stripped.
+char* put_rendered_digits(char* to, toolkit::NumberField field, float value);
+
+// Decimals known while compiling, straight to the JSON digits: the report's
+// own rules (toolkit/fixed_point_inline.hpp) with the scaling and the
+// decimals' loop folded, and no field of blanks to strip again. What that
+// common path does not take (zero, eight digits or more, a value past 64
+// bits) goes the long way, as in the report.
+template <int Decimals>
+char* put_fixed_digits(char* to, float value, int width) {
+  static_assert(Decimals >= 1);
+  const std::uint32_t bits = toolkit::bits_of(value);
+  if ((bits & 0x7f800000u) == 0x7f800000u) return to;  // asterisks: not finite
+  const auto scaled = toolkit::detail::scaled_magnitude(bits, Decimals);
+  constexpr std::uint64_t most_shown_exactly = 100'000'000;
+  if (!scaled || *scaled == 0 || *scaled >= most_shown_exactly) {
+    return put_rendered_digits(to, {width, Decimals}, value);
+  }
+  auto rest = static_cast<std::uint32_t>((*scaled + 5) / 10);  // half away from zero
+  const bool negative = (bits >> 31) != 0 && rest != 0;
+  char digits[32];
+  char* const end = digits + 16;
+  char* at = end;
+  int fraction = Decimals;
+  for (; fraction >= 2; fraction -= 2) toolkit::detail::put_pair(rest, at);
+  if (fraction == 1) {
+    const std::uint32_t next = rest / 10;
+    *--at = static_cast<char>('0' + (rest - next * 10));
+    rest = next;
+  }
+  *--at = '.';
+  const char* const point = at;
+  while (rest >= 100) toolkit::detail::put_pair(rest, at);
+  if (rest >= 10) {
+    toolkit::detail::put_pair(rest, at);
+  } else if (rest != 0) {
+    *--at = static_cast<char>('0' + rest);
+  }
+  // The report's field holds the digits, the point and a sign, or shows
+  // asterisks; JSON wants a 0 before a bare point.
+  if ((end - at) + (negative ? 1 : 0) > width) return to;
+  if (at == point) *--at = '0';
+  if (negative) *--at = '-';
+  std::memcpy(to, at, 16);  // one copy of a known size: `to` has the room
+  return to + (end - at);
+}
+
+}  // namespace
+
+char* put_report_digits(char* to, toolkit::NumberField field, float value) {
+  // The decimals of the programs' speeds, feeds and surface speeds, which
+  // a machine's figures render again job after job; any other the long way.
+  if (field.width > field.decimals) {
+    if (field.decimals == 2) return put_fixed_digits<2>(to, value, field.width);
+    if (field.decimals == 3) return put_fixed_digits<3>(to, value, field.width);
+  }
+  return put_rendered_digits(to, field, value);
+}
+
+FigureValue report_digits(toolkit::NumberField field, float value) {
+  FigureValue out;
+  out.length = static_cast<int>(put_report_digits(out.text, field, value) - out.text);
+  out.shown = out.length > 0;
+  return out;
+}
+
+namespace {
+
+char* put_rendered_digits(char* to, toolkit::NumberField field, float value) {
+  char shown[toolkit::max_field_width];
+  if (field.decimals == 0) {
+    toolkit::render_integer(static_cast<long>(value), field.width, shown);
+  } else {
+    toolkit::render_fixed(value, field.width, field.decimals, shown);
+  }
+  const FigureValue digits = json_digits({shown, static_cast<std::size_t>(field.width)});
+  std::memcpy(to, digits.text, sizeof digits.text);
+  return to + digits.length;
+}
+
+}  // namespace
+
+void JobOutcome::add_warning(const Warning& warning) {
+  // Full: the last place says at least that the figures are flagged.
+  if (warning_count < static_cast<int>(warnings.size())) {
+    warnings[warning_count++] = warning;
+  } else if (warning.flags) {
+    warnings.back().flags = true;
+  }
+}
+
+void JobOutcome::add_composed_warning(std::string_view code, std::string text,
+                                      bool strict_refuses) {
+  if (composed_count == static_cast<int>(composed_texts.size())) {
+    // No room for the text: the code and the verdict still stand.
+    return add_warning({code, "", true, strict_refuses});
+  }
+  std::string& kept = composed_texts[composed_count++];
+  kept = std::move(text);
+  add_warning({code, kept, true, strict_refuses});
+}
+
+// A misread word first: it explains a value out of range that follows
+// from it (12,7 read as 1207).
+const Warning* JobOutcome::strict_refusal() const {
+  for (const bool misread_only : {true, false}) {
+    for (int i = 0; i < warning_count; ++i) {
+      const bool misread = warnings[i].code == "misread_word";
+      if (warnings[i].strict_refuses && (misread || !misread_only)) return &warnings[i];
+    }
+  }
+  return nullptr;
+}
+
+bool JobOutcome::usable() const {
+  for (int i = 0; i < warning_count; ++i) {
+    if (warnings[i].flags) return false;
+  }
+  return true;
+}
+
+int JobOutcome::verdict_status() const {
+  if (usable()) return 0;
+  return status == toolkit::exit_status::no_report ? status : 1;
+}
+
+}  // namespace cutdata

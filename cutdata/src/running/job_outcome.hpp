@@ -1,0 +1,151 @@
+#pragma once
+
+// What one job gave: the report's bytes, the figures with the report's own
+// digits, what was assumed and the warnings, for every format to write.
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "running/machine.hpp"
+#include "toolkit/program_description.hpp"
+#include "toolkit/report_writer.hpp"
+#include "toolkit/word_readings.hpp"
+
+namespace cutdata {
+
+using toolkit::ProgramDescription;
+using toolkit::FigureMeaning;
+
+// The most figures a program may describe; the registry refuses to build
+// with a program that has more.
+inline constexpr std::size_t max_figures = 12;
+
+struct FigureValue {
+  bool shown = false;    // the report shows it (not asterisks, not missing)
+  char text[24] = {};    // the report's own digits, as a JSON number, or a name
+  int length = 0;
+
+  std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
+};
+
+// `value` in `field`'s layout, the report's own digits as a JSON number.
+FigureValue report_digits(toolkit::NumberField field, float value);
+// The same digits at `to`, which has room for a FigureValue's text (whole:
+// it may be written past the digits); gives their end, `to` itself when
+// the report would not show the number.
+char* put_report_digits(char* to, toolkit::NumberField field, float value);
+// A field as the report shows it, as a JSON number, into `out`: without
+// its blanks, with a 0 before a bare point; `out` left as it is for
+// asterisks (not shown).
+void put_json_digits(std::string_view text, FigureValue& out);
+
+struct Assumption {
+  std::string_view what;  // "material", "cutter", "tool", "flutes", ...
+  char text[8];           // the value as the report prints it, held here:
+  int length;             // the job it came from is gone by the time it is written
+  bool is_number;
+
+  std::string_view value() const { return {text, static_cast<std::size_t>(length)}; }
+};
+
+struct Warning {
+  std::string_view code;
+  std::string_view text;
+  // Whether it says the figures are not to be cut from (every warning so
+  // far), rather than a note beside usable figures.
+  bool flags = true;
+  // A word read as something else than typed, or a value no machine job
+  // has: what --strict refuses.
+  bool strict_refuses = false;
+  // The code and text are JSON as they stand (printable ASCII without a
+  // quote or a backslash), checked once where the warning is fixed in the
+  // code: a record copies them rather than escaping them job after job.
+  bool plain_json = false;
+};
+
+// Whether `text` goes into a JSON string unchanged.
+constexpr bool plain_json_text(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// A warning whose code and text are fixed in the code.
+constexpr Warning fixed_warning(std::string_view code, std::string_view text) {
+  return {code, text, true, false, plain_json_text(code) && plain_json_text(text)};
+}
+
+// What a machine profile or the operator's speed made of a job's figures.
+struct MachineOutcome {
+  bool in_force = false;     // a profile or the operator's speed: the record says what follows
+  bool has_speed = false;    // the job has a speed to hold (not a usage text, not a zero diameter)
+  float speed_asked = 0.0f;  // the program's, before any ceiling
+  float speed_used = 0.0f;
+  SpeedLimit limit = SpeedLimit::none;
+  bool below_floor = false;  // flagged: the machine cannot run the job as calculated
+  bool no_speed = false;     // flagged: a speed of 0 or less, left as the program gives it
+  bool feed_held = false;    // held to the machine's feed limit
+  float feed_worked_out = 0.0f;  // at the speed used, before the feed limit
+  float surface_speed_reached = 0.0f;
+  std::string_view machine_name;  // "" without a profile
+  std::string_view machine_json;  // the name as a JSON string, or null
+  // Where the program's record keeps its speed, feed and surface speed.
+  std::size_t rpm_figure = 0, ipm_figure = 0, sfm_figure = 0;
+};
+
+struct JobOutcome {
+  const ProgramDescription* program = nullptr;
+  toolkit::Report report;  // the program's bytes
+  int status = 0;           // the program's exit status
+  // In the order of the program's described figures.
+  std::array<FigureValue, max_figures> figures{};
+  bool held_to_ceiling = false;
+  float max_rpm = 0.0f;  // the ceiling the speed was held to; 0 for none
+  std::string_view max_rpm_text;  // the same, as it was given (4500.5, 6000); empty for none
+  std::array<Assumption, 5> assumed{};
+  int assumed_count = 0;
+  std::array<Warning, 8> warnings{};
+  int warning_count = 0;
+  // The texts of warnings written for this job (a word, its reading and
+  // how to write it), which the warnings above point into.
+  std::array<std::string, 8> composed_texts;
+  int composed_count = 0;
+  int line = 0;  // the batch line the job came from; 0 for the command line
+  toolkit::WordReadings readings;
+
+  void add_warning(const Warning& warning);
+  // A warning whose text is made for this job; kept while the job is.
+  void add_composed_warning(std::string_view code, std::string text, bool strict_refuses);
+  // The first warning --strict refuses the job for, or nullptr.
+  const Warning* strict_refusal() const;
+
+  // The record's verdict: use these figures or not. False whenever a
+  // warning flags them; every job without a usable report has one.
+  bool usable() const;
+  // cutdata's status for the job, following the verdict: 0 usable, 1 a
+  // report that is not usable, 2 no report (or refused).
+  int verdict_status() const;
+  float surface_speed = 0.0f;  // the program's, that the speed is worked out from
+  MachineOutcome machine;
+};
+
+// Where a program's description has the figure of this name; past its
+// figures for none. (Not consteval: clang 14 takes no consteval call in a
+// template's constant.)
+constexpr std::size_t described_figure(const ProgramDescription& program, std::string_view name) {
+  std::size_t at = 0;
+  while (at < program.figures.size() && program.figures[at].name != name) ++at;
+  return at;
+}
+
+// Where a program's description has the first figure of this meaning; past
+// its figures for none.
+constexpr std::size_t meaning_figure(const ProgramDescription& program,
+                                     FigureMeaning meaning) {
+  return toolkit::figure_meaning_position(program.figures, meaning);
+}
+
+}  // namespace cutdata

@@ -1,0 +1,75 @@
+#include "running/machine.hpp"
+
+namespace cutdata {
+
+std::string describe_machine_json() {
+  std::string out =
+      "\"machine\":{\"option\":\"--machine\",\"environment\":\"CUTDATA_MACHINE\","
+      "\"operator_option\":\"--rpm\",\n\"fields\":[";
+  bool first = true;
+  for (std::string_view field : profile_fields) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += field;
+    out += '"';
+  }
+  out += "],\n\"limits\":[";
+  first = true;
+  for (const LimitDescription& limit : limit_descriptions) {
+    if (!first) out += ',';
+    first = false;
+    out += "{\"code\":\"";
+    out += limit.code;
+    out += "\",\"text\":\"";
+    out += limit.text;  // plain ASCII without quotes: nothing to escape
+    out += "\"}";
+  }
+  out += "]}";
+  return out;
+}
+
+SpeedChoice choose_speed(const Machine& machine, float asked, bool held) {
+  if (machine.operator_rpm) return {machine.operator_rpm->rpm, SpeedLimit::operator_speed, false};
+  SpeedChoice choice{held ? machine.ceiling.rpm : asked, held ? SpeedLimit::ceiling : SpeedLimit::none,
+                     false};
+  if (!machine.profile) return choice;
+  const MachineProfile& profile = *machine.profile;
+  if (!profile.speeds.empty()) {
+    const Ceiling* step = nullptr;
+    for (const Ceiling& speed : profile.speeds) {
+      if (speed.rpm <= choice.rpm) step = &speed;
+    }
+    if (!step) return {profile.speeds.front().rpm, SpeedLimit::floor, true};
+    if (step->rpm < choice.rpm) choice = {step->rpm, SpeedLimit::speed_step, false};
+  }
+  if (profile.min_rpm && choice.rpm < profile.min_rpm->rpm) {
+    return {profile.min_rpm->rpm, SpeedLimit::floor, true};
+  }
+  return choice;
+}
+
+std::string operator_speed_refusal(const Machine& machine, const Ceiling& rpm) {
+  if (rpm.rpm > machine.ceiling.rpm) {
+    return rpm.text + " rpm is above the ceiling of " + machine.ceiling.text + " rpm" +
+           (machine.profile ? " of " + machine.profile->name : std::string());
+  }
+  if (!machine.profile) return "";
+  const MachineProfile& profile = *machine.profile;
+  if (profile.min_rpm && rpm.rpm < profile.min_rpm->rpm) {
+    return rpm.text + " rpm is below " + profile.name + "'s lowest speed of " +
+           profile.min_rpm->text + " rpm";
+  }
+  if (!profile.speeds.empty()) {
+    std::string steps;
+    for (const Ceiling& speed : profile.speeds) {
+      if (speed.rpm == rpm.rpm) return "";
+      steps += steps.empty() ? "" : ", ";
+      steps += speed.text;
+    }
+    return rpm.text + " rpm is not one of " + profile.name + "'s speeds (" + steps + ")";
+  }
+  return "";
+}
+
+}  // namespace cutdata

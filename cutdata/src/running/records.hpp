@@ -1,0 +1,198 @@
+#pragma once
+
+// What a program's job means as a record: written once for every program
+// (run the three steps, lay out each figure as the description says), with
+// the little that is each program's own in records/<name>.cpp: which
+// warning each form of its job gives, what it assumed, and which figures
+// the job yields.
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "running/job_outcome.hpp"
+#include "running/machine.hpp"
+#include "toolkit/program_description.hpp"
+#include "toolkit/single_precision.hpp"
+#include "toolkit/spindle_speed.hpp"
+
+namespace cutdata {
+
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(JobOutcome& outcome) : outcome_(outcome) {}
+
+  // The report's own digits, in the layout the description gives the figure.
+  void number(std::size_t figure, float value);
+  // A figure that is a name (a center drill's size).
+  void name(std::size_t figure, std::string_view text);
+  void assume(std::string_view what, std::string_view value, bool is_number = false);
+  void warn(std::string_view code, std::string_view text);
+  void warn(const Warning& warning) { outcome_.add_warning(warning); }
+  void held_to_ceiling(bool held) { outcome_.held_to_ceiling = held; }
+  // A warning made for this job; --strict refuses the job for it when
+  // `strict_refuses`.
+  void warn_composed(std::string_view code, std::string text, bool strict_refuses) {
+    outcome_.add_composed_warning(code, std::move(text), strict_refuses);
+  }
+  // Whether `value` lies in the plausible range the program's description
+  // gives the argument (its tables and geometry): if not, a warning that
+  // --strict refuses, naming the argument, the value and the range.
+  bool plausible(std::size_t argument, float value);
+  // Whether a value lies in an argument's plausible range, without a warning.
+  bool in_range(std::size_t argument, float value) const;
+  // The surface speed the program works the spindle speed out from.
+  void surface_speed(float sfm) { outcome_.surface_speed = sfm; }
+
+ private:
+  JobOutcome& outcome_;
+};
+
+// A value as a message shows it: up to four digits, no zero before the
+// point (.03, 82, 1.5e+04).
+std::string shown_value(float value);
+
+// Warnings every program shares.
+namespace warnings {
+inline constexpr Warning no_arguments =
+    fixed_warning("no_arguments", "no arguments: the usage text only");
+inline constexpr Warning too_many = fixed_warning("too_many_arguments", "too many arguments");
+inline constexpr Warning zero_diameter = fixed_warning("zero_diameter", "the diameter reads as 0");
+inline constexpr Warning material_not_recognised =
+    fixed_warning("material_not_recognised", "the material code is not recognised");
+inline constexpr Warning diameter_not_numeric =
+    fixed_warning("diameter_not_numeric", "the diameter does not look like a number");
+inline constexpr Warning no_report = fixed_warning("no_report", "the program gave no figures");
+inline constexpr Warning figure_not_shown = fixed_warning(
+    "figure_not_shown", "the speed or feed is too large for the report's field (asterisks)");
+inline constexpr Warning no_machine_speed = fixed_warning(
+    "no_machine_speed", "the speed is not above 0: no machine runs it, the program's figures stand");
+inline constexpr Warning below_floor = fixed_warning(
+    "below_machine_floor",
+    "slower than the machine runs: figures at its lowest speed, not usable");
+}  // namespace warnings
+
+inline void warn(RecordBuilder& out, const Warning& warning) { out.warn(warning); }
+
+// Each program's own part, in records/<name>.cpp.
+template <class Program>
+void fill_record(const typename Program::Job& job,
+                 const std::optional<typename Program::Figures>& figures, RecordBuilder& out);
+
+// A program's figures at `rpm`, through its own calculation: the program
+// holds a speed down to a ceiling and works the feed out at the held speed,
+// so a ceiling of `rpm` gives them for any speed below the job's own. A
+// speed above it (a machine's floor, the operator's choice) is held at
+// rpm / 2^k instead, the first such speed below the job's (`asked`, the
+// program's own, rounded: one more halving when the unrounded one is below
+// it), and the speed
+// and feed scaled back by 2^k: the feed is the speed times the job's own
+// feed per revolution, and scaling by a power of two is exact in binary
+// floating point, so these are the figures the program gives at `rpm`.
+template <class Program>
+std::optional<typename Program::Figures> figures_at_speed(const typename Program::Job& job,
+                                                         float rpm, float asked) {
+  // The first k to try: the speed halved until it is below the job's.
+  // Dividing by an exact power of two is what ldexp does, bit for bit (a
+  // speed is far from float's least normal), without a library call a
+  // step: this runs for every job a machine moves. The power is doubled
+  // along with k (exact up to 2^63), not converted from an integer a step.
+  int k = 0;
+  float power_of_two = 1.0f;
+  for (; k < 64 && rpm / power_of_two >= asked; ++k) power_of_two *= 2.0f;
+  for (; k < 64; ++k, power_of_two *= 2.0f) {
+    auto figures = Program::calculate(job, rpm / power_of_two);
+    if (!figures || !figures->held_to_ceiling) {
+      if (!figures) return figures;
+      continue;
+    }
+    figures->rpm = rpm;
+    figures->ipm *= power_of_two;
+    return figures;
+  }
+  return std::nullopt;  // no job has a speed 2^64 below another
+}
+
+// The figures of a job on a machine: the program's own, then held or
+// raised to what the machine can run and the feed held to its limit
+// (machine.hpp has the rule). What changed goes into `noted`.
+template <class Program>
+std::optional<typename Program::Figures> figures_on_machine(const typename Program::Job& job,
+                                                           const Machine& machine, float ceiling,
+                                                           MachineOutcome& noted) {
+  auto figures = Program::calculate(job, toolkit::no_ceiling);
+  if (!figures) return figures;
+  const float asked = figures->rpm;
+  noted.has_speed = true;
+  noted.speed_asked = noted.speed_used = asked;
+  // A speed of 0 or less (a surface speed of 0 typed) is none a machine
+  // can hold or raise: the program's figures stay, flagged.
+  if (!(asked > 0.0f)) {
+    noted.no_speed = true;
+    return figures;
+  }
+  // The program holds a speed that reaches the ceiling unrounded; rounding
+  // keeps the order, so only a speed that rounds to the ceiling itself
+  // needs the program to say.
+  const bool reaches_ceiling = asked != ceiling
+                                   ? asked > ceiling
+                                   : Program::calculate(job, ceiling)->held_to_ceiling;
+  const SpeedChoice choice = choose_speed(machine, asked, reaches_ceiling);
+  noted.speed_used = choice.rpm;
+  noted.limit = choice.limit;
+  noted.below_floor = choice.below_floor;
+  const bool held = reaches_ceiling && choice.limit != SpeedLimit::operator_speed;
+  if (choice.rpm != asked) figures = figures_at_speed<Program>(job, choice.rpm, asked);
+  figures->held_to_ceiling = held;
+  noted.feed_worked_out = figures->ipm;
+  if (machine.profile && machine.profile->max_feed_ipm &&
+      figures->ipm > machine.profile->max_feed_ipm->ipm) {
+    figures->ipm = machine.profile->max_feed_ipm->ipm;
+    noted.feed_held = true;
+  }
+  return figures;
+}
+
+// A job of `Program`: its three steps into the outcome's report storage,
+// then its record.
+template <class Program>
+void run_registered(const toolkit::CommandLine& words, const Machine& machine, float ceiling,
+                    JobOutcome& outcome) {
+  const auto calculate = [&machine, ceiling, &outcome](const typename Program::Job& job) {
+    if (machine.changes_figures()) {
+      return figures_on_machine<Program>(job, machine, ceiling, outcome.machine);
+    }
+    return Program::calculate(job, ceiling);
+  };
+  const auto steps = toolkit::run_steps_into(outcome.report, words, &Program::read_job, calculate,
+                                             &Program::write_report, &Program::exit_status);
+  outcome.status = steps.status;
+  outcome.readings = steps.job.readings;
+  RecordBuilder out(outcome);
+  fill_record<Program>(steps.job, steps.figures, out);
+  MachineOutcome& noted = outcome.machine;
+  noted.in_force = machine.changes_figures();
+  static constexpr std::size_t rpm_figure = described_figure(Program::description, "rpm");
+  static constexpr std::size_t ipm_figure = described_figure(Program::description, "ipm");
+  static constexpr std::size_t sfm_figure = described_figure(Program::description, "sfm");
+  static_assert(rpm_figure < Program::description.figures.size() &&
+                    ipm_figure < Program::description.figures.size() &&
+                    sfm_figure < Program::description.figures.size(),
+                "a program on a machine describes its rpm, ipm and sfm figures");
+  noted.rpm_figure = rpm_figure;
+  noted.ipm_figure = ipm_figure;
+  noted.sfm_figure = sfm_figure;
+  if (machine.profile) noted.machine_name = machine.profile->name;
+  noted.machine_json = machine.name_as_json;
+  if (noted.has_speed) {
+    // The program's surface speed at the speed in use: the speed is in
+    // proportion to it.
+    noted.surface_speed_reached = toolkit::stored(static_cast<double>(outcome.surface_speed) *
+                                                  noted.speed_used / noted.speed_asked);
+    if (noted.below_floor) warn(out, warnings::below_floor);
+    if (noted.no_speed) warn(out, warnings::no_machine_speed);
+  }
+}
+
+}  // namespace cutdata

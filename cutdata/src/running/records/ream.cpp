@@ -1,0 +1,37 @@
+// ream's jobs as records: what each form of the job means, what it
+// assumed, and its figures.
+#include "ream/program.hpp"
+#include "running/records.hpp"
+
+namespace cutdata {
+namespace {
+using ream::Program;
+consteval std::size_t figure(std::string_view name) {
+  return toolkit::figure_position(Program::description.figures, name);
+}
+consteval std::size_t argument(std::string_view name) {
+  return toolkit::argument_position(Program::description.arguments, name);
+}
+}  // namespace
+
+template <>
+void fill_record<Program>(const Program::Job& job, const std::optional<Program::Figures>& data,
+                          RecordBuilder& out) {
+  using Form = Program::Job::Form;
+  if (job.form == Form::usage) return warn(out, warnings::no_arguments);
+  if (job.form == Form::too_many) return warn(out, warnings::too_many);
+  if (!job.material_recognised) warn(out, warnings::material_not_recognised);
+  if (!job.material_given || !job.material_recognised) out.assume("material", "AL");
+  if (!job.tool_given) out.assume("tool", "HSS");
+  if (!data) return warn(out, warnings::zero_diameter);
+  out.plausible(argument("diameter"), job.diameter);
+  out.held_to_ceiling(data->held_to_ceiling);
+  out.number(figure("rpm"), data->rpm);
+  out.number(figure("ipm"), data->ipm);
+  out.number(figure("sfm"), data->surface_speed);
+  out.surface_speed(data->surface_speed);
+  out.number(figure("chip_load"), data->feed_per_revolution);
+  out.number(figure("diameter"), job.diameter);
+}
+
+}  // namespace cutdata

@@ -1,0 +1,477 @@
+#include "running/units.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+
+namespace cutdata {
+namespace {
+
+using std::uint64_t;
+
+// An inch unit and its metric one: metric = inch × per_inch / per_metric.
+struct Conversion {
+  std::string_view inch_unit;
+  std::string_view metric_unit;
+  uint64_t per_inch;
+  uint64_t per_metric;
+  // Decimals the metric figure has fewer than the inch one: the power of
+  // ten at or below the factor (25.4: 1; 0.3048: -1).
+  int decimals_fewer;
+  // The keyword a millimetre job names the metric unit with, for an
+  // argument whose keyword names the inch one (hudmel's SFM); empty for none.
+  std::string_view metric_keyword;
+};
+
+constexpr uint64_t mm_per_inch_tenths = 254;  // 25.4 mm
+constexpr uint64_t m_per_foot_ten_thousandths = 3048;  // 0.3048 m
+
+// The units the programs' descriptions use for lengths and speeds, an
+// argument's ("inches") and a figure's ("in").
+constexpr std::array<Conversion, 6> conversions{{
+    {"inches", "mm", mm_per_inch_tenths, 10, 1, ""},
+    {"in", "mm", mm_per_inch_tenths, 10, 1, ""},
+    {"IPT", "mm/tooth", mm_per_inch_tenths, 10, 1, ""},
+    {"IPR", "mm/rev", mm_per_inch_tenths, 10, 1, ""},
+    {"ipm", "mm/min", mm_per_inch_tenths, 10, 1, ""},
+    {"SFM", "m/min", m_per_foot_ten_thousandths, 10000, -1, "MMIN"},
+}};
+
+const Conversion* conversion_of(std::string_view unit) {
+  for (const Conversion& conversion : conversions) {
+    if (conversion.inch_unit == unit) return &conversion;
+  }
+  return nullptr;
+}
+
+constexpr uint64_t power_of_ten(int exponent) {
+  uint64_t value = 1;
+  for (int i = 0; i < exponent; ++i) value *= 10;
+  return value;
+}
+
+// numerator ÷ denominator, halves away from zero.
+constexpr uint64_t rounded_quotient(uint64_t numerator, uint64_t denominator) {
+  return (numerator + denominator / 2) / denominator;
+}
+
+constexpr uint64_t difference(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
+
+// How far a word may be from the value typed, by what it does (see
+// Tolerance): the figures a speed or feed follows change in proportion,
+// and 2% is below what a machinist sets a feed or speed to (a chip-load
+// table's steps are 10 to 25% apart); a length cut to is held to 0.01 mm,
+// what a machinist holds a countersink or a spot drill's depth to.
+constexpr uint64_t proportional_percent = 2;
+constexpr uint64_t cut_to_hundredths_per_mm = 100;
+
+// A decimal value: digits ÷ 10^decimals.
+struct Decimal {
+  uint64_t digits = 0;
+  int decimals = 0;
+};
+
+// What a metric value may be typed as: digits with at most one point, at
+// most four decimals (a tenth of a micrometre), below 100000.
+constexpr int most_typed_decimals = 4;
+constexpr int most_whole_digits = 5;
+
+std::optional<Decimal> read_plain_decimal(std::string_view text) {
+  Decimal value;
+  bool point = false;
+  bool digit = false;
+  int whole_digits = 0;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+      if (point) {
+        if (++value.decimals > most_typed_decimals) return std::nullopt;
+      } else if (value.digits > 0 || c != '0') {
+        if (++whole_digits > most_whole_digits) return std::nullopt;
+      }
+      value.digits = value.digits * 10 + static_cast<uint64_t>(c - '0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  return value;
+}
+
+// A decimal as the programs' reports and a person write it in a word: no
+// zero before the point, no trailing zeros (".236", ".25", "1.5", "328").
+std::string word_text(Decimal value) {
+  while (value.decimals > 0 && value.digits % 10 == 0) {
+    value.digits /= 10;
+    --value.decimals;
+  }
+  std::string digits = std::to_string(value.digits);
+  if (value.decimals == 0) return digits;
+  if (static_cast<int>(digits.size()) <= value.decimals) {
+    digits.insert(0, static_cast<std::size_t>(value.decimals) - digits.size(), '0');
+    return "." + digits;
+  }
+  digits.insert(digits.size() - static_cast<std::size_t>(value.decimals), 1, '.');
+  return digits;
+}
+
+// A decimal as a JSON number, with every decimal it has ("0.0254", "12.70").
+std::string number_text(Decimal value, bool negative = false) {
+  std::string digits = std::to_string(value.digits);
+  if (value.decimals > 0) {
+    if (static_cast<int>(digits.size()) <= value.decimals) {
+      digits.insert(0, static_cast<std::size_t>(value.decimals) + 1 - digits.size(), '0');
+    }
+    digits.insert(digits.size() - static_cast<std::size_t>(value.decimals), 1, '.');
+  }
+  return negative && value.digits != 0 ? "-" + digits : digits;
+}
+
+// The same without trailing zeros after the point ("6.35", "5.994", "12").
+std::string short_number_text(Decimal value) {
+  while (value.decimals > 0 && value.digits % 10 == 0) {
+    value.digits /= 10;
+    --value.decimals;
+  }
+  return number_text(value);
+}
+
+// The four-character word nearest to a metric value in inches (or SFM):
+// the most decimals that four characters hold, rounded half up. nullopt
+// when even a whole number needs more than four characters.
+std::optional<Decimal> nearest_word(Decimal metric, const Conversion& to) {
+  for (int decimals = 3; decimals >= 0; --decimals) {
+    const uint64_t digits =
+        rounded_quotient(metric.digits * to.per_metric * power_of_ten(decimals),
+                         to.per_inch * power_of_ten(metric.decimals));
+    const Decimal word{digits, decimals};
+    if (word_text(word).size() <= 4) return word;
+  }
+  return std::nullopt;
+}
+
+// A word's value in the metric unit, to `decimals` (rounded half up).
+Decimal metric_value(Decimal word, const Conversion& of, int decimals) {
+  return {rounded_quotient(word.digits * of.per_inch * power_of_ten(decimals),
+                           of.per_metric * power_of_ten(word.decimals)),
+          decimals};
+}
+
+// Whether the word's exact metric value is within the tolerance of `typed`.
+bool within(Decimal typed, Decimal word, const Conversion& of, Tolerance tolerance) {
+  // Both sides over the denominator per_metric × 10^(word decimals) × 10^(typed decimals).
+  const uint64_t word_side = word.digits * of.per_inch * power_of_ten(typed.decimals);
+  const uint64_t typed_side = typed.digits * of.per_metric * power_of_ten(word.decimals);
+  const uint64_t off = difference(word_side, typed_side);
+  switch (tolerance) {
+    case Tolerance::proportional: return off * 100 <= typed_side * proportional_percent;
+    // (A cut length is in mm: the denominator is per_metric = 10 tenths.)
+    case Tolerance::cut_to:
+      return off * cut_to_hundredths_per_mm <=
+             of.per_metric * power_of_ten(word.decimals) * power_of_ten(typed.decimals);
+  }
+  return false;
+}
+
+bool fits(Decimal typed, const Conversion& of, Tolerance tolerance) {
+  const auto word = nearest_word(typed, of);
+  return word && within(typed, *word, of, tolerance);
+}
+
+// The value nearest to `typed` whose word is within its own tolerance, at
+// the decimals typed (a value the typist can measure and type), else with
+// one decimal more, up to four; none found gives {0, -1}.
+Decimal nearest_fitting(Decimal typed, const Conversion& of, Tolerance tolerance) {
+  Decimal best{0, -1};
+  uint64_t best_distance = 0;  // in units of the fourth decimal
+  const int most = std::max(typed.decimals, most_typed_decimals);
+  for (int decimals = typed.decimals; decimals <= most; ++decimals) {
+    const uint64_t scale = power_of_ten(decimals - typed.decimals);
+    const uint64_t centre = typed.digits * scale;
+    // Two words either side of the value, in units of these decimals.
+    const auto word = nearest_word(typed, of);
+    const int word_decimals = word ? word->decimals : 0;
+    const uint64_t reach = 2 * rounded_quotient(of.per_inch * power_of_ten(decimals),
+                                                of.per_metric * power_of_ten(word_decimals)) +
+                           2;
+    const uint64_t to_fourth = power_of_ten(most - decimals);
+    for (uint64_t k = 1; k <= reach; ++k) {
+      if (best.decimals >= 0 && k * to_fourth >= best_distance) break;
+      for (const bool below : {true, false}) {
+        if (below && centre <= k) continue;  // a value above zero
+        const Decimal candidate{below ? centre - k : centre + k, decimals};
+        if (fits(candidate, of, tolerance)) {
+          best = candidate;
+          best_distance = k * to_fourth;
+          break;
+        }
+      }
+    }
+    if (best.decimals >= 0) return best;
+  }
+  return best;
+}
+
+std::string tolerance_text(std::string_view unit, Tolerance tolerance) {
+  if (tolerance == Tolerance::proportional) return std::to_string(proportional_percent) + "%";
+  return "0.01 " + std::string(unit);
+}
+
+// Which argument each word the job read is: the first of the program's
+// forms whose arguments are of the kinds read, in the order read. nullptr
+// entries when no form matches.
+std::vector<const toolkit::ArgumentDescription*> arguments_read(
+    const toolkit::ProgramDescription& program, const toolkit::WordReadings& readings) {
+  std::vector<const toolkit::WordReading*> read;
+  for (const toolkit::WordReading& reading : readings) read.push_back(&reading);
+  for (std::string_view form : program.forms) {
+    std::vector<const toolkit::ArgumentDescription*> found;
+    while (!form.empty()) {
+      const std::size_t end = std::min(form.find(' '), form.size());
+      const std::string_view name = form.substr(0, end);
+      form.remove_prefix(std::min(end + 1, form.size()));
+      if (name.empty()) continue;
+      const auto argument = std::find_if(program.arguments.begin(), program.arguments.end(),
+                                         [&](const auto& a) { return a.name == name; });
+      found.push_back(argument == program.arguments.end() ? nullptr : &*argument);
+    }
+    if (found.size() != read.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < found.size() && same; ++i) {
+      same = found[i] && found[i]->kind == read[i]->use;
+    }
+    if (same) return found;
+  }
+  return std::vector<const toolkit::ArgumentDescription*>(read.size(), nullptr);
+}
+
+// A length the program cuts to: one of a program that reports a depth to
+// cut (a countersink's feed depth, a center drill's depth).
+Tolerance tolerance_of(const toolkit::ProgramDescription& program,
+                       const toolkit::ArgumentDescription& argument) {
+  const bool length = argument.unit == "inches";
+  const bool cuts_a_depth =
+      toolkit::figure_meaning_position(program.figures, toolkit::FigureMeaning::depth_to_cut) <
+      program.figures.size();
+  return length && cuts_a_depth ? Tolerance::cut_to : Tolerance::proportional;
+}
+
+std::string quoted(std::string_view word) {
+  std::string text(1, '\'');
+  text += word;
+  text += '\'';
+  return text;
+}
+
+}  // namespace
+
+void ShortText::assign(std::string_view from) {
+  length = static_cast<int>(std::min(from.size(), sizeof text));
+  std::copy_n(from.data(), length, text);
+}
+
+std::string_view metric_unit_of(std::string_view unit) {
+  const Conversion* conversion = conversion_of(unit);
+  return conversion ? conversion->metric_unit : unit;
+}
+
+static bool same_letters(std::string_view typed, std::string_view keyword) {
+  if (typed.size() != keyword.size()) return false;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (toolkit::upper_case(typed[i]) != keyword[i]) return false;
+  }
+  return true;
+}
+
+const std::vector<std::string_view>& MetricJob::with_inch_keywords(
+    const toolkit::ProgramDescription& program, const std::vector<std::string_view>& words) {
+  keyed_words_ = words;
+  metric_keyword_at_.clear();
+  for (const toolkit::ArgumentDescription& argument : program.arguments) {
+    const Conversion* conversion = conversion_of(argument.unit);
+    if (argument.keyword.empty() || !conversion || conversion->metric_keyword.empty()) continue;
+    for (std::size_t i = 1; i < keyed_words_.size(); ++i) {
+      if (!same_letters(keyed_words_[i], conversion->metric_keyword)) continue;
+      keyed_words_[i] = argument.keyword;
+      metric_keyword_at_.push_back(static_cast<int>(i));
+    }
+  }
+  return keyed_words_;
+}
+
+bool MetricJob::convert(const toolkit::ProgramDescription& program,
+                        const toolkit::WordReadings& readings,
+                        const std::vector<std::string_view>& words) {
+  program_words_ = words;
+  typed_.clear();
+  refusal_.clear();
+  const auto arguments = arguments_read(program, readings);
+  std::size_t i = 0;
+  for (const toolkit::WordReading& reading : readings) {
+    const toolkit::ArgumentDescription* argument = arguments[i++];
+    if (!argument || reading.use != toolkit::WordUse::number) continue;
+    const Conversion* conversion = conversion_of(argument->unit);
+    if (!conversion || reading.word <= 0 || reading.word >= static_cast<int>(words.size())) {
+      continue;
+    }
+    // One word read as two values (hudmel's NONE: diameter and chip load)
+    // is one length; as a length and a speed it has no single word.
+    const auto same_word = std::find_if(typed_.begin(), typed_.end(), [&](const auto& earlier) {
+      return earlier.word == reading.word;
+    });
+    if (same_word != typed_.end() && same_word->unit != conversion->metric_unit &&
+        conversion_of(same_word->argument->unit)->per_inch != conversion->per_inch) {
+      refusal_ = quoted(words[static_cast<std::size_t>(reading.word)]) + " is read as the " +
+                 std::string(same_word->argument->name) + " and the " +
+                 std::string(argument->name) + ": one word cannot give both in metric units";
+      return false;
+    }
+    TypedMetric& typed = typed_.emplace_back();
+    typed.word = reading.word;
+    typed.argument = argument;
+    typed.typed = words[static_cast<std::size_t>(reading.word)];
+    typed.unit = conversion->metric_unit;
+    typed.tolerance = tolerance_of(program, *argument);
+    const auto value = read_plain_decimal(typed.typed);
+    if (!value) {
+      refusal_ = quoted(typed.typed) + " for the " + std::string(argument->name) +
+                 " is not a value in " + std::string(typed.unit) +
+                 ": write digits with at most one point and four decimals (12.7)";
+      return false;
+    }
+    const auto word = nearest_word(*value, *conversion);
+    if (!word) {
+      refusal_ = quoted(typed.typed) + " " + std::string(typed.unit) + " for the " +
+                 std::string(argument->name) + " is more than the program's four characters " +
+                 "hold (9999 " + std::string(argument->unit) + ")";
+      return false;
+    }
+    typed.program_word.assign(word_text(*word));
+    typed.word_means.assign(short_number_text(
+        metric_value(*word, *conversion, std::max(3, value->decimals + 1))));
+    typed.fits = within(*value, *word, *conversion, typed.tolerance);
+    // A value named by the inch unit's keyword (SFM) in a millimetre job:
+    // which unit was meant, the keyword or --units, is anyone's guess.
+    if (!argument->keyword.empty() && !conversion->metric_keyword.empty() &&
+        std::find(metric_keyword_at_.begin(), metric_keyword_at_.end(), reading.word + 1) ==
+            metric_keyword_at_.end()) {
+      typed.keyword_advice = "the " + std::string(argument->name) + " " + std::string(typed.typed) +
+                             " is named " + std::string(argument->keyword) +
+                             " in a millimetre job: write " +
+                             std::string(conversion->metric_keyword) + " for " +
+                             std::string(typed.unit) + ", or run the job in inches (--units in)";
+    }
+    if (!typed.fits) {
+      const Decimal fitting = nearest_fitting(*value, *conversion, typed.tolerance);
+      if (fitting.decimals >= 0) typed.fitting.assign(number_text(fitting));
+      typed.advice = "the " + std::string(argument->name) + " " + std::string(typed.typed) + " " +
+                     std::string(typed.unit) + " is read as " +
+                     std::string(typed.program_word.view()) + " (" +
+                     std::string(typed.word_means.view()) + " " + std::string(typed.unit) +
+                     "), more than " + tolerance_text(typed.unit, typed.tolerance) +
+                     " off" +
+                     (typed.fitting.length > 0
+                          ? "; " + std::string(typed.fitting.view()) + " fits"
+                          : std::string());
+    }
+  }
+  // The words point into typed_'s storage only once it no longer moves.
+  for (const TypedMetric& typed : typed_) {
+    program_words_[static_cast<std::size_t>(typed.word)] = typed.program_word.view();
+  }
+  return true;
+}
+
+const TypedMetric* MetricJob::first_misfit() const {
+  for (const TypedMetric& typed : typed_) {
+    if (!typed.fits) return &typed;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> inch_feed_limit(std::string_view mm_per_min) {
+  const auto value = read_plain_decimal(mm_per_min);
+  if (!value) return std::nullopt;
+  // hundredths of an inch a minute = mm/min × 100 / 25.4, rounded down.
+  const uint64_t hundredths = value->digits * 100 * 10 /
+                              (mm_per_inch_tenths * power_of_ten(value->decimals));
+  return word_text({hundredths, 2});
+}
+
+std::string describe_units_json(std::span<const toolkit::ProgramDescription* const> programs) {
+  std::string out =
+      "\"units\":{\"option\":\"--units\",\"environment\":\"CUTDATA_UNITS\","
+      "\"values\":[\"in\",\"mm\"],\"default\":\"in\",\n\"conversions\":[";
+  for (std::size_t i = 0; i < conversions.size(); ++i) {
+    const Conversion& conversion = conversions[i];
+    if (i > 0) out += ',';
+    out += "{\"unit\":\"" + std::string(conversion.inch_unit) + "\",\"metric_unit\":\"" +
+           std::string(conversion.metric_unit) + "\",\"factor\":" +
+           short_number_text({conversion.per_inch * power_of_ten(4) / conversion.per_metric, 4}) +
+           "}";
+  }
+  out += "],\n\"tolerances\":{\"proportional\":\"within 2% of the value typed\","
+         "\"cut_to\":\"within 0.01 mm of the value typed\"},\n\"arguments\":[";
+  bool first = true;
+  for (const toolkit::ProgramDescription* program : programs) {
+    for (const toolkit::ArgumentDescription& argument : program->arguments) {
+      const Conversion* conversion = conversion_of(argument.unit);
+      if (argument.kind != toolkit::WordUse::number || !conversion) continue;
+      out += first ? "" : ",";
+      first = false;
+      out += "{\"program\":\"" + std::string(program->name) +
+             "\",\"argument\":\"" + std::string(argument.name) + "\",\"metric_unit\":\"" +
+             std::string(conversion->metric_unit) + "\",\"tolerance\":\"" +
+             (tolerance_of(*program, argument) == Tolerance::cut_to
+                  ? "cut_to"
+                  : "proportional") +
+             "\",\"metric_keyword\":";
+      if (!argument.keyword.empty() && !conversion->metric_keyword.empty()) {
+        out += '"';
+        out += conversion->metric_keyword;
+        out += "\"}";
+      } else {
+        out += "null}";
+      }
+    }
+  }
+  out += "]}";
+  return out;
+}
+
+std::optional<std::string> exact_millimetres(std::string_view inches) {
+  const auto value = read_plain_decimal(inches);
+  if (!value) return std::nullopt;
+  return short_number_text({value->digits * mm_per_inch_tenths, value->decimals + 1});
+}
+
+MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit) {
+  MetricFigure figure;
+  figure.unit = metric_unit_of(unit);
+  const Conversion* conversion = conversion_of(unit);
+  const bool negative = !inch_digits.empty() && inch_digits.front() == '-';
+  const auto value = read_plain_decimal(negative ? inch_digits.substr(1) : inch_digits);
+  if (!conversion || !value) {
+    figure.text.assign(inch_digits);
+    figure.shown = true;
+    return figure;
+  }
+  const int decimals = value->decimals - conversion->decimals_fewer;
+  uint64_t numerator = value->digits * conversion->per_inch;
+  uint64_t denominator = conversion->per_metric * power_of_ten(value->decimals);
+  if (decimals >= 0) {
+    numerator *= power_of_ten(decimals);
+  } else {
+    denominator *= power_of_ten(-decimals);
+  }
+  uint64_t digits = rounded_quotient(numerator, denominator);
+  if (decimals < 0) digits *= power_of_ten(-decimals);
+  figure.text.assign(number_text({digits, std::max(decimals, 0)}, negative));
+  figure.shown = true;
+  return figure;
+}
+
+}  // namespace cutdata

@@ -1,0 +1,76 @@
+#include "writing/format_table.hpp"
+
+#include "reading/option_table.hpp"
+#include "writing/units_record.hpp"
+
+namespace cutdata {
+namespace {
+
+bool same_in_any_case(std::string_view typed, std::string_view name) {
+  if (typed.size() != name.size()) return false;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(typed[i]) != lower(name[i])) return false;
+  }
+  return true;
+}
+
+constexpr RecordPieces no_records{nullptr, nullptr, nullptr, nullptr, ""};
+
+constexpr bool pieces_whole(const FormatDescription& format) {
+  const RecordPieces& pieces = format.records;
+  if (format.kind != FormatKind::records) {
+    return !pieces.header && !pieces.metric_header && !pieces.record && !pieces.metric_fields;
+  }
+  return pieces.header && pieces.record && pieces.metric_fields && !pieces.closing.empty();
+}
+
+}  // namespace
+
+void no_header(RecordBuffer&, bool) {}
+
+constexpr std::array<FormatDescription, 4> format_table_rows{{
+    {Format::text, "text", FormatKind::report, no_records},
+    {Format::json, "json", FormatKind::records,
+     {no_header, nullptr, append_json, append_metric_json, "}\n"}},
+    {Format::csv, "csv", FormatKind::records,
+     {append_csv_header, append_metric_csv_header, append_csv, append_metric_csv, "\r\n"}},
+    {Format::gcode, "gcode", FormatKind::gcode, no_records},
+}};
+
+constexpr bool every_format_whole() {
+  for (std::size_t i = 0; i < format_table_rows.size(); ++i) {
+    if (static_cast<std::size_t>(format_table_rows[i].format) != i) return false;
+    if (!pieces_whole(format_table_rows[i])) return false;
+  }
+  return true;
+}
+static_assert(every_format_whole(),
+              "each format has its row in Format's order, and a format of records every piece");
+
+// --format offers the formats of this table, by the same names in the same order.
+constexpr bool format_option_offers_each() {
+  std::string_view choices = option_table[static_cast<std::size_t>(OptionId::format)].choices;
+  for (const FormatDescription& format : format_table_rows) {
+    if (!choices.starts_with(format.name)) return false;
+    choices.remove_prefix(format.name.size());
+    if (!choices.empty() && choices.front() == ' ') choices.remove_prefix(1);
+  }
+  return choices.empty();
+}
+static_assert(format_option_offers_each(), "--format's choices are the format table's names");
+
+const std::array<FormatDescription, 4> format_table = format_table_rows;
+
+const FormatDescription* find_format(std::string_view name) {
+  for (const FormatDescription& format : format_table) {
+    if (same_in_any_case(name, format.name)) return &format;
+  }
+  return nullptr;
+}
+
+const FormatDescription& format_description(Format format) {
+  return format_table[static_cast<std::size_t>(format)];
+}
+
+}  // namespace cutdata

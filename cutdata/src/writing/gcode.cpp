@@ -1,0 +1,616 @@
+#include "writing/gcode.hpp"
+
+#include <array>
+#include <cstdlib>
+
+#include "numbers/decimal_reading.hpp"
+#include "numbers/fixed_decimals.hpp"
+#include "running/machine.hpp"
+
+namespace cutdata {
+namespace {
+
+bool in_range(const OptionDescription& option, float value) {
+  return value <= option.high && (value > option.low || option.zero_allowed);
+}
+
+// Digits with at most one point, at most four after it, as G-code shows them.
+std::optional<float> read_number(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  int digits = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == point) continue;
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (point != std::string_view::npos && text.size() - point - 1 > 4) return std::nullopt;
+  // Not from_chars: the WebAssembly build's library has none for floats.
+  return nearest_float(text);
+}
+
+// The groups of modes a host states, each with the words it takes.
+struct ModeGroup {
+  std::array<std::string_view, 3> words;
+  std::string HostModes::*field;
+};
+constexpr std::array<ModeGroup, 4> mode_groups{{
+    {{"G17", "G18", "G19"}, &HostModes::plane},
+    {{"G90", "G91", ""}, &HostModes::distance},
+    {{"G93", "G94", "G95"}, &HostModes::feed},
+    {{"G0", "G1", ""}, &HostModes::motion},
+}};
+
+// "g91 G95" as the host's modes, each group at most once; the rest stay
+// the defaults. The word refused, or empty.
+std::string read_host_modes(std::string_view text, HostModes& modes) {
+  std::array<bool, mode_groups.size()> seen{};
+  std::size_t at = 0;
+  bool any = false;
+  while (at < text.size()) {
+    if (text[at] == ' ' || text[at] == ',') {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && text[end] != ' ' && text[end] != ',') ++end;
+    std::string word(text.substr(at, end - at));
+    for (char& c : word) {
+      if (c == 'g') c = 'G';
+    }
+    if (word.size() == 3 && word[0] == 'G' && word[1] == '0') word.erase(1, 1);  // G00, G01
+    bool known = false;
+    for (std::size_t group = 0; group < mode_groups.size() && !known; ++group) {
+      for (const std::string_view name : mode_groups[group].words) {
+        if (name.empty() || name != word) continue;
+        if (seen[group]) return std::string(text.substr(at, end - at)) + " (a second word of its group)";
+        seen[group] = true;
+        modes.*mode_groups[group].field = word;
+        known = true;
+        break;
+      }
+    }
+    if (!known) return std::string(text.substr(at, end - at));
+    any = true;
+    at = end;
+  }
+  return any ? std::string() : std::string("(none)");
+}
+
+// A number as every dialect reads it alike: a digit before the point and
+// at least one after it ("-.75" gives "-0.75", "12" gives "12.0"), so that
+// no control takes it in least increments.
+std::string gcode_decimal(std::string_view digits) {
+  std::string text;
+  if (!digits.empty() && digits.front() == '-') {
+    text += '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty() || digits.front() == '.') text += '0';
+  text += digits;
+  if (digits.find('.') == std::string_view::npos) {
+    text += ".0";
+  } else if (text.back() == '.') {
+    text += '0';
+  }
+  return text;
+}
+
+std::string without_trailing_zeros(std::string text) {
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+bool in_millimetres(const GcodeOptions& options) {
+  return options.program_units == Units::millimetres;
+}
+
+// A length typed for the jobs, in the program's units: as typed when the
+// units are the same, else converted (to a tenth of a thousandth of an
+// inch; exactly into millimetres).
+std::string length_text(const TypedLength& length, const GcodeOptions& options) {
+  const bool metric = in_millimetres(options);
+  if (length.millimetres == metric) return gcode_decimal(length.typed);
+  if (length.millimetres) {
+    return gcode_decimal(
+        without_trailing_zeros(fixed_decimals(static_cast<double>(nearest_float(length.typed)) / 25.4, 4)));
+  }
+  return gcode_decimal(exact_millimetres(length.typed).value_or(length.typed));
+}
+
+// A figure of the record (in inches, or ipm) in the program's units: the
+// record's own digits, or in millimetres the record's metric digits.
+std::string figure_text(std::string_view digits, std::string_view unit, const GcodeOptions& options) {
+  if (!in_millimetres(options)) return gcode_decimal(digits);
+  return gcode_decimal(metric_figure(digits, unit).text.view());
+}
+
+const FigureValue* figure(const JobOutcome& outcome, std::string_view name) {
+  const std::size_t at = described_figure(*outcome.program, name);
+  return at < outcome.program->figures.size() ? &outcome.figures[at] : nullptr;
+}
+
+// Text inside a G-code comment: brackets for parentheses (a comment
+// cannot hold them), '?' for a byte a controller would not show, and short enough for a
+// controller's line.
+void append_comment_text(std::string& out, std::string_view text) {
+  constexpr std::size_t longest = 160;
+  const bool cut = text.size() > longest;
+  if (cut) text = text.substr(0, longest);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '(' || c == ')') {
+      out += c == '(' ? '[' : ']';
+    } else {
+      out += byte >= 0x20 && byte < 0x7f ? c : '?';
+    }
+  }
+  if (cut) out += "...";
+}
+
+std::string joined(const std::vector<std::string_view>& words) {
+  std::string typed;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) typed += ' ';
+    typed += words[i];
+  }
+  return typed;
+}
+
+void append_job_comment(std::string& out, const std::vector<std::string_view>& words) {
+  out += "(cutdata ";
+  append_comment_text(out, joined(words));
+  out += ")\n";
+}
+
+void append_no_motion(std::string& out, std::string_view why) {
+  out += "(no motion: ";
+  append_comment_text(out, why);
+  out += ")\n\n";
+}
+
+std::string_view units_word(const GcodeOptions& options) {
+  return in_millimetres(options) ? "G21" : "G20";
+}
+
+// The line that names the unit of every number in the block.
+void append_units_comment(std::string& out, const GcodeOptions& options) {
+  out += in_millimetres(options)
+             ? "(in millimetres [G21]: Z and R in mm, F in mm per minute, S in rpm, P in seconds)\n"
+             : "(in inches [G20]: Z and R in inches, F in inches per minute, S in rpm, P in "
+               "seconds)\n";
+}
+
+// The grbl block's last line, and a whole program's modes: the host's.
+std::string host_modes_line(const GcodeOptions& options) {
+  const HostModes& host = options.host;
+  std::string line = host.plane + " " + std::string(units_word(options)) + " " + host.distance +
+                     " " + host.feed;
+  if (!host.motion.empty()) line += " " + host.motion;
+  return line;
+}
+
+// The grbl block's end, the host's modes again: a feed mode word sets the
+// feed to 0 on some controls (LinuxCNC), so it comes after the motion
+// mode, and only when it is not the block's own G94.
+std::string host_modes_end(const GcodeOptions& options) {
+  const HostModes& host = options.host;
+  std::string end = host.plane + " " + std::string(units_word(options)) + " " + host.distance;
+  if (!host.motion.empty()) end += " " + host.motion;
+  end += '\n';
+  if (host.feed != "G94") end += host.feed + '\n';
+  return end;
+}
+
+// Why a record gets no motion, or nullopt when it does.
+std::optional<std::string> no_motion_reason(const JobOutcome& outcome) {
+  if (!outcome.usable()) {
+    std::string why;
+    for (int i = 0; i < outcome.warning_count; ++i) {
+      if (!outcome.warnings[i].flags) continue;
+      if (!why.empty()) why += "; ";
+      why += outcome.warnings[i].text;
+    }
+    if (why.empty()) why = "the record is not usable";
+    return why;
+  }
+  const FigureValue* rpm = figure(outcome, "rpm");
+  const FigureValue* ipm = figure(outcome, "ipm");
+  if (!rpm || !ipm || !rpm->shown || !ipm->shown) {
+    return std::string("the report shows no spindle speed or feed");
+  }
+  // A feed move at no feed is an error on every controller, and a spindle
+  // at rest cuts nothing: such a job gets no block to stop on.
+  if (std::string_view(rpm->view()).find_first_not_of("0.") == std::string_view::npos ||
+      std::string_view(ipm->view()).find_first_not_of("0.") == std::string_view::npos) {
+    return std::string("a spindle speed or feed of 0");
+  }
+  return std::nullopt;
+}
+
+// What the block cuts: its cycle and depth, and where the depth came from.
+struct BlockPlan {
+  std::optional<HoleCycle> cycle;  // none: speed and feed only
+  std::string depth;               // in the program's units, without its sign
+  std::string note;
+};
+
+// nullopt, with `why`, when the report should give a depth and gives none.
+std::optional<BlockPlan> plan_block(const JobOutcome& outcome, const GcodeOptions& options,
+                                    std::string& why) {
+  BlockPlan plan;
+  const std::optional<HoleMaking> making = hole_making(*outcome.program);
+  const ProgramDescription& program = *outcome.program;
+  const std::size_t depth_at = meaning_figure(program, FigureMeaning::depth_to_cut);
+  if (making && depth_at < program.figures.size()) {
+    const FigureValue& given = outcome.figures[depth_at];
+    if (!given.shown || given.view().front() == '-') {
+      why = "the report gives no depth to reach";
+      return std::nullopt;
+    }
+    plan.cycle = making->cycle;
+    plan.depth = figure_text(given.view(), program.figures[depth_at].unit, options);
+    plan.note = "depth from the report";
+    if (options.depth) plan.note += "; --depth is for jobs whose report gives none";
+  } else if (making && options.depth) {
+    plan.cycle = making->cycle;
+    plan.depth = length_text(*options.depth, options);
+    plan.note = "depth from --depth " + options.depth->typed +
+                (options.depth->millimetres ? " mm" : " in");
+  } else if (making) {
+    plan.note = "no cycle: give --depth for one";
+  } else {
+    plan.note = "no hole cycle for this program";
+  }
+  return plan;
+}
+
+// The first comment: the figures, what limited them, what the cycle does.
+void append_figures_comment(std::string& out, const JobOutcome& outcome, const BlockPlan& plan,
+                            const GcodeOptions& options) {
+  const bool metric = in_millimetres(options);
+  out += "(";
+  out += figure(outcome, "rpm")->view();
+  out += " rpm";
+  const MachineOutcome& machine = outcome.machine;
+  if (machine.in_force) {
+    // What the machine (or the operator's speed) made of the job's speed.
+    if (!machine.machine_name.empty()) {
+      out += " on ";
+      append_comment_text(out, machine.machine_name);
+    }
+    if (machine.limit != SpeedLimit::none) {
+      out += ", limited by ";
+      out += limit_code(machine.limit);
+    }
+  } else if (outcome.held_to_ceiling) {
+    out += ", held to ";
+    out += outcome.max_rpm_text;
+  }
+  out += ", ";
+  const std::string_view ipm = figure(outcome, "ipm")->view();
+  out += metric ? std::string(metric_figure(ipm, "ipm").text.view()) : std::string(ipm);
+  out += metric ? " mm/min" : " ipm";
+  if (machine.in_force && machine.feed_held) out += ", held to the machine's feed limit";
+  if (plan.cycle) {
+    const HoleCycle cycle = *plan.cycle;
+    out += "; ";
+    out += cycle == HoleCycle::feed_out ? "feed to Z-" : "drill to Z-";
+    out += plan.depth;
+    if (cycle == HoleCycle::dwell) {
+      out += ", dwell ";
+      out += options.dwell;
+      out += " s";
+    }
+    out += cycle == HoleCycle::feed_out ? ", feed out" : ", rapid out";
+  }
+  out += "; ";
+  out += plan.note;
+  out += ")\n";
+}
+
+// The dwell after M3 for the spindle to reach its speed, when asked for.
+void append_spin_up(std::string& out, const GcodeOptions& options) {
+  if (options.spin_up) out += "G4 P" + gcode_decimal(*options.spin_up) + '\n';
+}
+
+void append_linuxcnc_cycle(std::string& out, HoleCycle cycle, const std::string& depth,
+                           const GcodeOptions& options) {
+  // G98: back to the height the tool started from when that is above R.
+  out += options.retract_to == RetractTo::start ? "G98 " : "G99 ";
+  switch (cycle) {
+    case HoleCycle::drill: out += "G81"; break;
+    case HoleCycle::dwell: out += "G82"; break;
+    case HoleCycle::feed_out: out += "G85"; break;
+  }
+  out += " Z-";
+  out += depth;
+  out += " R";
+  out += length_text(options.retract, options);
+  if (cycle == HoleCycle::dwell) {
+    out += " P";
+    out += gcode_decimal(options.dwell);
+  }
+  out += "\nG80\n";
+}
+
+// LinuxCNC saves the host's modes (M70) and restores them (M72): units,
+// plane, distance and feed mode, the cycles' return mode. The feed is then
+// set again in the host's own units, or in G93 or G95, where a feed per
+// minute means nothing, to the host's, kept here: M72 restores the feed
+// that a second M70 saved as 0 (LinuxCNC 2.9). The
+// spindle is set before the save, so that it stays as this block set it.
+// M72 keeps the motion mode, which G80 cleared: it is read before and set
+// again, G0 or G1 (any other leaves G80, and a host line that needs it
+// stops with the interpreter's error).
+void append_linuxcnc_block(std::string& out, const JobOutcome& outcome, const BlockPlan& plan,
+                           const GcodeOptions& options) {
+  const std::string_view ipm = figure(outcome, "ipm")->view();
+  const std::string inch_feed = gcode_decimal(ipm);
+  const std::string metric_feed = gcode_decimal(metric_figure(ipm, "ipm").text.view());
+  const std::string speed = gcode_decimal(figure(outcome, "rpm")->view());
+  out += "(after the hole the host's own modes come back [M70, M72])\n(left set on purpose: S";
+  out += speed;
+  out += " M3, and F";
+  out += inch_feed;
+  out += " in G20, F";
+  out += metric_feed;
+  out += " in G21; in G93 or G95 the host's)\n";
+  out += "S";
+  out += speed;
+  out += " M3\nM70\n#<_cutdata_feed> = #<_feed>\n";
+  if (plan.cycle) out += "#<_cutdata_motion> = #<_motion_mode>\n";
+  out += "G17 ";
+  out += units_word(options);
+  out += " G90 G94\n";
+  append_spin_up(out, options);
+  out += "F";
+  out += figure_text(ipm, "ipm", options);
+  out += '\n';
+  if (plan.cycle) {
+    append_linuxcnc_cycle(out, *plan.cycle, plan.depth, options);
+    out += "G[#<_cutdata_motion> / 10 * [#<_cutdata_motion> LE 10] + 80 * [#<_cutdata_motion> "
+           "GT 10]] (the host's G0 or G1 again, else G80)\n";
+  }
+  out += "M72\nF[#<_units_per_minute> * [[1 - #<_metric>] * ";
+  out += inch_feed;
+  out += " + #<_metric> * ";
+  out += metric_feed;
+  out += "] + [1 - #<_units_per_minute>] * #<_cutdata_feed>]\n";
+}
+
+// grbl reads no parameters and saves no modes: the block is in the units
+// the host runs in, and ends by setting the host's modes again, which the
+// user states. It has no canned cycles: plain moves, from and back to the
+// clearance height (or the R plane with --retract-to r).
+void append_grbl_block(std::string& out, const JobOutcome& outcome, const BlockPlan& plan,
+                       const GcodeOptions& options) {
+  const std::string host = host_modes_line(options);
+  const std::string clearance = length_text(options.clearance, options);
+  const std::string r = length_text(options.retract, options);
+  const std::string speed = gcode_decimal(figure(outcome, "rpm")->view());
+  const std::string feed = figure_text(figure(outcome, "ipm")->view(), "ipm", options);
+  if (plan.cycle) {
+    out += options.retract_to == RetractTo::start ? "(from and back to Z" : "(from Z";
+    out += clearance;
+    out += options.retract_to == RetractTo::start ? ", the clearance height [--clearance])\n"
+                                                  : ", the clearance height, back to R)\n";
+  }
+  out += "(ends in the host's modes ";
+  out += host;
+  out += " [--program-units, --host-modes])\n(left set on purpose: S";
+  out += speed;
+  out += " M3 and F";
+  out += feed;
+  out += ")\nG17 ";
+  out += units_word(options);
+  out += " G90 G94\nS";
+  out += speed;
+  out += " M3\n";
+  append_spin_up(out, options);
+  out += "F";
+  out += feed;
+  out += '\n';
+  if (plan.cycle) {
+    const HoleCycle cycle = *plan.cycle;
+    out += "G0 Z" + clearance + "\nG0 Z" + r + "\nG1 Z-" + plan.depth + '\n';
+    if (cycle == HoleCycle::dwell) out += "G4 P" + gcode_decimal(options.dwell) + '\n';
+    out += (cycle == HoleCycle::feed_out ? "G1 Z" : "G0 Z") + r + '\n';
+    if (options.retract_to == RetractTo::start) out += "G0 Z" + clearance + '\n';
+  }
+  out += host_modes_end(options);
+}
+
+// A block is a few short lines: it is made as a string, then appended.
+void make_block(std::string& out, const JobOutcome& outcome, const BlockPlan& plan,
+                const GcodeOptions& options) {
+  append_figures_comment(out, outcome, plan, options);
+  append_units_comment(out, options);
+  if (options.dialect == Dialect::linuxcnc) {
+    append_linuxcnc_block(out, outcome, plan, options);
+  } else {
+    append_grbl_block(out, outcome, plan, options);
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+std::optional<std::string> set_gcode_option(GcodeOptions& options, const OptionDescription& option,
+                                            std::optional<std::string_view> value) {
+  const std::string name(option.name);
+  if (option.value == OptionValue::none) {
+    options.program = true;
+    return std::nullopt;
+  }
+  const std::string needs =
+      option.value == OptionValue::choice ? choice_list(option) : std::string(option.needs);
+  if (!value) return name + " needs " + needs;
+  const auto refused = [&] { return name + " takes " + needs + ", not '" + std::string(*value) + "'"; };
+  std::optional<float> number;
+  if (option.value == OptionValue::length || option.value == OptionValue::seconds) {
+    number = read_number(*value);
+    // Lengths are checked once their units are known (settle_gcode_options).
+    if (!number || (option.value == OptionValue::seconds && !in_range(option, *number))) {
+      return name + " takes " + needs +
+             " (digits with at most one point, at most 4 decimals), not '" + std::string(*value) +
+             "'";
+    }
+  }
+  switch (option.id) {
+    case OptionId::dialect:
+      if (*value == "linuxcnc") {
+        options.dialect = Dialect::linuxcnc;
+      } else if (*value == "grbl") {
+        options.dialect = Dialect::grbl;
+      } else {
+        return refused();
+      }
+      return std::nullopt;
+    case OptionId::program_units: {
+      const std::optional<Units> units = read_units(*value);
+      if (!units) return refused();
+      options.program_units = units;
+      return std::nullopt;
+    }
+    case OptionId::retract_to:
+      if (*value == "start") {
+        options.retract_to = RetractTo::start;
+      } else if (*value == "r" || *value == "R") {
+        options.retract_to = RetractTo::r_plane;
+      } else {
+        return refused();
+      }
+      return std::nullopt;
+    case OptionId::host_modes: {
+      HostModes modes;
+      const std::string bad = read_host_modes(*value, modes);
+      if (!bad.empty()) {
+        std::string why = refused() + ": " + bad;
+        if (bad == "G20" || bad == "G21" || bad == "g20" || bad == "g21") {
+          why += "; the units are --program-units";
+        }
+        return why;
+      }
+      options.host = modes;
+      options.host_given = true;
+      return std::nullopt;
+    }
+    case OptionId::depth: options.depth = TypedLength{std::string(*value), false, *number}; break;
+    case OptionId::retract:
+      options.retract = TypedLength{std::string(*value), false, *number};
+      options.retract_given = true;
+      break;
+    case OptionId::clearance:
+      options.clearance = TypedLength{std::string(*value), false, *number};
+      options.clearance_given = true;
+      break;
+    case OptionId::dwell: options.dwell = std::string(*value); break;
+    case OptionId::spin_up: options.spin_up = std::string(*value); break;
+    default: return "unknown option '" + name + "'";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> settle_gcode_options(GcodeOptions& options, Units jobs_units) {
+  const bool millimetres = jobs_units == Units::millimetres;
+  if (!options.program_units) options.program_units = jobs_units;
+  const auto settle = [millimetres](TypedLength& length,
+                                    std::string_view name) -> std::optional<std::string> {
+    const OptionDescription& option = *find_option(name);
+    if (millimetres) {
+      length.millimetres = true;
+      length.inches = static_cast<float>(static_cast<double>(length.inches) / 25.4);
+    }
+    if (in_range(option, length.inches) && length.inches > 0.0f) return std::nullopt;
+    return std::string(option.name) + " takes " + std::string(option.needs) + ", not " +
+           length.typed + (millimetres ? " mm" : " in");
+  };
+  if (options.depth) {
+    if (auto why = settle(*options.depth, "--depth")) return why;
+  }
+  if (options.retract_given) {
+    if (auto why = settle(options.retract, "--retract")) return why;
+  }
+  if (options.clearance_given) {
+    if (auto why = settle(options.clearance, "--clearance")) return why;
+  }
+  if (options.host_given && options.dialect == Dialect::linuxcnc) {
+    return std::string(
+        "--host-modes is for --dialect grbl: a LinuxCNC block saves the host's modes and "
+        "restores them itself (M70, M72), and a whole program (--program) sets its own");
+  }
+  if (options.host_given && options.program) {
+    return std::string("--host-modes is for a block pasted into a program: --program sets its own modes");
+  }
+  const bool clearance_used = options.program || options.dialect == Dialect::grbl;
+  if (clearance_used && !(options.clearance.inches > options.retract.inches)) {
+    return "--clearance " + options.clearance.typed + " must be above the R plane, --retract " +
+           options.retract.typed;
+  }
+  return std::nullopt;
+}
+
+void GcodeWriter::begin(RecordBuffer& out) {
+  if (!options_.program) return;
+  std::string start = "(cutdata program for ";
+  start += options_.dialect == Dialect::linuxcnc ? "LinuxCNC" : "grbl";
+  start += in_millimetres(options_) ? ", in millimetres" : ", in inches";
+  start += ": Z0 is the top of the work, each hole at the tool's X/Y, Z";
+  start += length_text(options_.clearance, options_);
+  start += " the clearance height)\n";
+  start += "G17 ";
+  start += units_word(options_);
+  // (grbl has no cycles for G80 to cancel.)
+  start += options_.dialect == Dialect::linuxcnc ? " G40 G80 G90 G94\nG0 Z" : " G40 G90 G94\nG0 Z";
+  start += length_text(options_.clearance, options_);
+  start += "\n\n";
+  out += start;
+}
+
+void GcodeWriter::job(RecordBuffer& out, const JobOutcome& outcome,
+                      const std::vector<std::string_view>& words) {
+  std::string block;
+  append_job_comment(block, words);
+  std::string why;
+  std::optional<BlockPlan> plan;
+  if (const auto reason = no_motion_reason(outcome)) {
+    why = *reason;
+  } else {
+    plan = plan_block(outcome, options_, why);
+  }
+  if (!plan) {
+    append_no_motion(block, why);
+    out += block;
+    return;
+  }
+  if (options_.program && moved_) {
+    // The tool of the job before is in the spindle: stop for the next.
+    std::string change = "M5\nG0 Z" + length_text(options_.clearance, options_) +
+                         "\n(tool change: next ";
+    append_comment_text(change, joined(words));
+    change += ")\nM0\n";
+    block.insert(0, change);
+  }
+  moved_ = true;
+  make_block(block, outcome, *plan, options_);
+  out += block;
+}
+
+void GcodeWriter::refusal(RecordBuffer& out, const std::vector<std::string_view>& words,
+                          std::string_view why) {
+  std::string block;
+  append_job_comment(block, words);
+  append_no_motion(block, why);
+  out += block;
+}
+
+void GcodeWriter::end(RecordBuffer& out) {
+  if (!options_.program) return;
+  out += "M5\nG0 Z" + length_text(options_.clearance, options_) + "\nM2\n";
+}
+
+}  // namespace cutdata

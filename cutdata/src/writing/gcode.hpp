@@ -1,0 +1,93 @@
+#pragma once
+
+// A job's record as the G-code for one hole at the tool's present X/Y, to
+// paste into a host program: spindle speed and direction, feed and the
+// job's hole cycle, in the program's units. After the block the host's
+// modes are what they were; only the spindle and the feed are left set on
+// purpose. With --program the blocks of all the jobs make a whole program.
+// Only a record whose verdict is usable gets motion; any other gets
+// comments that say why.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "running/hole_making.hpp"
+#include "running/jobs.hpp"
+#include "reading/option_table.hpp"
+#include "writing/record_buffer.hpp"
+#include "running/units.hpp"
+
+namespace cutdata {
+
+enum class Dialect { linuxcnc, grbl };
+
+// Where a cycle leaves the tool: back at the height it started from
+// (LinuxCNC's G98; for grbl the clearance height), or at the R plane.
+enum class RetractTo { start, r_plane };
+
+// The modes a host program runs in, one G-code word of each group, as a
+// grbl block ends by setting them again (a LinuxCNC block saves and
+// restores the host's own).
+struct HostModes {
+  std::string plane = "G17";
+  std::string distance = "G90";
+  std::string feed = "G94";
+  // G0 or G1 when given; else the block's last move's, G0 (grbl has no
+  // cycles to cancel with G80).
+  std::string motion;
+};
+
+struct GcodeOptions {
+  Dialect dialect = Dialect::linuxcnc;
+  // For the jobs whose report gives no depth (counterbore, reamer,
+  // general milling): without one they get speed and feed only. Read in
+  // every format, where a depth the tool cannot reach flags the record.
+  std::optional<TypedLength> depth;
+  TypedLength retract{"0.1", false, 0.1f};    // the R plane, above the work's Z0
+  TypedLength clearance{"0.5", false, 0.5f};  // the safe height above the work
+  bool retract_given = false;    // (the defaults are in inches, whatever the units)
+  bool clearance_given = false;
+  std::string dwell = "0.5";           // seconds at the bottom of a dwell cycle
+  std::optional<std::string> spin_up;  // seconds after M3, before the first move
+  std::optional<Units> program_units;  // the host's; the jobs' when not given
+  HostModes host;
+  bool host_given = false;
+  RetractTo retract_to = RetractTo::start;
+  bool program = false;  // a whole program, not blocks to paste
+};
+
+// Sets the G-code option (scope gcode, or --depth) from `value`; the
+// usage error's text when the value is missing or not one it takes.
+std::optional<std::string> set_gcode_option(GcodeOptions& options, const OptionDescription& option,
+                                            std::optional<std::string_view> value);
+
+// Reads the lengths given (--depth, --retract, --clearance) in the jobs'
+// units, checks their ranges and that the options go together, and sets
+// the program's units; the usage error's text when they do not.
+std::optional<std::string> settle_gcode_options(GcodeOptions& options, Units jobs_units);
+
+// Writes the blocks of a run: a whole program's start and end with
+// --program, and its stops for a tool change between two jobs.
+class GcodeWriter {
+ public:
+  explicit GcodeWriter(const GcodeOptions& options) : options_(options) {}
+
+  // A whole program's start (with --program; else nothing).
+  void begin(RecordBuffer& out);
+  // The job's block, ended by an empty line: motion only when the record's
+  // verdict is usable.
+  void job(RecordBuffer& out, const JobOutcome& outcome, const std::vector<std::string_view>& words);
+  // A comment for a job that has no record of its program (an unknown
+  // program, a line too long, a refusal): why no block.
+  void refusal(RecordBuffer& out, const std::vector<std::string_view>& words, std::string_view why);
+  // A whole program's end: the spindle stopped, the program ended.
+  void end(RecordBuffer& out);
+
+ private:
+  const GcodeOptions& options_;
+  bool moved_ = false;  // a block with motion written already
+};
+
+}  // namespace cutdata

@@ -1,0 +1,222 @@
+#include "writing/machine_record.hpp"
+
+#include <cstring>
+
+#include "writing/escaping.hpp"
+
+namespace cutdata {
+namespace {
+
+toolkit::NumberField layout_of(const JobOutcome& outcome, std::size_t figure) {
+  return outcome.program->figures[figure].layout;
+}
+
+// The codes of what limited the job, the speed's first.
+template <class Append>
+void for_each_limit(const MachineOutcome& noted, Append append) {
+  if (noted.limit != SpeedLimit::none) append(limit_code(noted.limit));
+  if (noted.feed_held) append(std::string_view("feed_limit"));
+}
+
+// The report's own way of writing a number (.500, 458.37), for the line
+// added to it.
+std::string as_reported(toolkit::NumberField field, float value) {
+  const FigureValue digits = report_digits(field, value);
+  std::string_view text = digits.view();
+  if (text.rfind("0.", 0) == 0) text.remove_prefix(1);
+  return std::string(text);
+}
+
+// A speed of the machine's, as its profile writes it.
+std::string speed_text(const Machine& machine, float rpm) {
+  const MachineProfile& profile = *machine.profile;
+  for (const Ceiling& speed : profile.speeds) {
+    if (speed.rpm == rpm) return speed.text;
+  }
+  if (profile.min_rpm && profile.min_rpm->rpm == rpm) return profile.min_rpm->text;
+  return machine.ceiling.text;  // the only other speed a profile gives
+}
+
+}  // namespace
+
+namespace {
+
+// The digits of the machine's figures, taken from the record's own figures
+// where they are the same (the speed used is the rpm figure; the rest are
+// when nothing limited the job), rendered only where they differ.
+struct MachineDigits {
+  FigureValue asked, used, surface_speed, feed;
+};
+
+MachineDigits machine_digits(const JobOutcome& outcome) {
+  const MachineOutcome& noted = outcome.machine;
+  MachineDigits digits;
+  if (!noted.has_speed) return digits;
+  const auto& described = outcome.program->figures;
+  const auto rendered = [&](std::size_t at, float value) {
+    return report_digits(described[at].layout, value);
+  };
+  const std::size_t rpm = noted.rpm_figure, ipm = noted.ipm_figure, sfm = noted.sfm_figure;
+  const bool speed_moved = noted.limit != SpeedLimit::none;
+  digits.used = outcome.figures[rpm];
+  digits.asked = speed_moved ? rendered(rpm, noted.speed_asked) : digits.used;
+  digits.surface_speed =
+      speed_moved ? rendered(sfm, noted.surface_speed_reached) : outcome.figures[sfm];
+  digits.feed = noted.feed_held ? rendered(ipm, noted.feed_worked_out) : outcome.figures[ipm];
+  return digits;
+}
+
+}  // namespace
+
+// Straight into the records' room: these fields follow every record of a
+// batch on a machine.
+class FieldWriter {
+ public:
+  explicit FieldWriter(RecordBuffer& out) : out_(out), at_(out.room(longest)) {}
+  ~FieldWriter() { out_.commit(at_); }
+  FieldWriter(const FieldWriter&) = delete;
+  FieldWriter& operator=(const FieldWriter&) = delete;
+
+  template <std::size_t n>
+  void literal(const char (&text)[n]) {
+    put(text, n - 1);
+  }
+  void put(std::string_view text) { put(text.data(), text.size()); }
+  // A figure of the job's own where the machine changed nothing, else the
+  // value rendered in its layout straight into the room.
+  void number(bool rendered, toolkit::NumberField layout, float value, const FigureValue& own) {
+    if (!rendered) return number(own);
+    char* const end = put_report_digits(at_, layout, value);
+    if (end == at_) return literal("null");
+    at_ = end;
+  }
+  void number(const FigureValue& value) {
+    if (value.shown) {
+      // The whole digits field in one copy of a known size (the room has
+      // it), not a copy call for a few bytes; only its digits are kept.
+      std::memcpy(at_, value.text, sizeof value.text);
+      at_ += value.length;
+    } else {
+      literal("null");
+    }
+  }
+
+ private:
+  void put(const char* text, std::size_t n) {
+    copy_short(at_, text, n);  // a code or a name: a few bytes, no call
+    at_ += n;
+  }
+  // The most the fields take: the name with every character escaped, every
+  // figure at its widest, and the last figure's whole field copied.
+  static constexpr std::size_t longest =
+      6 * longest_machine_name + 256 + sizeof(FigureValue::text);
+  RecordBuffer& out_;
+  char* at_;
+};
+
+void append_machine_json(RecordBuffer& out, const JobOutcome& outcome) {
+  // machine_digits' figures, those rendered again straight into the record.
+  const MachineOutcome& noted = outcome.machine;
+  FieldWriter fields(out);
+  fields.literal(",\"machine\":");
+  fields.put(noted.machine_json);
+  if (!noted.has_speed) {  // then nothing limited it either
+    fields.literal(",\"speed_asked\":null,\"speed_used\":null,\"limited_by\":[],"
+                   "\"surface_speed_reached\":null,\"feed_worked_out\":null");
+    return;
+  }
+  const auto& described = outcome.program->figures;
+  const std::size_t rpm = noted.rpm_figure, ipm = noted.ipm_figure, sfm = noted.sfm_figure;
+  const bool speed_moved = noted.limit != SpeedLimit::none;
+  fields.literal(",\"speed_asked\":");
+  fields.number(speed_moved, described[rpm].layout, noted.speed_asked, outcome.figures[rpm]);
+  fields.literal(",\"speed_used\":");
+  fields.number(outcome.figures[rpm]);
+  fields.literal(",\"limited_by\":[");
+  bool first = true;
+  for_each_limit(noted, [&](std::string_view code) {
+    if (!first) fields.literal(",");
+    first = false;
+    fields.literal("\"");
+    fields.put(code);
+    fields.literal("\"");
+  });
+  fields.literal("],\"surface_speed_reached\":");
+  fields.number(speed_moved, described[sfm].layout, noted.surface_speed_reached,
+                outcome.figures[sfm]);
+  fields.literal(",\"feed_worked_out\":");
+  fields.number(noted.feed_held, described[ipm].layout, noted.feed_worked_out,
+                outcome.figures[ipm]);
+}
+
+void append_machine_csv_header(RecordBuffer& out) {
+  out += ",machine,speed_asked,speed_used,limited_by,surface_speed_reached,feed_worked_out";
+}
+
+void append_machine_csv(RecordBuffer& out, const JobOutcome& outcome) {
+  const MachineOutcome& noted = outcome.machine;
+  const MachineDigits digits = machine_digits(outcome);
+  out += ',';
+  append_csv_field(out, noted.machine_name);
+  const auto column = [&out](const FigureValue& value) {
+    out += ',';
+    if (value.shown) out += value.view();
+  };
+  column(digits.asked);
+  column(digits.used);
+  out += ',';
+  bool first = true;
+  for_each_limit(noted, [&](std::string_view code) {
+    if (!first) out += ';';
+    first = false;
+    out += code;
+  });
+  column(digits.surface_speed);
+  column(digits.feed);
+}
+
+void append_machine_lines(RecordBuffer& out, const JobOutcome& outcome, const Machine& machine) {
+  const MachineOutcome& noted = outcome.machine;
+  if (!noted.has_speed) return;
+  if (noted.limit != SpeedLimit::none || noted.feed_held) {
+    const std::string asked =
+        " (the job asks " + as_reported(layout_of(outcome, noted.rpm_figure), noted.speed_asked) + ")";
+    out += "  Figures for ";
+    out += machine.profile ? machine.profile->name : std::string("this machine");
+    out += ": ";
+    switch (noted.limit) {
+      case SpeedLimit::none: break;
+      case SpeedLimit::ceiling:
+        out += "held to its ceiling of " + machine.ceiling.text + " rpm" + asked;
+        break;
+      case SpeedLimit::speed_step:
+        out += "at its " + speed_text(machine, noted.speed_used) + " rpm step" + asked;
+        break;
+      case SpeedLimit::floor:
+        out += "NOT USABLE, at its lowest speed of " + speed_text(machine, noted.speed_used) +
+               " rpm" + asked;
+        break;
+      case SpeedLimit::operator_speed:
+        out += "at the operator's " + machine.operator_rpm->text + " rpm, " +
+               as_reported(layout_of(outcome, noted.sfm_figure), noted.surface_speed_reached) + " SFM" +
+               asked;
+        break;
+    }
+    if (noted.feed_held) {
+      out += noted.limit == SpeedLimit::none ? "feed" : "; feed";
+      // A profile in mm states its limit as given, beside the ipm it holds.
+      const std::string& metric = machine.profile->max_feed_mm_per_min;
+      out += " held to its " + (metric.empty() ? "" : metric + " mm/min = ") +
+             machine.profile->max_feed_ipm->text + " ipm limit (" +
+             as_reported(layout_of(outcome, noted.ipm_figure), noted.feed_worked_out) + " at this speed)";
+    }
+    out += "\r\n";
+  }
+  if (machine.profile && !machine.profile->closing_notice.empty()) {
+    out += "  ";
+    out += machine.profile->closing_notice;
+    out += "\r\n";
+  }
+}
+
+}  // namespace cutdata
