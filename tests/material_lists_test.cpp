@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "golden_cases.hpp"
+#include "programs.hpp"
 #include "pimsot/pimsot.hpp"
 #include "ream/ream.hpp"
 #include "talven/talven.hpp"
@@ -132,6 +133,37 @@ const ProgramCodes programs_with_codes[] = {
     {"vorax", {Codes::work_material}, vorax::run_vorax},
     {"ream", {Codes::work_material, Codes::reamer_tool}, ream::run_ream},
 };
+
+// The codes a program's description says it takes, from its arguments.
+std::vector<Codes> codes_taken(const toolkit::ProgramDescription& description) {
+  std::vector<Codes> kinds;
+  for (const toolkit::ArgumentDescription& argument : description.arguments) {
+    if (argument.kind == toolkit::WordUse::work_material) kinds.push_back(Codes::work_material);
+    if (argument.kind == toolkit::WordUse::cutter_material) kinds.push_back(Codes::cutter_material);
+    if (argument.kind == toolkit::WordUse::reamer_tool) kinds.push_back(Codes::reamer_tool);
+  }
+  return kinds;
+}
+
+// The tables above are written per program: a program of the build that
+// takes codes and is missing from them would go unguarded, so the build's
+// list holds them.
+TEST(MaterialLists, EveryProgramThatTakesCodesIsInTheseTables) {
+  for (const testing_support::ProgramEntry& program : testing_support::programs) {
+    const std::vector<Codes> kinds = codes_taken(*program.description);
+    if (kinds.empty()) continue;
+    const auto page = std::find_if(std::begin(programs_with_codes), std::end(programs_with_codes),
+                                   [&](const ProgramCodes& p) { return p.program == std::string_view(program.name); });
+    ASSERT_NE(page, std::end(programs_with_codes))
+        << program.name << " takes codes: add it to programs_with_codes";
+    EXPECT_EQ(page->lists, kinds) << program.name << ": programs_with_codes lists other codes";
+    const bool usage = std::any_of(std::begin(listing_texts), std::end(listing_texts),
+                                   [&](const ListingText& listing) {
+                                     return listing.words.size() == 1 && listing.words[0] == program.name;
+                                   });
+    EXPECT_TRUE(usage) << program.name << " takes codes: add its usage to listing_texts";
+  }
+}
 
 // The number that ends right before `at`, or -1 when there is none.
 float number_before(std::string_view text, std::size_t at) {

@@ -2,7 +2,8 @@
 place that names them by hand: cutdata(1)'s OPTIONS headings (each option
 once, a choice with its words), the JavaScript types' RunOptions and the
 page's API (the options the libraries take, in camelCase). The help, the
-parser and the completions read the table itself.
+parser and the completions read the table itself. And cutdata(1)'s CSV
+COLUMNS against the header cutdata writes with a machine and in mm.
 
     option_table_test.py CUTDATA MANUAL SOURCE_DIR
 """
@@ -53,6 +54,19 @@ def main():
     taken = sorted(part.split("=")[0].strip() for part in taken.split(","))
     if taken != wanted:
         faults.append(f"calculations-api.js takes {taken}, the table {wanted}")
+
+    # CSV COLUMNS names every column of the header, in its order (of the
+    # metric figure columns the first two, "metric_rpm, metric_ipm, ...").
+    header = subprocess.run(
+        [cutdata, "--format=csv", "--units=mm", "--machine=" + str(source / "cutdata/machines/router.json"),
+         "talven", "12.7"], stdout=subprocess.PIPE, check=False).stdout.decode().split("\r\n")[0]
+    columns = header.split(",")
+    last = columns.index("metric_ipm") + 1
+    listed = page.split(".SH CSV COLUMNS", 1)[1].split("\n.SH ", 1)[0]
+    words = iter(re.findall(r"[a-z_]+", listed))
+    missing = [column for column in columns[:last] if column not in words]
+    if missing:
+        faults.append(f"cutdata(1) CSV COLUMNS does not name, in the header's order: {missing}")
 
     for fault in faults:
         print("FAIL:", fault)
