@@ -10,6 +10,7 @@
 #include "cutdata/cutdata.hpp"
 #include "fake_io.hpp"
 #include "record_parsers.hpp"
+#include "writing/format_table.hpp"
 
 namespace {
 
@@ -162,6 +163,50 @@ TEST(CutdataRecords, MessagesShowControlBytesEscaped) {
     EXPECT_NE(result.err.find(c.shown), std::string::npos) << result.err;
     for (const char byte : result.err) {
       EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7f)) << result.err;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every format of the table writes every kind of record in its own form:
+// a job, a job in mm, a refused line and a strict refusal are records of
+// that format ending in its closing bytes (none goes to standard error);
+// a format without records tells standard error instead.
+TEST(CutdataRecords, EveryFormatWritesEveryKindOfRecordItsOwnWay) {
+  const std::string batch = "talven .5\nno-such-program 1\ntalven 3/8\n";
+  for (const cutdata::FormatDescription& format : cutdata::format_table) {
+    const std::string name(format.name);
+    if (format.kind != cutdata::FormatKind::records) {
+      EXPECT_EQ(format.records.record, nullptr) << name;
+      FakeIo io;
+      io.files["-"] = batch;
+      const Result result = run({"--format", name, "--strict", "--batch", "-"}, io);
+      EXPECT_NE(result.err.find("line 2: no program named"), std::string::npos) << name;
+      EXPECT_NE(result.err.find("line 3: talven: "), std::string::npos) << name;
+      continue;
+    }
+    ASSERT_TRUE(format.records.header && format.records.record && format.records.metric_fields)
+        << name << " lacks a piece";
+    for (const char* units : {"in", "mm"}) {
+      FakeIo io;
+      io.files["-"] = batch;
+      const Result result = run({"--format", name, "--strict", "--units", units, "--batch", "-"}, io);
+      EXPECT_EQ(result.err, "") << name;
+      std::size_t records = 0;
+      for (std::size_t at = 0; at < result.out.size(); ++records) {
+        const std::size_t end = result.out.find(format.records.closing, at);
+        ASSERT_NE(end, std::string::npos) << name << ": a record without its closing";
+        at = end + format.records.closing.size();
+      }
+      // A CSV field may hold a closing of its own (a report's CR LF), so
+      // at least one a job and the header if there is one.
+      EXPECT_GE(records, 3u) << name << " " << units;
+      if (std::string(units) == "mm") {
+        EXPECT_NE(result.out.find("metric"), std::string::npos) << name;
+      }
     }
   }
 }

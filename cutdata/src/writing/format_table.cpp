@@ -17,14 +17,6 @@ bool same_in_any_case(std::string_view typed, std::string_view name) {
 
 constexpr RecordPieces no_records{nullptr, nullptr, nullptr, nullptr, ""};
 
-constexpr bool pieces_whole(const FormatDescription& format) {
-  const RecordPieces& pieces = format.records;
-  if (format.kind != FormatKind::records) {
-    return !pieces.header && !pieces.metric_header && !pieces.record && !pieces.metric_fields;
-  }
-  return pieces.header && pieces.record && pieces.metric_fields && !pieces.closing.empty();
-}
-
 }  // namespace
 
 void no_header(RecordBuffer&, bool) {}
@@ -38,15 +30,18 @@ constexpr std::array<FormatDescription, 4> format_table_rows{{
     {Format::gcode, "gcode", FormatKind::gcode, no_records},
 }};
 
-constexpr bool every_format_whole() {
+// (Whether a format of records has every piece is a test's: a function's
+// address is no constant under the sanitizers.)
+constexpr bool rows_in_order() {
   for (std::size_t i = 0; i < format_table_rows.size(); ++i) {
     if (static_cast<std::size_t>(format_table_rows[i].format) != i) return false;
-    if (!pieces_whole(format_table_rows[i])) return false;
+    const bool records = format_table_rows[i].kind == FormatKind::records;
+    if (records == format_table_rows[i].records.closing.empty()) return false;
   }
   return true;
 }
-static_assert(every_format_whole(),
-              "each format has its row in Format's order, and a format of records every piece");
+static_assert(rows_in_order(),
+              "each format has its row in Format's order, and a format of records its closing");
 
 // --format offers the formats of this table, by the same names in the same order.
 constexpr bool format_option_offers_each() {
