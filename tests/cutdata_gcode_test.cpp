@@ -9,6 +9,8 @@
 
 #include "cutdata/cutdata.hpp"
 #include "fake_io.hpp"
+#include "running/hole_making.hpp"
+#include "running/jobs.hpp"
 
 namespace {
 
@@ -286,6 +288,19 @@ TEST(GcodeBlock, DepthFromTheReportOverTheOption) {
             "F[#<_units_per_minute> * [[1 - #<_metric>] * 3.33 + #<_metric> * 84.6] + [1 - "
             "#<_units_per_minute>] * #<_cutdata_feed>]");
   EXPECT_EQ(none.out.find("G8"), std::string::npos) << none.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Each program of the build says what its tool does in a hole: a program
+// left out of the table would get speed and feed only, silently.
+TEST(CutdataGcode, EveryProgramHasItsHoleMaking) {
+  for (const cutdata::RegisteredProgram& program : cutdata::registered_programs()) {
+    EXPECT_TRUE(cutdata::hole_making(*program.description))
+        << program.description->name << " has no row in cutdata/src/running/hole_making.cpp";
+  }
 }
 
 }  // namespace
