@@ -194,3 +194,30 @@ TEST(CutdataOptions, EveryOptionOfTheTableIsReadAsItIsDescribed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each example the help gives is one cutdata(1) shows with its output,
+// which ManualExamplesShowTheRealOutput runs.
+TEST(CutdataOptions, EveryHelpExampleIsOneTheManualRuns) {
+  std::ifstream page(std::string(MANUAL_DIR) + "/cutdata.1");
+  ASSERT_TRUE(page);
+  std::string manual;
+  for (std::string line; std::getline(page, line);) {
+    for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
+    manual += line + '\n';
+  }
+  const std::string help = run({"--help"}).out;
+  int examples = 0;
+  for (std::size_t at = help.find("\n  cutdata "); at != std::string::npos;
+       at = help.find("\n  cutdata ", at + 1)) {
+    const std::string command = help.substr(at + 3, help.find('\n', at + 1) - at - 3);
+    const bool shown = manual.find("\n$ " + command + "\n") != std::string::npos ||
+                       manual.find("\n$ " + command + " > ") != std::string::npos;
+    EXPECT_TRUE(shown) << "cutdata(1) shows no example '$ " << command << "'";
+    ++examples;
+  }
+  EXPECT_GE(examples, 4);
+}
+
+}  // namespace

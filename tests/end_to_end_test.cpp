@@ -40,7 +40,7 @@ std::string read_all(int fd) {
 }
 
 Outcome run_program(const std::string& program, std::vector<std::string> arguments,
-                    const char* redirect_stdout = nullptr) {
+                    const char* redirect_stdout = nullptr, const char* directory = nullptr) {
   const std::string path = std::string(PROGRAM_DIR) + "/" + program;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));
@@ -60,6 +60,7 @@ Outcome run_program(const std::string& program, std::vector<std::string> argumen
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
   posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
   posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
+  if (directory) posix_spawn_file_actions_addchdir_np(&actions, directory);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -184,7 +185,11 @@ TEST(EndToEnd, AFullDiskIsAFailureNotASuccess) {
 }
 
 // The examples of the manual pages are what the programs really print:
-// each "$ command" block between .nf and .fi, then "Exit status: N.".
+// each "$ command" block between .nf and .fi, then "Exit status: N.". A
+// line of the block that starts with "cutdata: " is one cutdata writes on
+// standard error (LF ends, after what it writes on standard output). They
+// run in the folder of the example machine profiles, which cutdata(1)'s
+// examples name.
 TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
   if (toolkit::spindle_speed_limit != 3000.0f) {
     GTEST_SKIP() << "the manual pages show the default 3000 rpm ceiling";
@@ -209,9 +214,15 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
       for (std::string word; command >> word;) arguments.push_back(word);
 
       std::string shown;
+      std::string shown_error;
       std::size_t j = i + 2;
       for (; j < lines.size() && lines[j] != ".fi"; ++j) {
         std::string line = lines[j];
+        if (line.rfind("cutdata: ", 0) == 0) {
+          for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
+          shown_error += line + '\n';
+          continue;
+        }
         if (line.rfind("\\&", 0) == 0) line.erase(0, 2);
         // A blank the program writes last on a line stands before roff's
         // zero-width \&, which keeps it visible in the source.
@@ -226,10 +237,11 @@ TEST(EndToEnd, ManualExamplesShowTheRealOutput) {
           << lines[i + 1];
       const int status = std::stoi(lines[j + 3].substr(13));
 
-      const auto outcome = run_program(name, arguments);
+      const auto outcome = run_program(name, arguments, nullptr, MACHINES_DIR);
       // Byte for byte: a page holds no CR, so each LF stands for CR LF; a
       // trailing blank stands on the page as the program writes it.
       EXPECT_EQ(testing_support::screen("\n" + shown), outcome.out) << lines[i + 1];
+      EXPECT_EQ(shown_error, outcome.err) << lines[i + 1];
       EXPECT_EQ(outcome.status, status) << lines[i + 1];
       ++examples;
     }

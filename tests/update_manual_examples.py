@@ -1,11 +1,14 @@
-"""Rewrites the examples of the programs' manual pages (PROGRAM/PROGRAM.1.in)
-from this build, as update_golden rewrites the golden files: each "$ command"
-block between .nf and .fi gets the program's output and the "Exit status: N."
-after it gets its status. The page writes the output with LF for CR LF, a backslash as \\e, \\& before a line that would start a
-request and after a trailing blank, and the closing notice as
-@MAN_CLOSING_NOTICE@ (ManualExamplesShowTheRealOutput reads them back).
+"""Rewrites the examples of the manual pages (PROGRAM/PROGRAM.1.in and
+cutdata's) from this build, as update_golden rewrites the golden files: each
+"$ command" block between .nf and .fi gets the program's output, then what
+it wrote on standard error, and the "Exit status: N." after it gets its
+status. The page writes the output with LF for CR LF, a backslash as \\e,
+\\& before a line that would start a request and after a trailing blank, the
+closing notice as @MAN_CLOSING_NOTICE@, and standard error's lines as they
+are, a minus as \\- (ManualExamplesShowTheRealOutput reads them back). The
+commands run in the folder of the example machine profiles.
 
-    update_manual_examples.py PROGRAM_DIR NOTICE PAGE...
+    update_manual_examples.py PROGRAM_DIR MACHINES_DIR NOTICE PAGE...
 """
 import re
 import subprocess
@@ -15,6 +18,8 @@ from pathlib import Path
 
 def page_lines(output, notice):
     text = output.decode("latin-1").replace("\r\n", "\n")
+    if not text:
+        return []
     lines = []
     for line in text.split("\n")[:-1] if text.endswith("\n") else text.split("\n"):
         line = line.replace("\\", "\\e").replace(notice, "@MAN_CLOSING_NOTICE@")
@@ -27,7 +32,8 @@ def page_lines(output, notice):
 
 
 def main():
-    program_dir, notice, pages = Path(sys.argv[1]), sys.argv[2], sys.argv[3:]
+    program_dir, machines, notice = Path(sys.argv[1]), sys.argv[2], sys.argv[3]
+    pages = sys.argv[4:]
     changed = 0
     for page in map(Path, pages):
         lines = page.read_text(encoding="latin-1").split("\n")
@@ -36,10 +42,12 @@ def main():
             out.append(lines[i])
             if lines[i] == ".nf" and i + 1 < len(lines) and lines[i + 1].startswith("$ "):
                 typed = lines[i + 1][2:].replace("\\-", "-").split()
-                run = subprocess.run([str(program_dir / typed[0]), *typed[1:]],
-                                     stdout=subprocess.PIPE, check=False)
+                run = subprocess.run([str(program_dir / typed[0]), *typed[1:]], cwd=machines,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
                 out.append(lines[i + 1])
                 out += page_lines(run.stdout, notice)
+                out += [line.replace("-", "\\-") for line in
+                        run.stderr.decode("latin-1").splitlines()]
                 end = lines.index(".fi", i + 2)
                 out += lines[end:end + 3]
                 if not re.match(r"^Exit status: \d+\.$", lines[end + 3]):

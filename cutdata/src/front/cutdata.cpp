@@ -464,9 +464,15 @@ order, with its input "line". The exit status follows it: 0 every
 record usable, 1 a report that is not usable, 2 no report or a refused job
 (the highest of a batch), 2 for a usage error, 3 when output failed.
 
-A block for a metric program, reaming a 10 mm hole 15 mm deep:
+Examples, which cutdata(1) shows with their output: a machine that runs to
+6000 rpm; a 12.7 mm reamer typed in mm; a drill press from the example
+profiles; a word --strict refuses; a block for a metric program, reaming
+a 10 mm hole 15 mm deep:
+  cutdata --max-rpm 6000 talven AL .25
+  cutdata --units mm ream FE 12.7 COB
+  cutdata --machine drill-press.json talven AL .5
+  cutdata --strict talven 3/8
   cutdata --format gcode --units mm --depth 15 ream AL 10
-See cutdata(1), which shows it pasted into a program.
 )";
   return write_all(io, text);
 }
