@@ -185,7 +185,9 @@ for line in open(sys.argv[2]):
 // The table of signals every front end runs (tests/signal_cases.txt): its
 // verdict, with the options by their names here and a machine profile as
 // its file's text.
-const signalOptions = { "--max-rpm": "maxRpm", "--machine": "machine", "--units": "units", "--rpm": "rpm" };
+// The libraries' names of cutdata's options, from its own table.
+const signalOptions = Object.fromEntries(describe().options.filter((o) => o.library_name)
+  .map((o) => [o.option, o.library_name.replace(/_([a-z])/g, (_, c) => c.toUpperCase())]));
 const signalLines = readFileSync(join(here, "../../tests/signal_cases.txt"), "utf8").split("\n");
 signalLines.forEach((line, index) => {
   if (!line.trim() || line.startsWith("#")) return;
@@ -207,6 +209,17 @@ signalLines.forEach((line, index) => {
   });
 });
 
+check("a machine profile by its path or file URL is cutdata --machine's", () => {
+  const path = join(machinesDir, "drill-press.json");
+  const expected = JSON.parse(nativeLine("--machine", path, "talven", "AL", ".5"));
+  assert.deepStrictEqual(run("talven", ["AL", ".5"], { machine: path }), expected);
+  assert.deepStrictEqual(run("talven", ["AL", ".5"], { machine: pathToFileURL(path) }), expected);
+  assert.deepStrictEqual(run("talven", ["AL", ".5"], { machine: readFileSync(path) }), expected);
+  assert.throws(() => run("talven", ["AL", ".5"], { machine: join(machinesDir, "none.json") }),
+                (error) => error instanceof RangeError && /none\.json: ENOENT/.test(error.message));
+  assert.throws(() => run("talven", ["AL", ".5"], { machine: machinesDir }),
+                (error) => error instanceof RangeError && /not a regular file/.test(error.message));
+});
 check("a machine profile as an object is its JSON text", () => {
   const profile = { name: "Small mill", max_rpm: 2000 };
   assert.deepStrictEqual(run("talven", ["AL", ".25"], { machine: profile }),

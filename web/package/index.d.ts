@@ -72,8 +72,12 @@ export interface RunOptions {
   maxRpm?: number | string | null;
   /** Refuse a word the program would read as something else than typed. */
   strict?: boolean;
-  /** A machine profile (cutdata --machine): its file's JSON text, or the profile as an object. */
-  machine?: string | Record<string, unknown> | null;
+  /**
+   * A machine profile (cutdata --machine): its file's path (a string that
+   * is no JSON text, or a file URL; read as cutdata reads it), its JSON
+   * text, its bytes, or the profile as an object.
+   */
+  machine?: string | URL | Uint8Array | Record<string, unknown> | null;
   /** The operator's own speed, as cutdata --rpm takes it. */
   rpm?: number | string | null;
   /** The words' units: "in" (the default) or "mm", as cutdata --units. */

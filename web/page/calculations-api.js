@@ -132,7 +132,7 @@
   // (3000.000). A word is a string (its UTF-8 bytes, as a shell passes
   // it) or a Uint8Array (its bytes). options: maxRpm (number or string),
   // strict (boolean), machine (a machine profile: its JSON text, as its file
-  // holds it, or an object), rpm (the operator's speed, number or string), units ("in",
+  // holds it, its bytes, or an object), rpm (the operator's speed, number or string), units ("in",
   // or "mm": lengths typed in mm, and the record's `metric` member, whose
   // `figures` carry their own `digits`). A wrong type
   // throws TypeError; a job cutdata refuses (a profile it refuses too)
@@ -155,13 +155,20 @@
     if (strict) command.push("--strict");
     let profile = null;
     if (machine !== undefined && machine !== null) {
-      // A profile as its file's text, or as an object (as Python takes a dict).
-      const text = typeof machine === "object" ? JSON.stringify(machine) : machine;
-      if (typeof text !== "string") {
-        throw new TypeError("machine must be a machine profile: its JSON text or an object");
+      // A profile as its file's text or bytes, or as an object (as Python
+      // takes a dict).
+      let bytes;
+      if (machine instanceof Uint8Array) {
+        bytes = machine;
+      } else {
+        const text = typeof machine === "object" ? JSON.stringify(machine) : machine;
+        if (typeof text !== "string") {
+          throw new TypeError("machine must be a machine profile: its JSON text, its bytes or an object");
+        }
+        bytes = utf8.encode(text);
       }
       // Under a name no file of the page has: the profile is served, not read.
-      profile = { name: "(machine profile)", bytes: utf8.encode(text) };
+      profile = { name: "(machine profile)", bytes };
       command.push("--machine=" + profile.name);
     }
     if (units !== undefined && units !== null) {

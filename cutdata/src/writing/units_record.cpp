@@ -141,6 +141,7 @@ void append_metric_csv_header(RecordBuffer& out) {
     out += ",metric_";
     out += name;
   }
+  out += ",metric_units";
 }
 
 // The typed values as "argument=typed unit>word" joined by ';', a misfit
@@ -165,6 +166,20 @@ void append_metric_csv(RecordBuffer& out, const JobOutcome& outcome, const Metri
       const MetricFigure figure = metric_of(outcome, i);
       if (figure.shown) append_csv_field(out, figure.text.view());
     }
+  }
+  // The unit of each metric column this row fills, as JSON's figure_units:
+  // a column's name alone cannot say it (a chip load is per tooth or per
+  // revolution, the feed is mm/min where the column says ipm).
+  out += ',';
+  bool first = true;
+  for (const toolkit::FigureDescription& figure : described) {
+    const std::string_view unit = metric_unit_of(figure.unit);
+    if (unit.empty()) continue;
+    if (!first) out += ';';
+    first = false;
+    out += figure.name;
+    out += '=';
+    out += unit;
   }
 }
 
