@@ -122,7 +122,7 @@ def block_depth(binary, profile, name, words, units="in"):
 
 
 def main():
-    binary, configuration, golden = sys.argv[1:4]
+    binary, configuration, golden, manual = sys.argv[1:5]
     if not shutil.which("rs274"):
         print("SKIPPED: rs274, LinuxCNC's standalone interpreter, is not installed "
               "(apt-get install linuxcnc-uspace)")
@@ -131,6 +131,14 @@ def main():
     # example.ini's [SPINDLE_0], which the O-words give cutdata as a profile.
     spindle = {"name": "[SPINDLE_0] of the INI", "max_rpm": 3000, "min_rpm": 100}
     faults, counts = [], {"set": 0, "stopped": 0, "not expressible": 0}
+    # cutdata_owords(7) shows --codes and the example part program as they are.
+    codes = subprocess.run([sys.executable, str(Path(__file__).parent / "cutdata_owords.py"),
+                            "--codes"], stdout=subprocess.PIPE, check=True).stdout.decode()
+    part = (Path(configuration) / "part.ngc").read_text()
+    page = Path(manual).read_text().replace("\\-", "-")
+    for command, shown in (("cutdata_owords.py --codes", codes), ("cat part.ngc", part)):
+        if f".nf\n$ {command}\n{shown}.fi\n" not in page:
+            faults.append(f"cutdata_owords(7) does not show '$ {command}' as it is:\n{shown}")
     with tempfile.TemporaryDirectory() as folder:
         profile = Path(folder) / "spindle.json"
         profile.write_text(json.dumps(spindle))
