@@ -16,4 +16,13 @@ function(spindle_ceiling_accepted value result)
     endif()
   endif()
   set(${result} ${accepted} PARENT_SCOPE)
+  # As the ceiling is shown: without leading zeros, nor trailing zeros
+  # after the point (06000 and 6000.0 show as 6000).
+  if(accepted)
+    set(shown "${units}")
+    if(NOT fraction STREQUAL "")
+      string(APPEND shown ".${fraction}")
+    endif()
+    set(${result}_shown "${shown}" PARENT_SCOPE)
+  endif()
 endfunction()

@@ -91,6 +91,7 @@ TEST(CutdataOptions, ACeilingIsAcceptedByTheRuleTheBuildUses) {
   const auto build = cutdata::read_ceiling(toolkit::spindle_speed_limit_text);
   ASSERT_TRUE(build);
   EXPECT_EQ(build->rpm, toolkit::spindle_speed_limit);
+  EXPECT_EQ(build->text, toolkit::spindle_speed_limit_shown);
 }
 
 // Found by an attack: 0.0001 printed as 0, 123456789 as 123456800.

@@ -355,7 +355,7 @@ class Session {
 
 // The build's own ceiling, shown as it was set.
 Ceiling build_ceiling() {
-  return {toolkit::spindle_speed_limit, read_ceiling(toolkit::spindle_speed_limit_text)->text};
+  return {toolkit::spindle_speed_limit, std::string(toolkit::spindle_speed_limit_shown)};
 }
 
 float build_ceiling_rpm() { return toolkit::spindle_speed_limit; }
