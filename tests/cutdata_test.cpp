@@ -846,6 +846,25 @@ TEST(Cutdata, NumbersReadAsStrtodReadsThem) {
       ASSERT_EQ(std::memcmp(&read_float, &wanted_float, sizeof wanted_float), 0) << digits;
     }
   }
+  // Few digits, as a profile's speeds are written, which take the short
+  // way: up to seven significant digits, up to ten decimals, with zeros
+  // before and after that say nothing.
+  for (std::uint32_t value = 1; value < 10'000'000; value += 997) {
+    for (int decimals = 0; decimals <= 11; ++decimals) {
+      std::string digits = std::to_string(value);
+      if (decimals > 0) {
+        if (digits.size() <= static_cast<std::size_t>(decimals)) {
+          digits.insert(0, static_cast<std::size_t>(decimals) - digits.size() + 1, '0');
+        }
+        digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+      }
+      for (const std::string& spelt : {digits, "00" + digits, digits + (decimals ? "00" : ".00")}) {
+        const float wanted_float = std::strtof(spelt.c_str(), nullptr);
+        const float read_float = cutdata::nearest_float(spelt);
+        ASSERT_EQ(std::memcmp(&read_float, &wanted_float, sizeof wanted_float), 0) << spelt;
+      }
+    }
+  }
   // And every plain form of the mantissa digits.
   for (const std::string& text : texts) {
     const std::size_t e = text.find('e');

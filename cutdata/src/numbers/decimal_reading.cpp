@@ -245,7 +245,45 @@ std::optional<double> read_double(std::string_view text) {
   return signed_value(nearest(std::move(written), 53, -1074, 1024));
 }
 
+namespace {
+
+// The common case without the wide arithmetic: at most seven significant
+// digits and ten after the point (a speed, a feed, a length). Then the
+// digits are a float exactly (below 2^24) and so is 10^decimals (5^10 is
+// below 2^24 too), and one float division, rounded once as IEEE divides,
+// is the nearest float to the quotient. nullopt for anything else.
+std::optional<float> nearest_float_of_few_digits(std::string_view digits) {
+  std::uint32_t value = 0;
+  int significant = 0;
+  int decimals = 0;
+  bool after_point = false;
+  std::size_t last = digits.size();
+  if (digits.find('.') != std::string_view::npos) {
+    while (last > 0 && digits[last - 1] == '0') --last;  // trailing zeros say nothing
+  }
+  for (std::size_t i = 0; i < last; ++i) {
+    const char c = digits[i];
+    if (c == '.') {
+      if (after_point) return std::nullopt;
+      after_point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    if (after_point) ++decimals;
+    if (value == 0 && c == '0') continue;
+    if (++significant > 7) return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  if (decimals > 10) return std::nullopt;
+  float power = 1.0f;
+  for (int i = 0; i < decimals; ++i) power *= 10.0f;  // exact up to 10^10
+  return static_cast<float>(value) / power;
+}
+
+}  // namespace
+
 float nearest_float(std::string_view digits) {
+  if (const std::optional<float> few = nearest_float_of_few_digits(digits)) return *few;
   std::size_t at = 0;
   Written written;
   read_digits(digits, at, false, written);
