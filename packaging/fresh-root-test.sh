@@ -24,8 +24,10 @@ command -v debootstrap >/dev/null || apt-get install -y debootstrap
 if [ ! -x "$root/usr/bin/apt-get" ]; then
   debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
 fi
-mount --bind /proc "$root/proc"
-trap 'umount "$root/proc"' EXIT
+# What a machine has that a bare root lacks: processes, devices and their
+# pseudo-terminals (the zsh completion test runs zsh on one).
+for place in proc dev dev/pts; do mount --bind "/$place" "$root/$place"; done
+trap 'umount "$root/dev/pts" "$root/dev" "$root/proc"' EXIT
 rm -rf "$root/src"
 git -C "$here" archive --prefix=src/ HEAD | tar -x -C "$root"
 
@@ -33,4 +35,5 @@ chroot "$root" sh -c "apt-get update && DEBIAN_FRONTEND=noninteractive ${install
 chroot "$root" sh -c "cd /src && $build" 2>&1 | tee "$root/build.log"
 chroot "$root" sh -c "cd /src && $tests" 2>&1 | tee "$root/test.log"
 grep -q "tests passed, 0 tests failed" "$root/test.log"
-echo "fresh root: the README's install line, build and tests passed ($(grep -c 'Skipped\|\*\*\*Skipped' "$root/test.log" || true) skipped)"
+echo "fresh root: the README's install line, build and tests passed" \
+  "($(grep -c '\*\*\*Skipped' "$root/test.log" || true) skipped)"

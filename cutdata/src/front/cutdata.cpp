@@ -115,7 +115,7 @@ class Session {
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
   void run(const std::vector<std::string_view>& words, int line) {
-    const RegisteredProgram* program = find_program(words[0]);
+    const RegisteredProgram* program = program_named(words[0]);
     if (!program) {
       return refused_line(words, line, "unknown_program", no_such_program(words[0]));
     }
@@ -338,6 +338,19 @@ class Session {
     out_ += closing;
   }
 
+  // A batch names one program line after line, as typed: the last one
+  // found is looked at first.
+  const RegisteredProgram* program_named(std::string_view typed) {
+    if (last_program_ && typed == last_typed_) return last_program_;
+    const RegisteredProgram* found = find_program(typed);
+    if (found && typed.size() <= sizeof last_typed_text_) {
+      typed.copy(last_typed_text_, typed.size());
+      last_typed_ = {last_typed_text_, typed.size()};
+      last_program_ = found;
+    }
+    return found;
+  }
+
   Io& io_;
   const Options& options_;
   const FormatDescription& format_;
@@ -349,6 +362,9 @@ class Session {
   RecordBuffer out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
   int last_whole_line_ = 0;
+  const RegisteredProgram* last_program_ = nullptr;
+  char last_typed_text_[16] = {};
+  std::string_view last_typed_;
   int status_ = 0;
   bool output_failed_ = false;
 };

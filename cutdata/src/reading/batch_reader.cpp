@@ -26,15 +26,14 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 void split_words(std::string_view line, std::vector<std::string_view>& words) {
   words.clear();
-  const char* const text = line.data();
-  const std::size_t size = line.size();
-  std::size_t at = 0;
-  while (at < size) {
-    while (at < size && is_blank(text[at])) ++at;
-    if (at == size) break;
-    const std::size_t start = at;
-    while (at < size && !is_blank(text[at])) ++at;
-    words.push_back(line.substr(start, at - start));
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  for (;;) {
+    while (at < end && is_blank(*at)) ++at;
+    if (at == end) return;
+    const char* const start = at;
+    while (at < end && !is_blank(*at)) ++at;
+    words.emplace_back(start, static_cast<std::size_t>(at - start));
   }
 }
 

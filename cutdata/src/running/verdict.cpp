@@ -7,16 +7,24 @@
 namespace cutdata {
 namespace {
 
-const FigureValue* figure_of(const JobOutcome& outcome, std::string_view name) {
-  const std::size_t at = described_figure(*outcome.program, name);
+const FigureValue* figure_of(const JobOutcome& outcome, FigureMeaning meaning) {
+  const std::size_t at = meaning_figure(*outcome.program, meaning);
   return at < outcome.program->figures.size() ? &outcome.figures[at] : nullptr;
 }
 
 // A figure the record shows, as a number; nullopt for one not shown.
-std::optional<float> shown_value_of(const JobOutcome& outcome, std::string_view name) {
-  const FigureValue* figure = figure_of(outcome, name);
+std::optional<float> shown_value_of(const JobOutcome& outcome, FigureMeaning meaning) {
+  const FigureValue* figure = figure_of(outcome, meaning);
   if (!figure || !figure->shown || figure->length == 0) return std::nullopt;
   return nearest_float(figure->view());
+}
+
+// Whether a figure the record shows is above zero, from its digits: what
+// the report shows, not what was worked out (0.004 shows as 0.00).
+bool shown_above_zero(const FigureValue& figure) {
+  const std::string_view digits = figure.view();
+  if (digits.empty() || digits.front() == '-') return false;
+  return digits.find_first_not_of("0.") != std::string_view::npos;
 }
 
 std::string quoted(std::string_view word) {
@@ -48,11 +56,12 @@ void check_unread_words(JobOutcome& outcome, const toolkit::CommandLine& words) 
 
 void check_build_ceiling(JobOutcome& outcome, const Machine& machine, const RunSettings& run) {
   if (outcome.program->has_ceiling || machine.ceiling_given || machine.operator_rpm) return;
-  const std::optional<float> rpm = shown_value_of(outcome, "rpm");
+  const std::optional<float> rpm = shown_value_of(outcome, FigureMeaning::spindle_speed);
   if (!rpm || !(*rpm > run.build_ceiling)) return;
   outcome.add_composed_warning(
       "above_build_ceiling",
-      std::string(figure_of(outcome, "rpm")->view()) + " rpm is above this build's " +
+      std::string(figure_of(outcome, FigureMeaning::spindle_speed)->view()) +
+          " rpm is above this build's " +
           std::string(machine.ceiling.text) + " rpm spindle ceiling, which " +
           std::string(outcome.program->name) +
           " does not hold: give the machine's own ceiling (--max-rpm N, CUTDATA_MAX_RPM or a "
@@ -61,14 +70,14 @@ void check_build_ceiling(JobOutcome& outcome, const Machine& machine, const RunS
 }
 
 void check_zero_figures(JobOutcome& outcome) {
-  for (const std::string_view name : {"rpm", "ipm"}) {
-    const std::optional<float> value = shown_value_of(outcome, name);
-    if (!value || *value > 0.0f) continue;
+  for (const FigureMeaning meaning : {FigureMeaning::spindle_speed, FigureMeaning::table_feed}) {
+    const FigureValue* figure = figure_of(outcome, meaning);
+    if (!figure || !figure->shown || figure->length == 0 || shown_above_zero(*figure)) continue;
+    const bool speed = meaning == FigureMeaning::spindle_speed;
     outcome.add_composed_warning(
         "zero_figure",
-        std::string(name == "rpm" ? "a spindle speed of " : "a feed of ") +
-            std::string(figure_of(outcome, name)->view()) +
-            (name == "rpm" ? " rpm" : " ipm") +
+        std::string(speed ? "a spindle speed of " : "a feed of ") + std::string(figure->view()) +
+            (speed ? " rpm" : " ipm") +
             ": nothing is cut at it (a ceiling, a feed limit or a value of 0 held it there)",
         false);
     return;

@@ -41,6 +41,7 @@ std::uint64_t load_8(const char* from) {
   return word;
 }
 
+#ifndef __SSE2__
 // How many bytes before the first flagged one; on a big-endian machine the
 // lowest flag is not the first byte, so none is skipped there.
 int plain_before(std::uint64_t escapes) {
@@ -50,19 +51,34 @@ int plain_before(std::uint64_t escapes) {
     return 0;
   }
 }
+#endif
 
 // The first of the bytes at `from` (at least 16 there) that needs an
 // escape, 16 when none does, with the block copied to `at` whole: the
-// caller moves on by the plain ones only. Two steps of 8 bytes (SSE2 buys
-// under 2% of a JSON batch here); on a big-endian machine the lowest flag
-// is not the first byte, so there a half with a flag has no plain bytes.
+// caller moves on by the plain ones only. 16 bytes a step with SSE2 (every
+// x86-64; about 7% of a JSON batch's instructions), else two steps of 8;
+// on a big-endian machine the lowest flag is not the first byte, so there
+// a half with a flag has no plain bytes.
 unsigned plain_run(char* at, const char* from) {
+#ifdef __SSE2__
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+  // Signed: a byte of 0x80 or above is below the blank too.
+  const __m128i control_or_high = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+  const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+  const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+  const __m128i delete_byte = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f));
+  const auto flagged = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_or_si128(control_or_high, quote), _mm_or_si128(backslash, delete_byte))));
+  return flagged == 0 ? 16 : static_cast<unsigned>(std::countr_zero(flagged));
+#else
   std::memcpy(at, from, 16);
   for (unsigned half = 0; half < 16; half += 8) {
     const std::uint64_t escapes = escapes_among(load_8(from + half));
     if (escapes != 0) return half + static_cast<unsigned>(plain_before(escapes));
   }
   return 16;
+#endif
 }
 
 // Whether a string of fewer than 16 bytes (a word, a code) needs no
