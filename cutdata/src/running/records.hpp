@@ -175,6 +175,14 @@ void run_registered(const toolkit::CommandLine& words, const Machine& machine, f
   noted.in_force = machine.changes_figures();
   static constexpr std::size_t rpm_figure = described_figure(Program::description, "rpm");
   static constexpr std::size_t ipm_figure = described_figure(Program::description, "ipm");
+  static_assert(
+      [] {
+        for (const toolkit::FigureDescription& figure : Program::description.figures) {
+          if (!plain_json_text(figure.name) || figure.name.empty()) return false;
+        }
+        return true;
+      }(),
+      "a figure's name is a record's key, written as it is: no quote, backslash or control");
   static constexpr std::size_t sfm_figure = described_figure(Program::description, "sfm");
   static_assert(rpm_figure < Program::description.figures.size() &&
                     ipm_figure < Program::description.figures.size() &&

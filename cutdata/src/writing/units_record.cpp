@@ -1,6 +1,8 @@
 #include "writing/units_record.hpp"
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "writing/escaping.hpp"
@@ -8,17 +10,62 @@
 namespace cutdata {
 namespace {
 
-void append_key(RecordBuffer& out, std::string_view key) {
-  append_json_string(out, key);
-  out += ':';
+// A figure's name as a key: plain text, which the registry checks while
+// compiling, so written as it is.
+void append_name_key(RecordBuffer& out, std::string_view name) {
+  out += '"';
+  out += name;
+  out += "\":";
 }
 
-void append_text_or_null(RecordBuffer& out, std::string_view text) {
+void append_text_or_null(std::string& out, std::string_view text) {
   if (text.empty()) {
     out += "null";
   } else {
     append_json_string(out, text);
   }
+}
+
+// ,"figure_units":{...},"inch_units":{...}}: the same for every job of a
+// program, so made once for each program's figures.
+std::string units_members(std::span<const toolkit::FigureDescription> figures) {
+  std::string text = "},\"figure_units\":{";
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (i > 0) text += ',';
+    append_json_string(text, figures[i].name);
+    text += ':';
+    append_text_or_null(text, metric_unit_of(figures[i].unit));
+  }
+  text += "},\"inch_units\":{";
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (i > 0) text += ',';
+    append_json_string(text, figures[i].name);
+    text += ':';
+    append_text_or_null(text, figures[i].unit);
+  }
+  text += "}}";
+  return text;
+}
+
+const std::string& cached_units_members(std::span<const toolkit::FigureDescription> figures) {
+  struct Made {
+    const toolkit::FigureDescription* figures;
+    std::string members;
+  };
+  static const std::vector<Made> made = [] {
+    std::vector<Made> all;
+    for (const RegisteredProgram& program : registered_programs()) {
+      all.push_back({program.description->figures.data(), units_members(program.description->figures)});
+    }
+    return all;
+  }();
+  for (const Made& entry : made) {
+    if (entry.figures == figures.data()) return entry.members;
+  }
+  // A refused line's speed and feed: rare enough to make each time.
+  thread_local std::string other;
+  other = units_members(figures);
+  return other;
 }
 
 MetricFigure metric_of(const JobOutcome& outcome, std::size_t i) {
@@ -35,31 +82,31 @@ MetricFigure metric_of(const JobOutcome& outcome, std::size_t i) {
 
 void append_typed(RecordBuffer& out, const TypedMetric& typed) {
   out += '{';
-  append_key(out, "at");
+  out += "\"at\":";
   out += std::to_string(typed.word);
   out += ',';
-  append_key(out, "argument");
+  out += "\"argument\":";
   append_json_string(out, typed.argument->name);
   out += ',';
-  append_key(out, "typed");
+  out += "\"typed\":";
   append_json_string(out, typed.typed);
   out += ',';
-  append_key(out, "unit");
+  out += "\"unit\":";
   append_json_string(out, typed.unit);
   out += ',';
-  append_key(out, "word");
+  out += "\"word\":";
   append_json_string(out, typed.program_word.view());
   out += ',';
-  append_key(out, "word_means");
+  out += "\"word_means\":";
   out += typed.word_means.view();
   out += ',';
-  append_key(out, "tolerance");
-  append_json_string(out, typed.tolerance == Tolerance::proportional ? "proportional" : "cut_to");
+  out += "\"tolerance\":";
+  out += typed.tolerance == Tolerance::proportional ? "\"proportional\"" : "\"cut_to\"";
   out += ',';
-  append_key(out, "fits");
+  out += "\"fits\":";
   out += typed.fits ? "true" : "false";
   out += ',';
-  append_key(out, "fitting");
+  out += "\"fitting\":";
   if (typed.fitting.length > 0) {
     out += typed.fitting.view();
   } else {
@@ -110,7 +157,7 @@ void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const Metr
   out += "],\"figures\":{";
   for (std::size_t i = 0; i < described.size(); ++i) {
     if (i > 0) out += ',';
-    append_key(out, described[i].name);
+    append_name_key(out, described[i].name);
     const MetricFigure figure = metric_of(outcome, i);
     if (!figure.shown) {
       out += "null";
@@ -120,19 +167,7 @@ void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const Metr
       out += figure.text.view();
     }
   }
-  out += "},\"figure_units\":{";
-  for (std::size_t i = 0; i < described.size(); ++i) {
-    if (i > 0) out += ',';
-    append_key(out, described[i].name);
-    append_text_or_null(out, metric_unit_of(described[i].unit));
-  }
-  out += "},\"inch_units\":{";
-  for (std::size_t i = 0; i < described.size(); ++i) {
-    if (i > 0) out += ',';
-    append_key(out, described[i].name);
-    append_text_or_null(out, described[i].unit);
-  }
-  out += "}}";
+  out += cached_units_members(described);
 }
 
 void append_metric_csv_header(RecordBuffer& out) {
