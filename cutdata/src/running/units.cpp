@@ -39,8 +39,14 @@ constexpr std::array<Conversion, 6> conversions{{
 }};
 
 const Conversion* conversion_of(std::string_view unit) {
+  // Compared here, not through memcmp: the units are a few letters, and
+  // every figure of a millimetre record asks.
   for (const Conversion& conversion : conversions) {
-    if (conversion.inch_unit == unit) return &conversion;
+    const std::string_view name = conversion.inch_unit;
+    if (name.size() != unit.size() || name[0] != unit[0]) continue;
+    std::size_t i = 1;
+    while (i < name.size() && name[i] == unit[i]) ++i;
+    if (i == name.size()) return &conversion;
   }
   return nullptr;
 }
@@ -118,16 +124,36 @@ std::string word_text(Decimal value) {
   return digits;
 }
 
-// A decimal as a JSON number, with every decimal it has ("0.0254", "12.70").
+// A decimal as a JSON number, with every decimal it has ("0.0254", "12.70"),
+// written backwards from the end of `room` (24 bytes: a 64-bit number's
+// digits, a point, a sign and a zero before it); gives where it starts.
+char* put_number_text(Decimal value, bool negative, char* end) {
+  char* at = end;
+  uint64_t rest = value.digits;
+  int written = 0;
+  do {
+    if (value.decimals > 0 && written == value.decimals) *--at = '.';
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+    ++written;
+  } while (rest != 0 || written <= value.decimals);
+  if (negative && value.digits != 0) *--at = '-';
+  return at;
+}
+
 std::string number_text(Decimal value, bool negative = false) {
-  std::string digits = std::to_string(value.digits);
-  if (value.decimals > 0) {
+  if (value.decimals > 20) {  // (no figure has this many: the long way)
+    std::string digits = std::to_string(value.digits);
     if (static_cast<int>(digits.size()) <= value.decimals) {
       digits.insert(0, static_cast<std::size_t>(value.decimals) + 1 - digits.size(), '0');
     }
     digits.insert(digits.size() - static_cast<std::size_t>(value.decimals), 1, '.');
+    return negative && value.digits != 0 ? "-" + digits : digits;
   }
-  return negative && value.digits != 0 ? "-" + digits : digits;
+  char room[48];
+  char* const end = room + sizeof room;
+  const char* const start = put_number_text(value, negative, end);
+  return std::string(start, static_cast<std::size_t>(end - start));
 }
 
 // The same without trailing zeros after the point ("6.35", "5.994", "12").
@@ -222,30 +248,33 @@ std::string tolerance_text(std::string_view unit, Tolerance tolerance) {
 
 // Which argument each word the job read is: the first of the program's
 // forms whose arguments are of the kinds read, in the order read. nullptr
-// entries when no form matches.
-std::vector<const toolkit::ArgumentDescription*> arguments_read(
-    const toolkit::ProgramDescription& program, const toolkit::WordReadings& readings) {
-  std::vector<const toolkit::WordReading*> read;
-  for (const toolkit::WordReading& reading : readings) read.push_back(&reading);
+// entries when no form matches. (Walked in place, job after job: no list
+// is made of a form.)
+using ArgumentsRead = std::array<const toolkit::ArgumentDescription*, toolkit::WordReadings::capacity>;
+ArgumentsRead arguments_read(const toolkit::ProgramDescription& program,
+                             const toolkit::WordReadings& readings) {
+  std::array<toolkit::WordUse, toolkit::WordReadings::capacity> uses{};
+  std::size_t read = 0;
+  for (const toolkit::WordReading& reading : readings) uses[read++] = reading.use;
+  ArgumentsRead found{};
   for (std::string_view form : program.forms) {
-    std::vector<const toolkit::ArgumentDescription*> found;
-    while (!form.empty()) {
+    std::size_t count = 0;
+    bool same = true;
+    while (!form.empty() && same) {
       const std::size_t end = std::min(form.find(' '), form.size());
       const std::string_view name = form.substr(0, end);
       form.remove_prefix(std::min(end + 1, form.size()));
       if (name.empty()) continue;
-      const auto argument = std::find_if(program.arguments.begin(), program.arguments.end(),
-                                         [&](const auto& a) { return a.name == name; });
-      found.push_back(argument == program.arguments.end() ? nullptr : &*argument);
+      const toolkit::ArgumentDescription* argument = nullptr;
+      for (const toolkit::ArgumentDescription& candidate : program.arguments) {
+        if (candidate.name == name) argument = &candidate;
+      }
+      same = count < read && argument && argument->kind == uses[count];
+      if (same) found[count++] = argument;
     }
-    if (found.size() != read.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < found.size() && same; ++i) {
-      same = found[i] && found[i]->kind == read[i]->use;
-    }
-    if (same) return found;
+    if (same && count == read) return found;
   }
-  return std::vector<const toolkit::ArgumentDescription*>(read.size(), nullptr);
+  return ArgumentsRead{};
 }
 
 // A length the program cuts to: one of a program that reports a depth to
@@ -450,8 +479,8 @@ std::optional<std::string> exact_millimetres(std::string_view inches) {
 
 MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit) {
   MetricFigure figure;
-  figure.unit = metric_unit_of(unit);
   const Conversion* conversion = conversion_of(unit);
+  figure.unit = conversion ? conversion->metric_unit : unit;
   const bool negative = !inch_digits.empty() && inch_digits.front() == '-';
   const auto value = read_plain_decimal(negative ? inch_digits.substr(1) : inch_digits);
   if (!conversion || !value) {
@@ -469,7 +498,15 @@ MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit) 
   }
   uint64_t digits = rounded_quotient(numerator, denominator);
   if (decimals < 0) digits *= power_of_ten(-decimals);
-  figure.text.assign(number_text({digits, std::max(decimals, 0)}, negative));
+  const Decimal metric{digits, std::max(decimals, 0)};
+  if (metric.decimals <= 20) {
+    char room[48];
+    char* const end = room + sizeof room;
+    const char* const start = put_number_text(metric, negative, end);
+    figure.text.assign({start, static_cast<std::size_t>(end - start)});
+  } else {
+    figure.text.assign(number_text(metric, negative));
+  }
   figure.shown = true;
   return figure;
 }
