@@ -573,7 +573,9 @@ void GcodeWriter::begin(RecordBuffer& out) {
 
 void GcodeWriter::job(RecordBuffer& out, const JobOutcome& outcome,
                       const std::vector<std::string_view>& words) {
-  std::string block;
+  // One block's room, kept from job to job.
+  std::string& block = block_;
+  block.clear();
   append_job_comment(block, words);
   std::string why;
   std::optional<BlockPlan> plan;
@@ -602,7 +604,8 @@ void GcodeWriter::job(RecordBuffer& out, const JobOutcome& outcome,
 
 void GcodeWriter::refusal(RecordBuffer& out, const std::vector<std::string_view>& words,
                           std::string_view why) {
-  std::string block;
+  std::string& block = block_;
+  block.clear();
   append_job_comment(block, words);
   append_no_motion(block, why);
   out += block;
