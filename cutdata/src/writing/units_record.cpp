@@ -47,7 +47,8 @@ std::string units_members(std::span<const toolkit::FigureDescription> figures) {
   return text;
 }
 
-const std::string& cached_units_members(std::span<const toolkit::FigureDescription> figures) {
+void append_units_members(RecordBuffer& out,
+                          std::span<const toolkit::FigureDescription> figures) {
   struct Made {
     const toolkit::FigureDescription* figures;
     std::string members;
@@ -60,12 +61,12 @@ const std::string& cached_units_members(std::span<const toolkit::FigureDescripti
     return all;
   }();
   for (const Made& entry : made) {
-    if (entry.figures == figures.data()) return entry.members;
+    if (entry.figures == figures.data()) {
+      out += entry.members;
+      return;
+    }
   }
-  // A refused line's speed and feed: rare enough to make each time.
-  thread_local std::string other;
-  other = units_members(figures);
-  return other;
+  out += units_members(figures);  // a refused line's speed and feed: rare
 }
 
 MetricFigure metric_of(const JobOutcome& outcome, std::size_t i) {
@@ -167,7 +168,7 @@ void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const Metr
       out += figure.text.view();
     }
   }
-  out += cached_units_members(described);
+  append_units_members(out, described);
 }
 
 void append_metric_csv_header(RecordBuffer& out) {
