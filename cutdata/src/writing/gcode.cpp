@@ -136,7 +136,7 @@ const FigureValue* figure(const JobOutcome& outcome, std::string_view name) {
 // Text inside a G-code comment: brackets for parentheses (a comment
 // cannot hold them), '?' for a byte a controller would not show, and short enough for a
 // controller's line.
-void append_comment_text(std::string& out, std::string_view text) {
+void append_comment_text(RecordBuffer& out, std::string_view text) {
   constexpr std::size_t longest = 160;
   const bool cut = text.size() > longest;
   if (cut) text = text.substr(0, longest);
@@ -160,13 +160,13 @@ std::string joined(const std::vector<std::string_view>& words) {
   return typed;
 }
 
-void append_job_comment(std::string& out, const std::vector<std::string_view>& words) {
+void append_job_comment(RecordBuffer& out, const std::vector<std::string_view>& words) {
   out += "(cutdata ";
   append_comment_text(out, joined(words));
   out += ")\n";
 }
 
-void append_no_motion(std::string& out, std::string_view why) {
+void append_no_motion(RecordBuffer& out, std::string_view why) {
   out += "(no motion: ";
   append_comment_text(out, why);
   out += ")\n\n";
@@ -177,7 +177,7 @@ std::string_view units_word(const GcodeOptions& options) {
 }
 
 // The line that names the unit of every number in the block.
-void append_units_comment(std::string& out, const GcodeOptions& options) {
+void append_units_comment(RecordBuffer& out, const GcodeOptions& options) {
   out += in_millimetres(options)
              ? "(in millimetres [G21]: Z and R in mm, F in mm per minute, S in rpm, P in seconds)\n"
              : "(in inches [G20]: Z and R in inches, F in inches per minute, S in rpm, P in "
@@ -269,7 +269,7 @@ std::optional<BlockPlan> plan_block(const JobOutcome& outcome, const GcodeOption
 }
 
 // The first comment: the figures, what limited them, what the cycle does.
-void append_figures_comment(std::string& out, const JobOutcome& outcome, const BlockPlan& plan,
+void append_figures_comment(RecordBuffer& out, const JobOutcome& outcome, const BlockPlan& plan,
                             const GcodeOptions& options) {
   const bool metric = in_millimetres(options);
   out += "(";
@@ -313,11 +313,11 @@ void append_figures_comment(std::string& out, const JobOutcome& outcome, const B
 }
 
 // The dwell after M3 for the spindle to reach its speed, when asked for.
-void append_spin_up(std::string& out, const GcodeOptions& options) {
+void append_spin_up(RecordBuffer& out, const GcodeOptions& options) {
   if (options.spin_up) out += "G4 P" + gcode_decimal(*options.spin_up) + '\n';
 }
 
-void append_linuxcnc_cycle(std::string& out, HoleCycle cycle, const std::string& depth,
+void append_linuxcnc_cycle(RecordBuffer& out, HoleCycle cycle, const std::string& depth,
                            const GcodeOptions& options) {
   // G98: back to the height the tool started from when that is above R.
   out += options.retract_to == RetractTo::start ? "G98 " : "G99 ";
@@ -346,7 +346,7 @@ void append_linuxcnc_cycle(std::string& out, HoleCycle cycle, const std::string&
 // M72 keeps the motion mode, which G80 cleared: it is read before and set
 // again, G0 or G1 (any other leaves G80, and a host line that needs it
 // stops with the interpreter's error).
-void append_linuxcnc_block(std::string& out, const JobOutcome& outcome, const BlockPlan& plan,
+void append_linuxcnc_block(RecordBuffer& out, const JobOutcome& outcome, const BlockPlan& plan,
                            const GcodeOptions& options) {
   const std::string_view ipm = figure(outcome, "ipm")->view();
   const std::string inch_feed = gcode_decimal(ipm);
@@ -386,7 +386,7 @@ void append_linuxcnc_block(std::string& out, const JobOutcome& outcome, const Bl
 // the host runs in, and ends by setting the host's modes again, which the
 // user states. It has no canned cycles: plain moves, from and back to the
 // clearance height (or the R plane with --retract-to r).
-void append_grbl_block(std::string& out, const JobOutcome& outcome, const BlockPlan& plan,
+void append_grbl_block(RecordBuffer& out, const JobOutcome& outcome, const BlockPlan& plan,
                        const GcodeOptions& options) {
   const std::string host = host_modes_line(options);
   const std::string clearance = length_text(options.clearance, options);
@@ -424,8 +424,8 @@ void append_grbl_block(std::string& out, const JobOutcome& outcome, const BlockP
   out += host_modes_end(options);
 }
 
-// A block is a few short lines: it is made as a string, then appended.
-void make_block(std::string& out, const JobOutcome& outcome, const BlockPlan& plan,
+// A block, ended by an empty line, written straight into the output.
+void make_block(RecordBuffer& out, const JobOutcome& outcome, const BlockPlan& plan,
                 const GcodeOptions& options) {
   append_figures_comment(out, outcome, plan, options);
   append_units_comment(out, options);
@@ -573,10 +573,6 @@ void GcodeWriter::begin(RecordBuffer& out) {
 
 void GcodeWriter::job(RecordBuffer& out, const JobOutcome& outcome,
                       const std::vector<std::string_view>& words) {
-  // One block's room, kept from job to job.
-  std::string& block = block_;
-  block.clear();
-  append_job_comment(block, words);
   std::string why;
   std::optional<BlockPlan> plan;
   if (const auto reason = no_motion_reason(outcome)) {
@@ -585,30 +581,27 @@ void GcodeWriter::job(RecordBuffer& out, const JobOutcome& outcome,
     plan = plan_block(outcome, options_, why);
   }
   if (!plan) {
-    append_no_motion(block, why);
-    out += block;
+    append_job_comment(out, words);
+    append_no_motion(out, why);
     return;
   }
   if (options_.program && moved_) {
     // The tool of the job before is in the spindle: stop for the next.
-    std::string change = "M5\nG0 Z" + length_text(options_.clearance, options_) +
-                         "\n(tool change: next ";
-    append_comment_text(change, joined(words));
-    change += ")\nM0\n";
-    block.insert(0, change);
+    out += "M5\nG0 Z";
+    out += length_text(options_.clearance, options_);
+    out += "\n(tool change: next ";
+    append_comment_text(out, joined(words));
+    out += ")\nM0\n";
   }
+  append_job_comment(out, words);
   moved_ = true;
-  make_block(block, outcome, *plan, options_);
-  out += block;
+  make_block(out, outcome, *plan, options_);
 }
 
 void GcodeWriter::refusal(RecordBuffer& out, const std::vector<std::string_view>& words,
                           std::string_view why) {
-  std::string& block = block_;
-  block.clear();
-  append_job_comment(block, words);
-  append_no_motion(block, why);
-  out += block;
+  append_job_comment(out, words);
+  append_no_motion(out, why);
 }
 
 void GcodeWriter::end(RecordBuffer& out) {

@@ -88,7 +88,6 @@ class GcodeWriter {
  private:
   const GcodeOptions& options_;
   bool moved_ = false;  // a block with motion written already
-  std::string block_;
 };
 
 }  // namespace cutdata
