@@ -1,5 +1,6 @@
 #include "writing/gcode.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -136,33 +137,51 @@ const FigureValue* figure(const JobOutcome& outcome, std::string_view name) {
 // Text inside a G-code comment: brackets for parentheses (a comment
 // cannot hold them), '?' for a byte a controller would not show, and short enough for a
 // controller's line.
-void append_comment_text(RecordBuffer& out, std::string_view text) {
-  constexpr std::size_t longest = 160;
-  const bool cut = text.size() > longest;
-  if (cut) text = text.substr(0, longest);
+constexpr std::size_t longest_comment = 160;
+
+char* put_comment_text(char* at, std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '(' || c == ')') {
-      out += c == '(' ? '[' : ']';
+      *at++ = c == '(' ? '[' : ']';
     } else {
-      out += byte >= 0x20 && byte < 0x7f ? c : '?';
+      *at++ = byte >= 0x20 && byte < 0x7f ? c : '?';
     }
   }
-  if (cut) out += "...";
+  return at;
 }
 
-std::string joined(const std::vector<std::string_view>& words) {
-  std::string typed;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) typed += ' ';
-    typed += words[i];
+void append_comment_text(RecordBuffer& out, std::string_view text) {
+  const bool cut = text.size() > longest_comment;
+  if (cut) text = text.substr(0, longest_comment);
+  char* at = put_comment_text(out.room(text.size() + 3), text);
+  if (cut) at = std::copy_n("...", 3, at);
+  out.commit(at);
+}
+
+// The words joined by blanks as comment text, as append_comment_text of
+// them joined would write it, without joining them first.
+void append_comment_words(RecordBuffer& out, const std::vector<std::string_view>& words) {
+  std::size_t left = longest_comment;
+  std::size_t total = 0;
+  for (const std::string_view word : words) total += word.size() + 1;
+  char* at = out.room(std::min(total, longest_comment) + 3);
+  for (std::size_t i = 0; i < words.size() && left > 0; ++i) {
+    if (i > 0) {
+      *at++ = ' ';
+      --left;
+    }
+    const std::string_view word = words[i].substr(0, left);
+    at = put_comment_text(at, word);
+    left -= word.size();
   }
-  return typed;
+  if (total - (total > 0 ? 1 : 0) > longest_comment) at = std::copy_n("...", 3, at);
+  out.commit(at);
 }
 
 void append_job_comment(RecordBuffer& out, const std::vector<std::string_view>& words) {
   out += "(cutdata ";
-  append_comment_text(out, joined(words));
+  append_comment_words(out, words);
   out += ")\n";
 }
 
@@ -590,7 +609,7 @@ void GcodeWriter::job(RecordBuffer& out, const JobOutcome& outcome,
     out += "M5\nG0 Z";
     out += length_text(options_.clearance, options_);
     out += "\n(tool change: next ";
-    append_comment_text(out, joined(words));
+    append_comment_words(out, words);
     out += ")\nM0\n";
   }
   append_job_comment(out, words);
