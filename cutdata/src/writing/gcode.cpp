@@ -129,8 +129,8 @@ std::string figure_text(std::string_view digits, std::string_view unit, const Gc
   return gcode_decimal(metric_figure(digits, unit).text.view());
 }
 
-const FigureValue* figure(const JobOutcome& outcome, std::string_view name) {
-  const std::size_t at = described_figure(*outcome.program, name);
+const FigureValue* figure(const JobOutcome& outcome, FigureMeaning meaning) {
+  const std::size_t at = meaning_figure(*outcome.program, meaning);
   return at < outcome.program->figures.size() ? &outcome.figures[at] : nullptr;
 }
 
@@ -236,8 +236,8 @@ std::optional<std::string> no_motion_reason(const JobOutcome& outcome) {
     if (why.empty()) why = "the record is not usable";
     return why;
   }
-  const FigureValue* rpm = figure(outcome, "rpm");
-  const FigureValue* ipm = figure(outcome, "ipm");
+  const FigureValue* rpm = figure(outcome, FigureMeaning::spindle_speed);
+  const FigureValue* ipm = figure(outcome, FigureMeaning::table_feed);
   if (!rpm || !ipm || !rpm->shown || !ipm->shown) {
     return std::string("the report shows no spindle speed or feed");
   }
@@ -292,7 +292,7 @@ void append_figures_comment(RecordBuffer& out, const JobOutcome& outcome, const 
                             const GcodeOptions& options) {
   const bool metric = in_millimetres(options);
   out += "(";
-  out += figure(outcome, "rpm")->view();
+  out += figure(outcome, FigureMeaning::spindle_speed)->view();
   out += " rpm";
   const MachineOutcome& machine = outcome.machine;
   if (machine.in_force) {
@@ -310,7 +310,7 @@ void append_figures_comment(RecordBuffer& out, const JobOutcome& outcome, const 
     out += outcome.max_rpm_text;
   }
   out += ", ";
-  const std::string_view ipm = figure(outcome, "ipm")->view();
+  const std::string_view ipm = figure(outcome, FigureMeaning::table_feed)->view();
   out += metric ? std::string(metric_figure(ipm, "ipm").text.view()) : std::string(ipm);
   out += metric ? " mm/min" : " ipm";
   if (machine.in_force && machine.feed_held) out += ", held to the machine's feed limit";
@@ -333,7 +333,7 @@ void append_figures_comment(RecordBuffer& out, const JobOutcome& outcome, const 
 
 // The dwell after M3 for the spindle to reach its speed, when asked for.
 void append_spin_up(RecordBuffer& out, const GcodeOptions& options) {
-  if (options.spin_up) out += "G4 P" + gcode_decimal(*options.spin_up) + '\n';
+  out += options.written.spin_up;
 }
 
 void append_linuxcnc_cycle(RecordBuffer& out, HoleCycle cycle, const std::string& depth,
@@ -348,10 +348,10 @@ void append_linuxcnc_cycle(RecordBuffer& out, HoleCycle cycle, const std::string
   out += " Z-";
   out += depth;
   out += " R";
-  out += length_text(options.retract, options);
+  out += options.written.retract;
   if (cycle == HoleCycle::dwell) {
     out += " P";
-    out += gcode_decimal(options.dwell);
+    out += options.written.dwell;
   }
   out += "\nG80\n";
 }
@@ -367,10 +367,10 @@ void append_linuxcnc_cycle(RecordBuffer& out, HoleCycle cycle, const std::string
 // stops with the interpreter's error).
 void append_linuxcnc_block(RecordBuffer& out, const JobOutcome& outcome, const BlockPlan& plan,
                            const GcodeOptions& options) {
-  const std::string_view ipm = figure(outcome, "ipm")->view();
+  const std::string_view ipm = figure(outcome, FigureMeaning::table_feed)->view();
   const std::string inch_feed = gcode_decimal(ipm);
   const std::string metric_feed = gcode_decimal(metric_figure(ipm, "ipm").text.view());
-  const std::string speed = gcode_decimal(figure(outcome, "rpm")->view());
+  const std::string speed = gcode_decimal(figure(outcome, FigureMeaning::spindle_speed)->view());
   out += "(after the hole the host's own modes come back [M70, M72])\n(left set on purpose: S";
   out += speed;
   out += " M3, and F";
@@ -408,10 +408,10 @@ void append_linuxcnc_block(RecordBuffer& out, const JobOutcome& outcome, const B
 void append_grbl_block(RecordBuffer& out, const JobOutcome& outcome, const BlockPlan& plan,
                        const GcodeOptions& options) {
   const std::string host = host_modes_line(options);
-  const std::string clearance = length_text(options.clearance, options);
-  const std::string r = length_text(options.retract, options);
-  const std::string speed = gcode_decimal(figure(outcome, "rpm")->view());
-  const std::string feed = figure_text(figure(outcome, "ipm")->view(), "ipm", options);
+  const std::string& clearance = options.written.clearance;
+  const std::string& r = options.written.retract;
+  const std::string speed = gcode_decimal(figure(outcome, FigureMeaning::spindle_speed)->view());
+  const std::string feed = figure_text(figure(outcome, FigureMeaning::table_feed)->view(), "ipm", options);
   if (plan.cycle) {
     out += options.retract_to == RetractTo::start ? "(from and back to Z" : "(from Z";
     out += clearance;
@@ -436,7 +436,11 @@ void append_grbl_block(RecordBuffer& out, const JobOutcome& outcome, const Block
   if (plan.cycle) {
     const HoleCycle cycle = *plan.cycle;
     out += "G0 Z" + clearance + "\nG0 Z" + r + "\nG1 Z-" + plan.depth + '\n';
-    if (cycle == HoleCycle::dwell) out += "G4 P" + gcode_decimal(options.dwell) + '\n';
+    if (cycle == HoleCycle::dwell) {
+      out += "G4 P";
+      out += options.written.dwell;
+      out += '\n';
+    }
     out += (cycle == HoleCycle::feed_out ? "G1 Z" : "G0 Z") + r + '\n';
     if (options.retract_to == RetractTo::start) out += "G0 Z" + clearance + '\n';
   }
@@ -570,6 +574,11 @@ std::optional<std::string> settle_gcode_options(GcodeOptions& options, Units job
     return "--clearance " + options.clearance.typed + " must be above the R plane, --retract " +
            options.retract.typed;
   }
+  // As every block writes them, once for the run.
+  options.written.retract = length_text(options.retract, options);
+  options.written.clearance = length_text(options.clearance, options);
+  options.written.dwell = gcode_decimal(options.dwell);
+  if (options.spin_up) options.written.spin_up = "G4 P" + gcode_decimal(*options.spin_up) + '\n';
   return std::nullopt;
 }
 
@@ -579,13 +588,13 @@ void GcodeWriter::begin(RecordBuffer& out) {
   start += options_.dialect == Dialect::linuxcnc ? "LinuxCNC" : "grbl";
   start += in_millimetres(options_) ? ", in millimetres" : ", in inches";
   start += ": Z0 is the top of the work, each hole at the tool's X/Y, Z";
-  start += length_text(options_.clearance, options_);
+  start += options_.written.clearance;
   start += " the clearance height)\n";
   start += "G17 ";
   start += units_word(options_);
   // (grbl has no cycles for G80 to cancel.)
   start += options_.dialect == Dialect::linuxcnc ? " G40 G80 G90 G94\nG0 Z" : " G40 G90 G94\nG0 Z";
-  start += length_text(options_.clearance, options_);
+  start += options_.written.clearance;
   start += "\n\n";
   out += start;
 }
@@ -607,7 +616,7 @@ void GcodeWriter::job(RecordBuffer& out, const JobOutcome& outcome,
   if (options_.program && moved_) {
     // The tool of the job before is in the spindle: stop for the next.
     out += "M5\nG0 Z";
-    out += length_text(options_.clearance, options_);
+    out += options_.written.clearance;
     out += "\n(tool change: next ";
     append_comment_words(out, words);
     out += ")\nM0\n";
@@ -625,7 +634,7 @@ void GcodeWriter::refusal(RecordBuffer& out, const std::vector<std::string_view>
 
 void GcodeWriter::end(RecordBuffer& out) {
   if (!options_.program) return;
-  out += "M5\nG0 Z" + length_text(options_.clearance, options_) + "\nM2\n";
+  out += "M5\nG0 Z" + options_.written.clearance + "\nM2\n";
 }
 
 }  // namespace cutdata

@@ -56,6 +56,12 @@ struct GcodeOptions {
   bool host_given = false;
   RetractTo retract_to = RetractTo::start;
   bool program = false;  // a whole program, not blocks to paste
+  // The lengths and times as the blocks write them, in the program's
+  // units (set by settle_gcode_options).
+  struct Written {
+    std::string retract, clearance, dwell;
+    std::string spin_up;  // the G4 line after M3, or empty
+  } written;
 };
 
 // Sets the G-code option (scope gcode, or --depth) from `value`; the
