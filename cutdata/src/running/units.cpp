@@ -248,31 +248,22 @@ std::string tolerance_text(std::string_view unit, Tolerance tolerance) {
 
 // Which argument each word the job read is: the first of the program's
 // forms whose arguments are of the kinds read, in the order read. nullptr
-// entries when no form matches. (Walked in place, job after job: no list
-// is made of a form.)
+// entries when no form matches.
 using ArgumentsRead = std::array<const toolkit::ArgumentDescription*, toolkit::WordReadings::capacity>;
-ArgumentsRead arguments_read(const toolkit::ProgramDescription& program,
-                             const toolkit::WordReadings& readings) {
+ArgumentsRead arguments_read(
+    const std::vector<std::vector<const toolkit::ArgumentDescription*>>& forms,
+    const toolkit::WordReadings& readings) {
   std::array<toolkit::WordUse, toolkit::WordReadings::capacity> uses{};
   std::size_t read = 0;
   for (const toolkit::WordReading& reading : readings) uses[read++] = reading.use;
   ArgumentsRead found{};
-  for (std::string_view form : program.forms) {
-    std::size_t count = 0;
+  for (const auto& form : forms) {
+    if (form.size() != read) continue;
     bool same = true;
-    while (!form.empty() && same) {
-      const std::size_t end = std::min(form.find(' '), form.size());
-      const std::string_view name = form.substr(0, end);
-      form.remove_prefix(std::min(end + 1, form.size()));
-      if (name.empty()) continue;
-      const toolkit::ArgumentDescription* argument = nullptr;
-      for (const toolkit::ArgumentDescription& candidate : program.arguments) {
-        if (candidate.name == name) argument = &candidate;
-      }
-      same = count < read && argument && argument->kind == uses[count];
-      if (same) found[count++] = argument;
-    }
-    if (same && count == read) return found;
+    for (std::size_t i = 0; i < read && same; ++i) same = form[i] && form[i]->kind == uses[i];
+    if (!same) continue;
+    std::copy(form.begin(), form.end(), found.begin());
+    return found;
   }
   return ArgumentsRead{};
 }
@@ -331,13 +322,33 @@ const std::vector<std::string_view>& MetricJob::with_inch_keywords(
   return keyed_words_;
 }
 
+const std::vector<std::vector<const toolkit::ArgumentDescription*>>& MetricJob::forms_of(
+    const toolkit::ProgramDescription& program) {
+  if (forms_program_ == &program) return forms_;
+  forms_.clear();
+  for (std::string_view form : program.forms) {
+    std::vector<const toolkit::ArgumentDescription*>& found = forms_.emplace_back();
+    while (!form.empty()) {
+      const std::size_t end = std::min(form.find(' '), form.size());
+      const std::string_view name = form.substr(0, end);
+      form.remove_prefix(std::min(end + 1, form.size()));
+      if (name.empty()) continue;
+      const auto argument = std::find_if(program.arguments.begin(), program.arguments.end(),
+                                         [&](const auto& a) { return a.name == name; });
+      found.push_back(argument == program.arguments.end() ? nullptr : &*argument);
+    }
+  }
+  forms_program_ = &program;
+  return forms_;
+}
+
 bool MetricJob::convert(const toolkit::ProgramDescription& program,
                         const toolkit::WordReadings& readings,
                         const std::vector<std::string_view>& words) {
   program_words_ = words;
   typed_.clear();
   refusal_.clear();
-  const auto arguments = arguments_read(program, readings);
+  const auto arguments = arguments_read(forms_of(program), readings);
   std::size_t i = 0;
   for (const toolkit::WordReading& reading : readings) {
     const toolkit::ArgumentDescription* argument = arguments[i++];

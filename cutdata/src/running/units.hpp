@@ -87,6 +87,13 @@ class MetricJob {
   const TypedMetric* first_misfit() const;
 
  private:
+  // The program's command lines as its arguments, in order: made once for
+  // the program the last job ran (a batch runs one program line after line).
+  const std::vector<std::vector<const toolkit::ArgumentDescription*>>& forms_of(
+      const toolkit::ProgramDescription& program);
+
+  const toolkit::ProgramDescription* forms_program_ = nullptr;
+  std::vector<std::vector<const toolkit::ArgumentDescription*>> forms_;
   std::vector<std::string_view> program_words_;
   std::vector<std::string_view> keyed_words_;
   std::vector<int> metric_keyword_at_;  // where a metric keyword was typed
