@@ -27,10 +27,33 @@
 
 namespace cutdata {
 
-// The fields of a profile, in the order they are documented.
-inline constexpr std::array<std::string_view, 8> profile_fields{
-    "name",           "max_rpm", "min_rpm", "speeds", "max_feed_ipm", "max_feed_mm_per_min",
-    "closing_notice", "units"};
+// What a profile field holds.
+enum class ProfileFieldKind {
+  text,   // a JSON string (the name, the notice)
+  speed,  // a number of rpm
+  speeds, // an array of numbers of rpm, slowest first
+  feed,   // a number: a feed limit
+  units,  // "in" or "mm"
+};
+
+// The fields of a profile, in the order they are documented: each with
+// what it holds and, for one a profile must give, why (the refusal's text).
+// The reader has a reader for each, in this order, or does not build.
+struct ProfileField {
+  std::string_view name;
+  ProfileFieldKind kind;
+  std::string_view needed_for;  // empty: it may be left out
+};
+inline constexpr std::array<ProfileField, 8> profile_fields{{
+    {"name", ProfileFieldKind::text, "a profile names its machine"},
+    {"max_rpm", ProfileFieldKind::speed, "the spindle's fastest speed"},
+    {"min_rpm", ProfileFieldKind::speed, ""},
+    {"speeds", ProfileFieldKind::speeds, ""},
+    {"max_feed_ipm", ProfileFieldKind::feed, ""},
+    {"max_feed_mm_per_min", ProfileFieldKind::feed, ""},
+    {"closing_notice", ProfileFieldKind::text, ""},
+    {"units", ProfileFieldKind::units, ""},
+}};
 
 // The largest profile file read: far more than seven speeds and a notice.
 inline constexpr std::size_t longest_profile = 16 * 1024;

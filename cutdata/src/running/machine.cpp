@@ -1,20 +1,55 @@
 #include "running/machine.hpp"
 
 namespace cutdata {
+namespace {
+
+std::string_view profile_field_kind_name(ProfileFieldKind kind) {
+  switch (kind) {
+    case ProfileFieldKind::text: return "text";
+    case ProfileFieldKind::speed: return "speed";
+    case ProfileFieldKind::speeds: return "speeds";
+    case ProfileFieldKind::feed: return "feed";
+    case ProfileFieldKind::units: return "units";
+  }
+  return "text";
+}
+
+}  // namespace
 
 std::string describe_machine_json() {
   std::string out =
       "\"machine\":{\"option\":\"--machine\",\"environment\":\"CUTDATA_MACHINE\","
       "\"operator_option\":\"--rpm\",\n\"fields\":[";
   bool first = true;
-  for (std::string_view field : profile_fields) {
+  for (const ProfileField& field : profile_fields) {
     if (!first) out += ',';
     first = false;
     out += '"';
-    out += field;
+    out += field.name;
     out += '"';
   }
-  out += "],\n\"limits\":[";
+  out += "],\"required\":[";
+  first = true;
+  for (const ProfileField& field : profile_fields) {
+    if (field.needed_for.empty()) continue;
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += field.name;
+    out += '"';
+  }
+  out += "],\"field_kinds\":{";
+  first = true;
+  for (const ProfileField& field : profile_fields) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += field.name;
+    out += "\":\"";
+    out += profile_field_kind_name(field.kind);
+    out += '"';
+  }
+  out += "},\n\"limits\":[";
   first = true;
   for (const LimitDescription& limit : limit_descriptions) {
     if (!first) out += ',';

@@ -9,13 +9,11 @@
 namespace cutdata {
 namespace {
 
-constexpr auto& field_names = profile_fields;
-
 std::string known_fields() {
   std::string names;
-  for (std::string_view name : field_names) {
+  for (const ProfileField& field : profile_fields) {
     if (!names.empty()) names += ", ";
-    names += name;
+    names += field.name;
   }
   return names;
 }
@@ -105,7 +103,7 @@ class ProfileReader {
 
   bool read_field(const std::string& field) {
     bool known = false;
-    for (std::string_view name : field_names) known = known || name == field;
+    for (const ProfileField& named : profile_fields) known = known || named.name == field;
     if (!known) {
       return refuse(field, "not a field of a machine profile (they are " + known_fields() + ")");
     }
@@ -182,7 +180,7 @@ class ProfileReader {
  public:
   static constexpr bool every_field_read() {
     for (std::size_t i = 0; i < profile_fields.size(); ++i) {
-      if (readers[i].name != profile_fields[i] || readers[i].read == nullptr) return false;
+      if (readers[i].name != profile_fields[i].name || readers[i].read == nullptr) return false;
     }
     return true;
   }
@@ -308,8 +306,11 @@ class ProfileReader {
       }
       return false;
     };
-    if (!given("name")) return refuse("name", "missing: a profile names its machine");
-    if (!given("max_rpm")) return refuse("max_rpm", "missing: the spindle's fastest speed");
+    for (const ProfileField& field : profile_fields) {
+      if (!field.needed_for.empty() && !given(field.name)) {
+        return refuse(std::string(field.name), "missing: " + std::string(field.needed_for));
+      }
+    }
     if (profile_.millimetres && given("max_feed_ipm")) {
       return refuse("max_feed_ipm", "a profile in mm gives its feed limit as max_feed_mm_per_min");
     }
