@@ -14,11 +14,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "golden_cases.hpp"
 #include "screen.hpp"
 
 extern char** environ;
@@ -76,103 +78,49 @@ Outcome run_program(const std::string& program, std::vector<std::string> argumen
   return outcome;
 }
 
+// One typical run of each program, and runs that write no report, each
+// held to its golden case (tests/golden/), which update_golden keeps.
 struct EndToEndCase {
   const char* program;
   std::vector<std::string> arguments;
-  const char* screen;
-  int status;
 };
 
-// One typical run of each program, and one that writes no report.
 const EndToEndCase cases[] = {
-    {"hudmel", {".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"}, R"(
-
- Assumed command is:
- HUDMEL   .500(DIA)  4FL  100.00SFM, and .0020IPT.
-
- RPM=  763.942   IPM=  6.11
-
-  Verify data before machining.
-)", 0},
-    {"talven", {"AL", ".5", "2FL", "HSS"}, R"(
-
- Diameter argument   .500(DIA) is used.
- Assumed command is:
- TALVEN AL   .500(DIA)  2FL HSS
- Parameters are:  350.00SFM, and .0019IPT.
- rpm= 2673.797   ipm=  3.33
-
-  Verify data before machining.
-)", 0},
-    {"pimsot", {"FE", ".125"}, R"(
-
- Diameter argument   .125(DIA) is used.
- Assumed command is:
- PIMSOT FE   .125(DIA) 
- Parameters are:   90.00SFM, and .0021IPR.
-
- rpm= 1375.096   ipm=  2.95   Use a #3 size center drill; DEPTH= .152
-
-  Verify data before machining.
-)", 0},
-    {"vorax", {".5", "90", ".03"}, R"(
-
- Input Command Parameters are:
-
- VORAX AL .500(DIA)  90.0(ANG) .030(TIP RAD)
- Calculation assumes  250.00SFM, and .0070IPR.
-
- rpm= 1909.85   ipm= 13.37
- Use feed depth of:  .238 inches
-
-  Verify data before machining.
-)", 0},
-    {"ream", {"FE", ".5", "COB"}, R"(
-
- Assumed command is:
-
- REAM FE  .500(DIA) COB 
- Calculation assumes   60.00SFM, and .0060IPR.
-
- rpm=  458.37   ipm=  2.75
-
-  Verify data before machining.
-)", 0},
-    {"hudmel", {".5", "DIA"}, R"(
-
-  INSUFFICIENT NUMBER OF ARGUMENTS GIVEN
-
-  Correct format is - 
-
-  HUDMEL n DIA n TEETH n SFM n IPT
-
-  Case (upper/lower) is not significant.
-  Couplet order is not significant.
-  The modifier for DIA is optional if it is the first argument.
-  Valid synonyms: DIA      TEETH      SFM    IPT
-                   D       FLUTES     FPM       
-                   DI       INS        S        
-                  DIAM      TH         SF       
-                            T         FEET      
-                            FL         FT       
-)", 2},
-    {"ream", {"FE", ".5", "COB", "1"}, R"(
-ERROR - Too many command line arguments.
-)", 2},
-    {"pimsot", {".01"}, nullptr, 1},
-    {"vorax", {"XX", ".5"}, nullptr, 1},
-    {"talven", {}, nullptr, 2},
+    {"hudmel", {".5", "DIA", "4", "TEETH", "100", "SFM", ".002", "IPT"}},
+    {"talven", {"AL", ".5", "2FL", "HSS"}},
+    {"pimsot", {"FE", ".125"}},
+    {"vorax", {".5", "90", ".03"}},
+    {"ream", {"FE", ".5", "COB"}},
+    {"hudmel", {".5", "DIA"}},
+    {"ream", {"FE", ".5", "COB", "1"}},
+    {"pimsot", {".01"}},
+    {"vorax", {"XX", ".5"}},
+    {"talven", {}},
 };
+
+// The golden case of these words, from the program's golden file.
+std::optional<golden::GoldenCase> golden_case_of(const std::string& program,
+                                                 const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  for (const golden::GoldenCase& c :
+       golden::read_golden_file(std::string(GOLDEN_DIR) + "/" + program + ".txt")) {
+    if (c.words == words) return c;
+  }
+  return std::nullopt;
+}
 
 TEST(EndToEnd, ProgramsWriteTheirBytesAndStatus) {
   for (const auto& c : cases) {
+    const auto expected = golden_case_of(c.program, c.arguments);
+    ASSERT_TRUE(expected) << c.program << ": add this run to tests/golden/" << c.program << ".txt";
+    if (!golden::runs_with_ceiling(*expected, toolkit::spindle_speed_limit)) continue;
     const auto outcome = run_program(c.program, c.arguments);
-    if (c.screen) {
-      EXPECT_EQ(outcome.out, testing_support::screen(c.screen)) << c.program;
-    }
+    EXPECT_EQ(outcome.out, golden::expected_report(*expected, toolkit::closing_notice_text))
+        << expected->where;
     EXPECT_FALSE(outcome.out.empty()) << c.program;
     EXPECT_EQ(outcome.err, "") << c.program;
-    EXPECT_EQ(outcome.status, c.status) << c.program;
+    EXPECT_EQ(outcome.status, expected->status) << expected->where;
   }
 }
 
