@@ -661,7 +661,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     if (option->value == OptionValue::none && value) {
       return usage_error(io, std::string(word) + " takes no value");
     }
-    const std::string needs = std::string(option->name) + " needs " + expanded(option_needs(*option));
+    // (Made only for the message: every run parses its options.)
+    const auto needs = [option] {
+      return std::string(option->name) + " needs " + expanded(option_needs(*option));
+    };
     switch (option->id) {
       case OptionId::help: return write_help(io) ? 0 : output_failed;
       case OptionId::version: return write_version(io) ? 0 : output_failed;
@@ -669,7 +672,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
       case OptionId::strict: options.strict = true; break;
       case OptionId::format: {
         const auto format = take_value();
-        if (!format) return usage_error(io, needs);
+        if (!format) return usage_error(io, needs());
         const FormatDescription* found = find_format(*format);
         if (!found) {
           return usage_error(io, "--format takes " + option_needs(*option) + ", not '" +
@@ -680,23 +683,23 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
       }
       case OptionId::max_rpm:
         options.max_rpm = take_value();
-        if (!options.max_rpm) return usage_error(io, needs);
+        if (!options.max_rpm) return usage_error(io, needs());
         break;
       case OptionId::units:
         options.units_given = take_value();
-        if (!options.units_given) return usage_error(io, needs);
+        if (!options.units_given) return usage_error(io, needs());
         break;
       case OptionId::machine:
         options.machine = take_value();
-        if (!options.machine) return usage_error(io, needs);
+        if (!options.machine) return usage_error(io, needs());
         break;
       case OptionId::rpm:
         options.rpm = take_value();
-        if (!options.rpm) return usage_error(io, needs);
+        if (!options.rpm) return usage_error(io, needs());
         break;
       case OptionId::batch:
         options.batch = take_value();
-        if (!options.batch) return usage_error(io, needs);
+        if (!options.batch) return usage_error(io, needs());
         break;
       case OptionId::dialect:
       case OptionId::depth:
