@@ -1,6 +1,7 @@
 #include "json_to_python.hpp"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -140,6 +141,65 @@ class Reader {
   }
 
   // A string, as str; or as bytes, each character one byte.
+  // The string from at_ (past its opening quote) when it is ASCII whose
+  // escapes all stand for characters below 256, at_ then past its closing
+  // quote; nullopt, at_ as it was, for any other.
+  std::optional<py::object> latin1_text(bool as_bytes) {
+    std::string bytes;
+    std::size_t scan = at_;
+    for (;;) {
+      const std::size_t run = scan;
+      while (scan < json_.size()) {
+        const auto c = static_cast<unsigned char>(json_[scan]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++scan;
+      }
+      bytes.append(json_.data() + run, scan - run);
+      if (scan + 1 >= json_.size()) return std::nullopt;
+      if (json_[scan] == '"') break;
+      if (json_[scan] != '\\') return std::nullopt;  // a control byte or past ASCII
+      const char escape = json_[scan + 1];
+      scan += 2;
+      switch (escape) {
+        case '"': bytes += '"'; break;
+        case '\\': bytes += '\\'; break;
+        case '/': bytes += '/'; break;
+        case 'b': bytes += '\b'; break;
+        case 'f': bytes += '\f'; break;
+        case 'n': bytes += '\n'; break;
+        case 'r': bytes += '\r'; break;
+        case 't': bytes += '\t'; break;
+        case 'u': {
+          if (scan + 4 > json_.size() || json_.compare(scan, 2, "00") != 0) return std::nullopt;
+          unsigned code = 0;
+          for (std::size_t i = scan + 2; i < scan + 4; ++i) {
+            const char c = json_[i];
+            code <<= 4;
+            if (c >= '0' && c <= '9') {
+              code |= static_cast<unsigned>(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+              code |= static_cast<unsigned>(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+              code |= static_cast<unsigned>(c - 'A' + 10);
+            } else {
+              return std::nullopt;
+            }
+          }
+          bytes += static_cast<char>(code);
+          scan += 4;
+          break;
+        }
+        default: return std::nullopt;
+      }
+    }
+    at_ = scan + 1;
+    const auto length = static_cast<Py_ssize_t>(bytes.size());
+    PyObject* made = as_bytes ? PyBytes_FromStringAndSize(bytes.data(), length)
+                              : PyUnicode_DecodeLatin1(bytes.data(), length, "strict");
+    if (!made) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(made);
+  }
+
   py::object text(bool as_bytes) {
     ++at_;
     // Most strings are printable ASCII without an escape: as they are.
@@ -158,6 +218,9 @@ class Reader {
       if (!made) throw py::error_already_set();
       return py::reinterpret_steal<py::object>(made);
     }
+    // Next most: ASCII with escapes of characters below 256 (a report's
+    // \r\n, a word's \u00XX), gathered a run at a time as Latin-1.
+    if (std::optional<py::object> made = latin1_text(as_bytes)) return *made;
     std::u32string characters;
     bool ascii = true;
     for (;;) {
