@@ -1,5 +1,7 @@
 #include "reading/option_table.hpp"
 
+#include <vector>
+
 namespace cutdata {
 namespace {
 
@@ -45,14 +47,12 @@ const OptionDescription* find_option(std::string_view name) {
 }
 
 std::string choice_list(const OptionDescription& option) {
+  std::vector<std::string_view> words;
+  for_each_choice(option, [&](std::string_view word) { words.push_back(word); });
   std::string text;
-  std::string_view rest = option.choices;
-  while (!rest.empty()) {
-    const std::size_t blank = rest.find(' ');
-    const std::string_view word = rest.substr(0, blank);
-    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-    if (!text.empty()) text += rest.empty() ? " or " : ", ";
-    text += word;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+    text += words[i];
   }
   return text;
 }

@@ -209,6 +209,17 @@ inline constexpr std::array<OptionDescription, 20> option_table{{
 // The option of this name (without "=value"), or nullptr. "-h" is --help.
 const OptionDescription* find_option(std::string_view name);
 
+// Each word of a choice, in order.
+template <class Visit>
+constexpr void for_each_choice(const OptionDescription& option, Visit visit) {
+  std::string_view rest = option.choices;
+  while (!rest.empty()) {
+    const std::size_t blank = rest.find(' ');
+    visit(rest.substr(0, blank));
+    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+  }
+}
+
 // A choice's words as the usage errors name them: "in or mm".
 std::string choice_list(const OptionDescription& option);
 

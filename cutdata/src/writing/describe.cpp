@@ -257,13 +257,12 @@ void append_option(std::string& out, const OptionDescription& option) {
   out += ',';
   append_key(out, "choices");
   out += '[';
-  std::string_view rest = option.choices;
-  for (bool first = true; !rest.empty(); first = false) {
-    const std::size_t blank = rest.find(' ');
+  bool first = true;
+  for_each_choice(option, [&](std::string_view word) {
     if (!first) out += ',';
-    append_json_string(out, rest.substr(0, blank));
-    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-  }
+    first = false;
+    append_json_string(out, word);
+  });
   out += "],";
   append_key(out, "scope");
   append_json_string(out, scope_name(option.scope));

@@ -1,6 +1,7 @@
 #include "writing/format_table.hpp"
 
 #include "reading/option_table.hpp"
+#include "toolkit/command_line.hpp"
 #include "writing/units_record.hpp"
 
 namespace cutdata {
@@ -9,8 +10,7 @@ namespace {
 bool same_in_any_case(std::string_view typed, std::string_view name) {
   if (typed.size() != name.size()) return false;
   for (std::size_t i = 0; i < typed.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(typed[i]) != lower(name[i])) return false;
+    if (toolkit::upper_case(typed[i]) != toolkit::upper_case(name[i])) return false;
   }
   return true;
 }
