@@ -2,7 +2,10 @@
 # Modes benchmark, run by hand (valgrind): what each way of getting the
 # figures costs against the plainest, a JSON batch in inches, on the same
 # jobs, in callgrind instructions a job (the difference of 2N and N jobs
-# over N, so that start-up does not count):
+# over N, so that start-up does not count), and in wall time a job (a
+# batch of [time-jobs] jobs; every round runs every batch once in a
+# shuffled order, bench/launcher.c; the ratio is the median over the
+# rounds of the mode's time over the plain batch's in the same round):
 #
 #   mm       the jobs typed in millimetres (--units mm), JSON
 #   gcode    a G-code block a job (--format gcode --depth)
@@ -10,13 +13,16 @@
 #
 # The jobs: hole jobs of talven, pimsot, vorax and ream at diameters that
 # millimetres give exactly (1/4 to 1 in: 6.35 to 25.4 mm), in every work
-# material. The status is 1 when a ratio is above its target.
+# material. The status is 1 when a ratio is above its target: in
+# instructions for every mode, and in time too for millimetres.
 #
-#   bench/modes.sh [build-dir] [jobs]
+#   bench/modes.sh [build-dir] [jobs] [time-jobs] [rounds]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build-bench}
 count=${2:-2000}
+time_count=${3:-50000}
+rounds=${4:-21}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -30,52 +36,86 @@ if [ ! -x "$build/bin/cutdata" ]; then
 fi
 cmake --build "$build" -j8 --target cutdata >/dev/null
 cutdata=$build/bin/cutdata
+cc -O2 -o "$work/launcher" "$here/launcher.c"
 
-# Each job in inches and the same job in millimetres, line for line.
-awk -v n="$((2 * count))" -v inches="$work/in" -v metric="$work/mm" 'BEGIN {
-  split("AL FE NI CU TI", material, " ")
-  split(".25 .5 .75 1", diameter, " ")
-  split("6.35 12.7 19.05 25.4", millimetres, " ")
-  split("talven pimsot vorax ream", program, " ")
-  for (i = 0; i < n; ++i) {
-    p = program[i % 4 + 1]; m = material[int(i / 4) % 5 + 1]; d = int(i / 20) % 4 + 1
-    print p, m, diameter[d] > inches
-    print p, m, millimetres[d] > metric
-  }
-}'
-head -n "$count" "$work/in" > "$work/in-half"
-head -n "$count" "$work/mm" > "$work/mm-half"
+# jobs N NAME: N jobs in inches in NAME-in, the same jobs in millimetres,
+# line for line, in NAME-mm.
+jobs() {
+  awk -v n="$1" -v inches="$work/$2-in" -v metric="$work/$2-mm" 'BEGIN {
+    split("AL FE NI CU TI", material, " ")
+    split(".25 .5 .75 1", diameter, " ")
+    split("6.35 12.7 19.05 25.4", millimetres, " ")
+    split("talven pimsot vorax ream", program, " ")
+    for (i = 0; i < n; ++i) {
+      p = program[i % 4 + 1]; m = material[int(i / 4) % 5 + 1]; d = int(i / 20) % 4 + 1
+      print p, m, diameter[d] > inches
+      print p, m, millimetres[d] > metric
+    }
+  }'
+}
+jobs "$count" half
+jobs "$((2 * count))" whole
+jobs "$time_count" timed
+
+press=$here/../cutdata/machines/drill-press.json
+router=$here/../cutdata/machines/router.json
+modes=(  # name, jobs, options: the plain batch first
+  "json, inches|in|--format json"
+  "json, mm|mm|--format json --units mm"
+  "gcode, --depth .5|in|--format gcode --depth .5"
+  "json, drill press|in|--format json --machine $press"
+  "json, router|in|--format json --machine $router"
+)
 
 per_job() {  # per_job JOBS ARGUMENT...: instructions a job, from N and 2N jobs
   local jobs=$1
   shift
   local counts=()
-  for file in "$work/$jobs-half" "$work/$jobs"; do
+  for file in "$work/half-$jobs" "$work/whole-$jobs"; do
     counts+=("$({ valgrind --tool=callgrind --callgrind-out-file=/dev/null "$cutdata" "$@" \
       --batch "$file" 2>&1 >/dev/null || true; } | awk '/Collected/ {print $4}')")
   done
   echo $(((counts[1] - counts[0]) / count))
 }
 
-json=$(per_job in --format json)
-mm=$(per_job mm --format json --units mm)
-gcode=$(per_job in --format gcode --depth .5)
-press=$(per_job in --format json --machine "$here/../cutdata/machines/drill-press.json")
-router=$(per_job in --format json --machine "$here/../cutdata/machines/router.json")
+# One interleaved run: each mode paired with the plain batch.
+pairs=()
+instructions=()
+for mode in "${modes[@]}"; do
+  IFS='|' read -r _ jobs options <<<"$mode"
+  read -ra options <<<"$options"
+  instructions+=("$(per_job "$jobs" "${options[@]}")")
+  [ ${#pairs[@]} -eq 0 ] || pairs+=(--)
+  pairs+=("$cutdata" "${options[@]}" --batch "$work/timed-$jobs" --
+    "$cutdata" --format json --batch "$work/timed-in")
+done
+mapfile -t timings < <("$work/launcher" "$rounds" "${pairs[@]}")
 
-awk -v json="$json" -v mm="$mm" -v gcode="$gcode" -v press="$press" -v router="$router" \
-    -v max_mm="$max_mm" -v max_gcode="$max_gcode" -v max_machine="$max_machine" 'BEGIN {
-  missed = 0
-  printf "mode                     instr/job   ratio   target\n"
-  printf "json, inches             %9d       -        -\n", json
-  row("json, mm", mm, max_mm)
-  row("gcode, --depth .5", gcode, max_gcode)
-  row("json, drill press", press, max_machine)
-  row("json, router", router, max_machine)
-  exit missed
-}
-function row(name, n, max,    ratio) {
-  ratio = n / json
-  printf "%-24s %9d   %5.3f   %5.2f%s\n", name, n, ratio, max, ratio <= max ? "" : "  missed"
-  if (ratio > max) missed = 1
-}'
+missed=0
+printf '%-20s %9s %7s %7s %7s %7s\n' mode instr/job ratio "us/job" ratio target
+for i in "${!modes[@]}"; do
+  IFS='|' read -r name _ _ <<<"${modes[$i]}"
+  read -r us _ time_ratio _ _ <<<"${timings[$i]}"
+  case $name in
+    "json, inches") max=-; timed=false ;;
+    "json, mm") max=$max_mm; timed=true ;;
+    gcode*) max=$max_gcode; timed=false ;;
+    *) max=$max_machine; timed=false ;;
+  esac
+  line=$(awk -v n="${instructions[$i]}" -v plain="${instructions[0]}" -v us="$us" \
+      -v jobs="$time_count" -v t="$time_ratio" -v max="$max" -v timed="$timed" -v name="$name" 'BEGIN {
+    ratio = n / plain
+    if (max == "-") {
+      printf "%-20s %9d %7s %7.3f %7s %7s\n", name, n, "-", us / jobs, "-", "-"
+      exit 0
+    }
+    miss = ratio > max || (timed == "true" && t > max)
+    printf "%-20s %9d %7.3f %7.3f %7.3f %7.2f%s\n", name, n, ratio, us / jobs, t, max,
+      miss ? "  missed" : ""
+    exit miss
+  }') || missed=1
+  echo "$line"
+done
+echo "($count and $((2 * count)) jobs under callgrind; $time_count jobs a batch, $rounds rounds;" \
+  "the time target holds for millimetres)"
+exit "$missed"
