@@ -210,10 +210,11 @@ bool is_exact_code(std::string_view word) {
     return all;
   }();
   const std::uint64_t typed = packed(word);
-  for (const std::uint64_t code : packed_codes) {
-    if (code == typed) return true;
-  }
-  return false;
+  // Every code compared, none skipped: which code a job names changes from
+  // line to line, and a loop that stops at it mispredicts its exit.
+  bool found = false;
+  for (const std::uint64_t code : packed_codes) found |= code == typed;
+  return found;
 }
 
 template <class Code, std::size_t N, class Upper>
