@@ -1,6 +1,7 @@
 #include "running/job_outcome.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +15,33 @@
 
 namespace cutdata {
 
+namespace {
+
+// How many blanks a field of at least 8 bytes starts with, 8 when all of
+// them are: from one load, where a byte at a time stops at a place that
+// changes with each job's number (a mispredicted exit a figure).
+std::size_t leading_blanks_of_8(const char* field) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, field, sizeof bytes);
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  const std::uint64_t other = bytes ^ (ones * ' ');  // zero bytes where the blanks are
+  // A byte's high bit set where it is not a blank (exact: no borrow).
+  const std::uint64_t not_blank = (((other & ~highs) + ~highs) | other) & highs;
+  if constexpr (std::endian::native == std::endian::little) {
+    return not_blank == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(not_blank)) / 8;
+  } else {
+    return not_blank == 0 ? 8 : static_cast<std::size_t>(std::countl_zero(not_blank)) / 8;
+  }
+}
+
+}  // namespace
+
 void put_json_digits(std::string_view text, FigureValue& out) {
+  if (text.size() >= 8) {
+    const std::size_t blanks = leading_blanks_of_8(text.data());
+    text.remove_prefix(blanks);
+  }
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   if (text.empty() || text.front() == '*') return;
   out.shown = true;
