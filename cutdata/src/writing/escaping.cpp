@@ -92,10 +92,11 @@ bool plain_short(const char* from, std::size_t count) {
     std::memcpy(&high, from + count - 4, 4);
     return escapes_among(low | static_cast<std::uint64_t>(high) << 32) == 0;
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!plain_bytes[static_cast<unsigned char>(from[i])]) return false;
-  }
-  return true;
+  if (count == 0) return true;
+  // The first, middle and last bytes are every byte of one to three.
+  return plain_bytes[static_cast<unsigned char>(from[0])] &
+         plain_bytes[static_cast<unsigned char>(from[count / 2])] &
+         plain_bytes[static_cast<unsigned char>(from[count - 1])];
 }
 
 // One byte (or a CR LF, in one step) at `from` as JSON, at `at`.
