@@ -24,7 +24,11 @@ std::optional<float> shown_value_of(const JobOutcome& outcome, FigureMeaning mea
 bool shown_above_zero(const FigureValue& figure) {
   const std::string_view digits = figure.view();
   if (digits.empty() || digits.front() == '-') return false;
-  return digits.find_first_not_of("0.") != std::string_view::npos;
+  // (A loop of our own: find_first_not_of asks memchr about each byte.)
+  for (const char c : digits) {
+    if (c != '0' && c != '.') return true;
+  }
+  return false;
 }
 
 std::string quoted(std::string_view word) {
