@@ -1,5 +1,6 @@
 #include "running/verdict.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "numbers/decimal_reading.hpp"
@@ -41,6 +42,15 @@ std::string quoted(std::string_view word) {
 // hudmel reads its couplets and passes over every other word: a word it
 // did not read is no part of the figures.
 void check_unread_words(JobOutcome& outcome, const toolkit::CommandLine& words) {
+  // Most jobs' words are all read: seen at once from a bit a word.
+  if (words.argument_count() <= 64) {
+    std::uint64_t read = 0;
+    for (const toolkit::WordReading& reading : outcome.readings) {
+      if (reading.word > 0 && reading.word < 64) read |= std::uint64_t{1} << reading.word;
+    }
+    const std::uint64_t all = (~std::uint64_t{0} >> (64 - words.argument_count())) & ~std::uint64_t{1};
+    if ((read & all) == all) return;
+  }
   std::string unread;
   int count = 0;
   for (int word = 1; word < words.argument_count(); ++word) {
