@@ -33,10 +33,10 @@ INCH_THREAD_SIZES = INCH_SCREWS[:9] + ["#12", "1/4", "5/16", "3/8", "7/16", "1/2
 METRIC_THREAD_SIZES = ["M2", "M2.5", "M3", "M4", "M5", "M6", "M8", "M10", "M12", "M14", "M16",
                        "M18", "M20", "M22", "M24"]
 # ISO 965-1 rounds its minor-diameter tolerances to the R40 preferred numbers.
-R40 = [100, 106, 112, 118, 125, 132, 140, 150, 160, 170, 180, 190, 200, 212, 224, 236, 250,
-       265, 280, 300, 315, 335, 355, 375, 400, 425, 450, 475, 500, 530, 560, 600, 630, 670,
-       710, 750, 800, 850, 900, 950]
-R40_STEP = 10 ** (1 / 40)
+R40 = {Decimal(r).scaleb(k) for r in
+       (100, 106, 112, 118, 125, 132, 140, 150, 160, 170, 180, 190, 200, 212, 224, 236, 250,
+        265, 280, 300, 315, 335, 355, 375, 400, 425, 450, 475, 500, 530, 560, 600, 630, 670,
+        710, 750, 800, 850, 900, 950) for k in (-1, 0, 1)}
 THREAD_HEIGHT = 1.299038  # 1.5 H: the full thread engagement on diameter, per pitch
 
 
@@ -49,6 +49,7 @@ class Data:
         self.tables = {}
 
     def rows(self, name):
+        """The file's rows as (line number, row), read once."""
         if name not in self.tables:
             with open(self.folder / name, newline="") as file:
                 self.tables[name] = [(number, row) for number, row
@@ -276,6 +277,12 @@ def metric_minor_tolerance(pitch):
     return 230 * pitch ** 0.7
 
 
+def has_its_pitch(row):
+    """Threads per inch for a unified thread, a pitch for a metric one."""
+    return (row["threads_per_inch"] != "") == (row["unit"] == "in") and \
+        (row["pitch"] != "") == (row["unit"] == "mm")
+
+
 def thread_pitch(row):
     if row["unit"] == "in":
         return 1 / int(row["threads_per_inch"])
@@ -285,12 +292,16 @@ def thread_pitch(row):
 def check_thread_limits(data):
     """Each row's minor-diameter limits are the formula's: the basic minor
     D - 1.082532 P and the class's tolerance (unified: both to 4 places;
-    ISO: D1 to 3 places and the tolerance an R40 number within one step
-    of the formula, as ISO 965-1's table gives it)."""
+    ISO: D1 to 3 places and the tolerance one of the two R40 numbers
+    either side of the formula, as ISO 965-1's table rounds it, to either
+    side: 140 for 134.9 at 0.5 mm, 265 for 268.9 at 1.25 mm)."""
+    names = set()
     for line, row in data.rows("threads.csv"):
         major = float(row["major_diameter"])
-        if (row["unit"] == "in") == (row["threads_per_inch"] == "") or \
-                (row["unit"] == "mm") == (row["pitch"] == ""):
+        if row["name"] in names:
+            data.fault("threads.csv", line, row, "the same thread twice")
+        names.add(row["name"])
+        if not has_its_pitch(row):
             data.fault("threads.csv", line, row, "needs threads per inch (inch) or pitch (mm)")
             continue
         pitch = thread_pitch(row)
@@ -314,12 +325,11 @@ def check_thread_limits(data):
                 data.fault("threads.csv", line, row, f"named {row['name']}, its sizes say {name}")
             tolerance = (high - low) * 1000
             formula = metric_minor_tolerance(pitch)
-            on_r40 = tolerance == tolerance.to_integral_value() and int(tolerance) in \
-                [r * 10 ** k // 100 for r in R40 for k in (1, 2)]
-            if row["class"] != "6H" or not on_r40 or \
-                    not formula / R40_STEP <= float(tolerance) <= formula * R40_STEP:
-                data.fault("threads.csv", line, row,
-                           f"6H tolerance {tolerance} um is not the R40 rounding of {formula:.1f}")
+            below = max(r for r in R40 if r <= Decimal(repr(formula)))
+            above = min(r for r in R40 if r >= Decimal(repr(formula)))
+            if row["class"] != "6H" or tolerance not in (below, above):
+                data.fault("threads.csv", line, row, f"6H tolerance {tolerance} um is not "
+                           f"{below} or {above}, the R40 numbers either side of {formula:.1f}")
 
 
 def nearest_drill(system, diameter):
@@ -348,6 +358,8 @@ def check_tap_drills(data, drill_sizes):
     outside = []
     other = {"in": "mm", "mm": "in"}
     for line, row in data.rows("threads.csv"):
+        if not has_its_pitch(row):
+            continue
         low, high = float(row["minor_diameter_min"]), float(row["minor_diameter_max"])
         unit = row["unit"]
         wanted = float(row["major_diameter"]) - 0.75 * THREAD_HEIGHT * thread_pitch(row)
