@@ -76,12 +76,11 @@ struct Outcome {
 
 // Runs `cutdata WORD...` without the interpreter's lock: the calculation
 // shares nothing between calls, so threads run their jobs side by side.
-Outcome run_cutdata_words(const std::vector<std::string>& words, const Profile& profile = {}) {
+// The words are the caller's own, which no other thread can change.
+Outcome run_cutdata_words(const std::vector<std::string_view>& words, const Profile& profile = {}) {
   py::gil_scoped_release unlocked;
-  std::vector<std::string_view> views{"cutdata"};
-  views.insert(views.end(), words.begin(), words.end());
   MemoryIo io(profile.path, profile.text);
-  const int status = cutdata::run_cutdata(views, io);
+  const int status = cutdata::run_cutdata(words, io);
   return {status, std::move(io.output), std::move(io.first_error)};
 }
 
@@ -90,21 +89,37 @@ std::string type_name(py::handle object) {
 }
 
 // A word as the command line would carry it: bytes as they are, text as
-// os.fsencode gives it (UTF-8, undecodable bytes given back as they were).
-std::string word_bytes(py::handle word, const char* what) {
-  std::string bytes;
+// os.fsencode gives it (UTF-8, undecodable bytes given back as they were),
+// appended to `bytes`.
+void append_word_bytes(std::string& bytes, py::handle word, const char* what) {
+  const std::size_t start = bytes.size();
   if (PyBytes_Check(word.ptr())) {
-    bytes = py::reinterpret_borrow<py::bytes>(word);
+    bytes.append(PyBytes_AS_STRING(word.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(word.ptr())));
   } else if (PyUnicode_Check(word.ptr())) {
-    PyObject* encoded = PyUnicode_AsEncodedString(word.ptr(), "utf-8", "surrogateescape");
-    if (!encoded) throw py::error_already_set();
-    bytes = py::reinterpret_steal<py::bytes>(encoded);
+    // Python keeps a str's UTF-8 once made (an ASCII one is its own); a
+    // str that is no UTF-8 (a byte given back as a lone surrogate) is
+    // encoded as os.fsencode does.
+    Py_ssize_t size = 0;
+    if (const char* utf8 = PyUnicode_AsUTF8AndSize(word.ptr(), &size)) {
+      bytes.append(utf8, static_cast<std::size_t>(size));
+    } else {
+      PyErr_Clear();
+      PyObject* encoded = PyUnicode_AsEncodedString(word.ptr(), "utf-8", "surrogateescape");
+      if (!encoded) throw py::error_already_set();
+      const py::bytes owned = py::reinterpret_steal<py::bytes>(encoded);
+      bytes.append(PyBytes_AS_STRING(encoded), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded)));
+    }
   } else {
     throw py::type_error(std::string(what) + " must be str or bytes, not " + type_name(word));
   }
-  if (bytes.find('\0') != std::string::npos) {
+  if (bytes.find('\0', start) != std::string::npos) {
     throw py::value_error(std::string(what) + " holds a NUL byte, which no command line can");
   }
+}
+
+std::string word_bytes(py::handle word, const char* what) {
+  std::string bytes;
+  append_word_bytes(bytes, word, what);
   return bytes;
 }
 
@@ -169,22 +184,47 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
   if (!PyBool_Check(strict.ptr())) {
     throw py::type_error("strict must be True or False, not " + type_name(strict));
   }
-  std::vector<std::string> command{"--format=json"};
+  // The options, then the words' bytes one after the other in one string;
+  // the command line is views into it, made once it is whole.
+  std::vector<std::string> options{"--format=json"};
   Profile profile;
   if (!machine.is_none()) {
     profile = machine_profile(machine);
-    command.push_back("--machine=" + profile.path);
+    options.push_back("--machine=" + profile.path);
   }
-  if (!max_rpm.is_none()) command.push_back("--max-rpm=" + ceiling_word(max_rpm));
-  if (!rpm.is_none()) command.push_back("--rpm=" + ceiling_word(rpm, "rpm"));
-  if (!units.is_none()) command.push_back("--units=" + units_word(units));
-  if (strict.ptr() == Py_True) command.push_back("--strict");
+  if (!max_rpm.is_none()) options.push_back("--max-rpm=" + ceiling_word(max_rpm));
+  if (!rpm.is_none()) options.push_back("--rpm=" + ceiling_word(rpm, "rpm"));
+  if (!units.is_none()) options.push_back("--units=" + units_word(units));
+  if (strict.ptr() == Py_True) options.push_back("--strict");
+  std::string bytes;
+  std::vector<std::size_t> ends;
+  append_word_bytes(bytes, program, "program");
+  ends.push_back(bytes.size());
+  if (PyList_Check(words.ptr()) || PyTuple_Check(words.ptr())) {
+    // Read in place: nothing here runs Python code that could change them.
+    PyObject* const* items = PySequence_Fast_ITEMS(words.ptr());
+    const Py_ssize_t count = PySequence_Fast_GET_SIZE(words.ptr());
+    ends.reserve(static_cast<std::size_t>(count) + 1);
+    for (Py_ssize_t i = 0; i < count; ++i) {
+      append_word_bytes(bytes, items[i], "each word");
+      ends.push_back(bytes.size());
+    }
+  } else {
+    const py::sequence sequence = py::reinterpret_borrow<py::sequence>(words);
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+      append_word_bytes(bytes, sequence[i], "each word");
+      ends.push_back(bytes.size());
+    }
+  }
+  std::vector<std::string_view> command{"cutdata"};
+  command.reserve(options.size() + ends.size() + 2);
+  command.insert(command.end(), options.begin(), options.end());
   // The program's name after "--", so that no name reads as an option.
   command.push_back("--");
-  command.push_back(word_bytes(program, "program"));
-  const py::sequence sequence = py::reinterpret_borrow<py::sequence>(words);
-  for (std::size_t i = 0; i < sequence.size(); ++i) {
-    command.push_back(word_bytes(sequence[i], "each word"));
+  std::size_t word_start = 0;
+  for (const std::size_t word_end : ends) {
+    command.push_back(std::string_view(bytes).substr(word_start, word_end - word_start));
+    word_start = word_end;
   }
 
   const Outcome outcome = run_cutdata_words(command, profile);
@@ -193,6 +233,7 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
   py::object record = cutting_data_python::json_to_python(outcome.output, "report");
   // A job --strict refused is a record of its own; here it is an error
   // with the refusal's text.
+  if (strict.ptr() != Py_True) return record;
   const py::list warnings = record["warnings"];
   if (warnings.size() > 0 && py::str(warnings[0]["code"]).cast<std::string>() == "strict_refusal") {
     std::string text = py::str(warnings[0]["text"]).cast<std::string>();
@@ -204,7 +245,7 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
 }
 
 py::object describe() {
-  const Outcome outcome = run_cutdata_words({"--describe"});
+  const Outcome outcome = run_cutdata_words({"cutdata", "--describe"});
   if (outcome.status != 0) refused(outcome);
   return cutting_data_python::json_to_python(outcome.output);
 }

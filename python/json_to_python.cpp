@@ -1,9 +1,16 @@
 #include "json_to_python.hpp"
 
-#include <cstdlib>
-#include <optional>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
-#include <unordered_map>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace py = pybind11;
 
@@ -14,43 +21,182 @@ namespace {
   throw py::value_error("cutdata wrote what is not JSON, at byte " + std::to_string(at));
 }
 
-// The keys met so far, as Python strings (read under the interpreter lock
-// alone; cutdata's keys are a few dozen names, the cap keeps it so).
-py::object cached_key(std::string_view text) {
-  static auto* keys = new std::unordered_map<std::string, py::object>();
-  if (const auto found = keys->find(std::string(text)); found != keys->end()) return found->second;
-  py::object key = py::reinterpret_steal<py::object>(
-      PyUnicode_DecodeASCII(text.data(), static_cast<Py_ssize_t>(text.size()), "strict"));
-  if (!key) throw py::error_already_set();
-  if (keys->size() < 512) keys->emplace(std::string(text), key);
-  return key;
+// A new reference, or the Python error that made it fail.
+PyObject* made(PyObject* object) {
+  if (!object) throw py::error_already_set();
+  return object;
 }
+
+// The keys met so far, interned: a record's keys are a few dozen names
+// that come back record after record, so each is looked up by its bytes
+// (no string made to look) and a dict compares it by identity. Read under
+// the interpreter lock alone; a key too long for a slot, or met once the
+// table is half full, is made afresh each time.
+class KeyTable {
+ public:
+  PyObject* key(const char* text, std::size_t length) {
+    if (length > Slot::longest) return fresh(text, length);
+    std::size_t at = hash(text, length) & (slot_count - 1);
+    for (;; at = (at + 1) & (slot_count - 1)) {
+      Slot& slot = slots_[at];
+      if (!slot.key) break;
+      if (slot.length == length && std::memcmp(slot.text, text, length) == 0) {
+        Py_INCREF(slot.key);
+        return slot.key;
+      }
+    }
+    PyObject* key = fresh(text, length);
+    if (used_ < slot_count / 2) {
+      Slot& slot = slots_[at];
+      std::memcpy(slot.text, text, length);
+      slot.length = static_cast<unsigned char>(length);
+      Py_INCREF(key);
+      slot.key = key;  // kept for good
+      ++used_;
+    }
+    return key;
+  }
+
+ private:
+  struct Slot {
+    static constexpr std::size_t longest = 31;
+    char text[longest];
+    unsigned char length;
+    PyObject* key;
+  };
+  static constexpr std::size_t slot_count = 256;
+
+  // From the first and the last eight bytes (fewer for a short key) and the
+  // length: a few loads and multiplications, whatever the key.
+  static std::size_t hash(const char* text, std::size_t length) {
+    std::uint64_t first = 0, last = 0;
+    if (length >= 8) {
+      std::memcpy(&first, text, 8);
+      std::memcpy(&last, text + length - 8, 8);
+    } else {
+      std::memcpy(&first, text, length);
+    }
+    const std::uint64_t h =
+        (first * 0x9e3779b97f4a7c15u) ^ (last * 0xc2b2ae3d27d4eb4fu) ^ length;
+    return static_cast<std::size_t>(h ^ (h >> 29) ^ (h >> 47));
+  }
+
+  static PyObject* fresh(const char* text, std::size_t length) {
+    PyObject* key = made(PyUnicode_DecodeASCII(text, static_cast<Py_ssize_t>(length), "strict"));
+    PyUnicode_InternInPlace(&key);
+    return key;
+  }
+
+  std::array<Slot, slot_count> slots_{};
+  std::size_t used_ = 0;
+};
+
+KeyTable& keys() {
+  static auto* table = new KeyTable();
+  return *table;
+}
+
+// The powers of ten a double holds exactly.
+constexpr std::array<double, 23> exact_powers_of_ten = [] {
+  std::array<double, 23> powers{};
+  double power = 1.0;
+  for (double& p : powers) {
+    p = power;
+    power *= 10.0;
+  }
+  return powers;
+}();
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A byte a JSON string holds as it is, in the run of them the readers skip.
+bool plain_byte(unsigned char c) { return c != '"' && c != '\\' && c >= 0x20 && c < 0x80; }
+
+// Where the run of plain bytes from `at` ends (at `end` at the latest):
+// sixteen bytes a step where SSE2 is (every x86-64), as a report's lines
+// are long runs between their escapes.
+std::size_t plain_end(std::string_view json, std::size_t at) {
+  const std::size_t end = json.size();
+#ifdef __SSE2__
+  const char* data = json.data();
+  for (; at + 16 <= end; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    // Signed: a byte of 0x80 or above is below the blank too.
+    const __m128i stops = _mm_or_si128(
+        _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+    const auto flagged = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (flagged != 0) return at + static_cast<unsigned>(std::countr_zero(flagged));
+  }
+#endif
+  while (at < end && plain_byte(static_cast<unsigned char>(json[at]))) ++at;
+  return at;
+}
+
+// The values read so far and not yet in their container, as new
+// references: a dict or a list is made once its size is known, at its
+// closing bracket, and takes its items from the top of this stack.
+class PendingValues {
+ public:
+  PendingValues() { items_.reserve(64); }
+  PendingValues(const PendingValues&) = delete;
+  PendingValues& operator=(const PendingValues&) = delete;
+  ~PendingValues() {
+    for (PyObject* item : items_) Py_DECREF(item);
+  }
+
+  void push(PyObject* item) { items_.push_back(item); }
+  std::size_t size() const { return items_.size(); }
+  PyObject* at(std::size_t i) const { return items_[i]; }
+  // Forgets the items from `mark` on, whose references were handed over.
+  void handed_over(std::size_t mark) { items_.resize(mark); }
+  // Drops the items from `mark` on.
+  void drop(std::size_t mark) {
+    for (std::size_t i = mark; i < items_.size(); ++i) Py_DECREF(items_[i]);
+    items_.resize(mark);
+  }
+
+ private:
+  std::vector<PyObject*> items_;
+};
 
 class Reader {
  public:
   explicit Reader(std::string_view json) : json_(json) {}
 
-  py::object value(std::string_view bytes_member, bool outermost) {
+  // The value at the current place, pushed as a new reference.
+  void value(std::string_view bytes_member, bool outermost) {
     skip_blanks();
     if (at_ >= json_.size()) not_json(at_);
     switch (json_[at_]) {
       case '{': return object(bytes_member, outermost);
       case '[': return array();
-      case '"': return text(false);
-      case 't': return word("true", py::bool_(true));
-      case 'f': return word("false", py::bool_(false));
-      case 'n': return word("null", py::none());
-      default: return number();
+      case '"': return pending_.push(text(false));
+      case 't': return word("true", Py_True);
+      case 'f': return word("false", Py_False);
+      case 'n': return word("null", Py_None);
+      default: return pending_.push(number());
     }
   }
 
-  void end() {
+  py::object end() {
     skip_blanks();
-    if (at_ != json_.size()) not_json(at_);
+    if (at_ != json_.size() || pending_.size() != 1) not_json(at_);
+    py::object value = py::reinterpret_steal<py::object>(pending_.at(0));
+    pending_.handed_over(0);
+    return value;
   }
 
  private:
   void skip_blanks() {
+    // cutdata writes no blanks between its tokens.
+    if (at_ < json_.size() && static_cast<unsigned char>(json_[at_]) > ' ') return;
     while (at_ < json_.size() && (json_[at_] == ' ' || json_[at_] == '\t' || json_[at_] == '\n' ||
                                   json_[at_] == '\r')) {
       ++at_;
@@ -72,155 +218,168 @@ class Reader {
     return false;
   }
 
-  py::object word(std::string_view spelled, py::object value) {
+  void word(std::string_view spelled, PyObject* value) {
     if (json_.substr(at_, spelled.size()) != spelled) not_json(at_);
     at_ += spelled.size();
-    return value;
+    Py_INCREF(value);
+    pending_.push(value);
   }
 
-  py::object object(std::string_view bytes_member, bool outermost) {
+  // Keys and values pushed in turn, then the dict made at its size, each
+  // pair in the order read (a key given twice keeps its first place and
+  // its last value, as json.loads has it).
+  void object(std::string_view bytes_member, bool outermost) {
     ++at_;
-    py::dict members;
-    if (next_is('}')) return members;
-    do {
-      skip_blanks();
-      if (at_ >= json_.size() || json_[at_] != '"') not_json(at_);
-      const std::size_t start = at_ + 1;
-      std::size_t end = start;
-      while (end < json_.size() && json_[end] != '"' && json_[end] != '\\') ++end;
-      py::object key;
-      bool as_bytes = false;
-      if (end < json_.size() && json_[end] == '"') {  // a key without escapes
-        const std::string_view spelled = json_.substr(start, end - start);
-        key = cached_key(spelled);
-        as_bytes = outermost && !bytes_member.empty() && spelled == bytes_member;
-        at_ = end + 1;
-      } else {
-        key = text(false);
+    const std::size_t mark = pending_.size();
+    if (!next_is('}')) {
+      do {
+        skip_blanks();
+        if (at_ >= json_.size() || json_[at_] != '"') not_json(at_);
+        const std::size_t start = at_ + 1;
+        const std::size_t end = plain_end(json_, start);
+        bool as_bytes = false;
+        if (end < json_.size() && json_[end] == '"') {  // a key without escapes
+          const std::string_view spelled = json_.substr(start, end - start);
+          pending_.push(keys().key(spelled.data(), spelled.size()));
+          as_bytes = outermost && !bytes_member.empty() && spelled == bytes_member;
+          at_ = end + 1;
+        } else {
+          pending_.push(text(false));
+        }
+        expect(':');
+        skip_blanks();
+        if (as_bytes && at_ < json_.size() && json_[at_] == '"') {
+          pending_.push(text(true));
+        } else {
+          value({}, false);
+        }
+      } while (next_is(','));
+      expect('}');
+    }
+    const std::size_t count = (pending_.size() - mark) / 2;
+    PyObject* members = made(_PyDict_NewPresized(static_cast<Py_ssize_t>(count)));
+    for (std::size_t i = mark; i < pending_.size(); i += 2) {
+      if (PyDict_SetItem(members, pending_.at(i), pending_.at(i + 1)) != 0) {
+        Py_DECREF(members);
+        throw py::error_already_set();
       }
-      expect(':');
-      skip_blanks();
-      if (as_bytes && at_ < json_.size() && json_[at_] == '"') {
-        members[key] = text(true);
-      } else {
-        members[key] = value({}, false);
-      }
-    } while (next_is(','));
-    expect('}');
-    return members;
+    }
+    pending_.drop(mark);
+    pending_.push(members);
   }
 
-  py::object array() {
+  void array() {
     ++at_;
-    py::list items;
-    if (next_is(']')) return items;
-    do {
-      items.append(value({}, false));
-    } while (next_is(','));
-    expect(']');
-    return items;
+    const std::size_t mark = pending_.size();
+    if (!next_is(']')) {
+      do {
+        value({}, false);
+      } while (next_is(','));
+      expect(']');
+    }
+    PyObject* items = made(PyList_New(static_cast<Py_ssize_t>(pending_.size() - mark)));
+    for (std::size_t i = mark; i < pending_.size(); ++i) {
+      PyList_SET_ITEM(items, static_cast<Py_ssize_t>(i - mark), pending_.at(i));
+    }
+    pending_.handed_over(mark);
+    pending_.push(items);
   }
 
   unsigned hex4() {
     if (at_ + 4 > json_.size()) not_json(at_);
     unsigned code = 0;
     for (int i = 0; i < 4; ++i) {
-      const char c = json_[at_++];
-      code <<= 4;
-      if (c >= '0' && c <= '9') {
-        code |= static_cast<unsigned>(c - '0');
-      } else if (c >= 'a' && c <= 'f') {
-        code |= static_cast<unsigned>(c - 'a' + 10);
-      } else if (c >= 'A' && c <= 'F') {
-        code |= static_cast<unsigned>(c - 'A' + 10);
-      } else {
-        not_json(at_ - 1);
-      }
+      const int digit = hex_digit(json_[at_++]);
+      if (digit < 0) not_json(at_ - 1);
+      code = code << 4 | static_cast<unsigned>(digit);
     }
     return code;
   }
 
-  // A string, as str; or as bytes, each character one byte.
   // The string from at_ (past its opening quote) when it is ASCII whose
-  // escapes all stand for characters below 256, at_ then past its closing
-  // quote; nullopt, at_ as it was, for any other.
-  std::optional<py::object> latin1_text(bool as_bytes) {
-    std::string bytes;
+  // escapes all stand for characters below 256 (a report's \r\n, a word's
+  // \u00XX: all cutdata writes), at_ then past its closing quote: read
+  // twice, once for its length and highest character, once into the
+  // object made at that length. nullptr, at_ as it was, for any other.
+  PyObject* latin1_text(bool as_bytes) {
+    std::size_t length = 0;
+    unsigned highest = 0;
     std::size_t scan = at_;
     for (;;) {
       const std::size_t run = scan;
-      while (scan < json_.size()) {
-        const auto c = static_cast<unsigned char>(json_[scan]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++scan;
-      }
-      bytes.append(json_.data() + run, scan - run);
-      if (scan + 1 >= json_.size()) return std::nullopt;
+      scan = plain_end(json_, scan);
+      length += scan - run;
+      if (scan + 1 >= json_.size()) return nullptr;
       if (json_[scan] == '"') break;
-      if (json_[scan] != '\\') return std::nullopt;  // a control byte or past ASCII
+      if (json_[scan] != '\\') return nullptr;  // a control byte or past ASCII
+      switch (json_[scan + 1]) {
+        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+          scan += 2;
+          break;
+        case 'u': {
+          if (scan + 6 > json_.size() || json_[scan + 2] != '0' || json_[scan + 3] != '0') {
+            return nullptr;
+          }
+          const int high = hex_digit(json_[scan + 4]);
+          const int low = hex_digit(json_[scan + 5]);
+          if (high < 0 || low < 0) return nullptr;
+          highest = std::max(highest, static_cast<unsigned>(high << 4 | low));
+          scan += 6;
+          break;
+        }
+        default: return nullptr;
+      }
+      ++length;
+    }
+    const std::size_t closing = scan;
+    const auto size = static_cast<Py_ssize_t>(length);
+    PyObject* object = made(as_bytes ? PyBytes_FromStringAndSize(nullptr, size)
+                                     : PyUnicode_New(size, highest < 0x80 ? 0x7f : 0xff));
+    auto* to = reinterpret_cast<char*>(as_bytes ? PyBytes_AS_STRING(object)
+                                                : PyUnicode_DATA(object));
+    // Every byte was checked above: a plain run ends at an escape or the end.
+    for (scan = at_;;) {
+      const std::size_t run = scan;
+      scan = plain_end(json_, scan);
+      std::memcpy(to, json_.data() + run, scan - run);
+      to += scan - run;
+      if (scan == closing) break;
       const char escape = json_[scan + 1];
       scan += 2;
       switch (escape) {
-        case '"': bytes += '"'; break;
-        case '\\': bytes += '\\'; break;
-        case '/': bytes += '/'; break;
-        case 'b': bytes += '\b'; break;
-        case 'f': bytes += '\f'; break;
-        case 'n': bytes += '\n'; break;
-        case 'r': bytes += '\r'; break;
-        case 't': bytes += '\t'; break;
-        case 'u': {
-          if (scan + 4 > json_.size() || json_.compare(scan, 2, "00") != 0) return std::nullopt;
-          unsigned code = 0;
-          for (std::size_t i = scan + 2; i < scan + 4; ++i) {
-            const char c = json_[i];
-            code <<= 4;
-            if (c >= '0' && c <= '9') {
-              code |= static_cast<unsigned>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-              code |= static_cast<unsigned>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-              code |= static_cast<unsigned>(c - 'A' + 10);
-            } else {
-              return std::nullopt;
-            }
-          }
-          bytes += static_cast<char>(code);
+        case 'b': *to++ = '\b'; break;
+        case 'f': *to++ = '\f'; break;
+        case 'n': *to++ = '\n'; break;
+        case 'r': *to++ = '\r'; break;
+        case 't': *to++ = '\t'; break;
+        case 'u':
+          *to++ = static_cast<char>(hex_digit(json_[scan + 2]) << 4 | hex_digit(json_[scan + 3]));
           scan += 4;
           break;
-        }
-        default: return std::nullopt;
+        default: *to++ = escape; break;  // " \ /
       }
     }
-    at_ = scan + 1;
-    const auto length = static_cast<Py_ssize_t>(bytes.size());
-    PyObject* made = as_bytes ? PyBytes_FromStringAndSize(bytes.data(), length)
-                              : PyUnicode_DecodeLatin1(bytes.data(), length, "strict");
-    if (!made) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(made);
+    at_ = closing + 1;
+    return object;
   }
 
-  py::object text(bool as_bytes) {
+  // A string, as str; or as bytes, each character one byte.
+  PyObject* text(bool as_bytes) {
     ++at_;
     // Most strings are printable ASCII without an escape: as they are.
-    std::size_t end = at_;
-    while (end < json_.size()) {
-      const auto c = static_cast<unsigned char>(json_[end]);
-      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-      ++end;
-    }
+    const std::size_t end = plain_end(json_, at_);
     if (end < json_.size() && json_[end] == '"') {
       const char* start = json_.data() + at_;
       const auto length = static_cast<Py_ssize_t>(end - at_);
       at_ = end + 1;
-      PyObject* made = as_bytes ? PyBytes_FromStringAndSize(start, length)
-                                : PyUnicode_DecodeASCII(start, length, "strict");
-      if (!made) throw py::error_already_set();
-      return py::reinterpret_steal<py::object>(made);
+      if (as_bytes) return made(PyBytes_FromStringAndSize(start, length));
+      // One character: Python's own string of it, as its decoders give.
+      if (length == 1) return made(PyUnicode_DecodeASCII(start, length, "strict"));
+      PyObject* object = made(PyUnicode_New(length, 0x7f));
+      std::memcpy(PyUnicode_DATA(object), start, static_cast<std::size_t>(length));
+      return object;
     }
-    // Next most: ASCII with escapes of characters below 256 (a report's
-    // \r\n, a word's \u00XX), gathered a run at a time as Latin-1.
-    if (std::optional<py::object> made = latin1_text(as_bytes)) return *made;
+    if (PyObject* object = latin1_text(as_bytes)) return object;
     std::u32string characters;
     bool ascii = true;
     for (;;) {
@@ -234,12 +393,10 @@ class Reader {
         const std::size_t start = at_ - 1;
         std::size_t end = start;
         while (end < json_.size() && static_cast<unsigned char>(json_[end]) >= 0x80) ++end;
-        PyObject* decoded = PyUnicode_DecodeUTF8(json_.data() + start,
-                                                 static_cast<Py_ssize_t>(end - start), "strict");
-        if (!decoded) throw py::error_already_set();
-        const py::object piece = py::reinterpret_steal<py::object>(decoded);
-        for (Py_ssize_t i = 0; i < PyUnicode_GET_LENGTH(decoded); ++i) {
-          characters += static_cast<char32_t>(PyUnicode_READ_CHAR(decoded, i));
+        const py::object piece = py::reinterpret_steal<py::object>(made(PyUnicode_DecodeUTF8(
+            json_.data() + start, static_cast<Py_ssize_t>(end - start), "strict")));
+        for (Py_ssize_t i = 0; i < PyUnicode_GET_LENGTH(piece.ptr()); ++i) {
+          characters += static_cast<char32_t>(PyUnicode_READ_CHAR(piece.ptr(), i));
         }
         at_ = end;
         continue;
@@ -286,23 +443,20 @@ class Reader {
         if (character > 0xff) throw py::value_error("a report character beyond one byte");
         bytes += static_cast<char>(character);
       }
-      return py::bytes(bytes);
+      return made(PyBytes_FromStringAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size())));
     }
-    PyObject* made;
     if (ascii) {
       std::string narrow(characters.begin(), characters.end());
-      made = PyUnicode_DecodeASCII(narrow.data(), static_cast<Py_ssize_t>(narrow.size()), "strict");
-    } else {
-      made = PyUnicode_FromKindAndData(PyUnicode_4BYTE_KIND, characters.data(),
-                                       static_cast<Py_ssize_t>(characters.size()));
+      return made(
+          PyUnicode_DecodeASCII(narrow.data(), static_cast<Py_ssize_t>(narrow.size()), "strict"));
     }
-    if (!made) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(made);
+    return made(PyUnicode_FromKindAndData(PyUnicode_4BYTE_KIND, characters.data(),
+                                          static_cast<Py_ssize_t>(characters.size())));
   }
 
   // As json.loads: int when there is no fraction and no exponent, else
   // float, both from the digits as written.
-  py::object number() {
+  PyObject* number() {
     const std::size_t start = at_;
     bool integral = true;
     if (at_ < json_.size() && json_[at_] == '-') ++at_;
@@ -319,33 +473,61 @@ class Reader {
       }
     }
     if (at_ == digits) not_json(start);
-    const std::string spelled(json_.substr(start, at_ - start));
-    PyObject* made;
-    if (integral) {
-      made = PyLong_FromString(spelled.c_str(), nullptr, 10);
-    } else {
-      // What float() does with the digits: correctly rounded.
-      char* end = nullptr;
-      const double value = PyOS_string_to_double(spelled.c_str(), &end, nullptr);
-      if (value == -1.0 && PyErr_Occurred()) throw py::error_already_set();
-      if (end != spelled.c_str() + spelled.size()) not_json(start);
-      made = PyFloat_FromDouble(value);
+    const std::string_view spelled = json_.substr(start, at_ - start);
+    if (PyObject* exact = short_number(spelled, integral)) return exact;
+    const std::string terminated(spelled);
+    if (integral) return made(PyLong_FromString(terminated.c_str(), nullptr, 10));
+    // What float() does with the digits: correctly rounded.
+    char* end = nullptr;
+    const double value = PyOS_string_to_double(terminated.c_str(), &end, nullptr);
+    if (value == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+    if (end != terminated.c_str() + terminated.size()) not_json(start);
+    return made(PyFloat_FromDouble(value));
+  }
+
+  // The numbers cutdata writes, a figure's few digits with or without a
+  // point, made without the general readers: digits that a double holds
+  // exactly, over a power of ten it holds exactly, give the correctly
+  // rounded quotient in one division, which is what float() gives.
+  // nullptr for any other spelling (an exponent, many digits).
+  static PyObject* short_number(std::string_view spelled, bool integral) {
+    const bool negative = spelled.front() == '-';
+    if (negative) spelled.remove_prefix(1);
+    std::int64_t digits = 0;
+    int digit_count = 0;
+    int decimals = -1;  // none until the point
+    for (const char c : spelled) {
+      if (c == '.') {
+        if (decimals >= 0) return nullptr;
+        decimals = 0;
+        continue;
+      }
+      if (c < '0' || c > '9') return nullptr;
+      if (++digit_count > 15) return nullptr;
+      digits = digits * 10 + (c - '0');
+      if (decimals >= 0) ++decimals;
     }
-    if (!made) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(made);
+    if (integral) return made(PyLong_FromLongLong(negative ? -digits : digits));
+    if (decimals <= 0 || digit_count == decimals) {
+      // No digit after the point or none before it: not json's own form.
+      if (decimals <= 0 || spelled.front() == '.') return nullptr;
+    }
+    const double quotient =
+        static_cast<double>(digits) / exact_powers_of_ten[static_cast<std::size_t>(decimals)];
+    return made(PyFloat_FromDouble(negative ? -quotient : quotient));
   }
 
   std::string_view json_;
   std::size_t at_ = 0;
+  PendingValues pending_;
 };
 
 }  // namespace
 
 py::object json_to_python(std::string_view json, std::string_view bytes_member) {
   Reader reader(json);
-  py::object value = reader.value(bytes_member, true);
-  reader.end();
-  return value;
+  reader.value(bytes_member, true);
+  return reader.end();
 }
 
 }  // namespace cutting_data_python
