@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -250,6 +251,72 @@ py::object describe() {
   return cutting_data_python::json_to_python(outcome.output);
 }
 
+// run's parameters in their order, with the default of each one after
+// the first two: pybind11 is given them, and so is the fast way in below.
+constexpr std::array<const char*, 7> run_parameters{"program", "words", "max_rpm", "machine",
+                                                    "strict",  "units", "rpm"};
+constexpr std::size_t run_positions = run_parameters.size();
+PyObject* run_default(std::size_t parameter) {
+  return std::string_view(run_parameters[parameter]) == "strict" ? Py_False : Py_None;
+}
+
+constexpr const char* run_doc =
+    "run(program: str, words: Sequence[str | bytes], max_rpm: int | float | str | None\n"
+    "    = None, machine: str | bytes | os.PathLike | dict | None = None, strict: bool =\n"
+    "    False, units: str | None = None, rpm: int | float | str | None = None) -> dict\n\n"
+    "One job of a program: the record cutdata --format json writes for it, as\n"
+    "json.loads reads it (figures as int or float), the report as bytes.\n"
+    "machine is a machine profile: its file's path, or the profile as a dict.\n"
+    "units is 'in' or 'mm' (the words' lengths), rpm the operator's speed.\n"
+    "Raises TypeError for an argument of the wrong type, ValueError for a job\n"
+    "cutdata refuses (an unknown program, a ceiling out of range, a profile it\n"
+    "cannot read, a word that --strict refuses), with cutdata's message.";
+
+// run as Python calls it, its arguments as they come (vectorcall): a call
+// that gives each parameter at most once, by position or by its name,
+// goes straight to run, without pybind11's matching of every argument
+// against its signature; any other is handed to pybind11's own function
+// (`self`), which answers with its own TypeError.
+PyObject* run_called(PyObject* self, PyObject* const* arguments, Py_ssize_t count,
+                     PyObject* keywords) {
+  std::array<PyObject*, run_positions> given{};
+  const Py_ssize_t keyword_count = keywords ? PyTuple_GET_SIZE(keywords) : 0;
+  bool plain = count <= static_cast<Py_ssize_t>(run_positions);
+  for (Py_ssize_t i = 0; plain && i < count; ++i) given[static_cast<std::size_t>(i)] = arguments[i];
+  for (Py_ssize_t k = 0; plain && k < keyword_count; ++k) {
+    PyObject* name = PyTuple_GET_ITEM(keywords, k);
+    std::size_t at = 0;
+    while (at < run_positions && PyUnicode_CompareWithASCIIString(name, run_parameters[at]) != 0) {
+      ++at;
+    }
+    plain = at < run_positions && !given[at];
+    if (plain) given[at] = arguments[count + k];
+  }
+  plain = plain && given[0] && given[1];
+  if (!plain) {
+    return PyObject_Vectorcall(self, arguments, static_cast<std::size_t>(count), keywords);
+  }
+  for (std::size_t i = 2; i < run_positions; ++i) {
+    if (!given[i]) given[i] = run_default(i);
+  }
+  try {
+    return run(given[0], given[1], given[2], given[3], given[4], given[5], given[6]).release().ptr();
+  } catch (...) {
+    // As pybind11 turns a function's exception into Python's.
+    if (py::detail::apply_exception_translators(
+            py::detail::get_local_internals().registered_exception_translators) ||
+        py::detail::apply_exception_translators(
+            py::detail::get_internals().registered_exception_translators)) {
+      return nullptr;
+    }
+    PyErr_SetString(PyExc_SystemError, "Exception escaped from default exception translator!");
+    return nullptr;
+  }
+}
+
+PyMethodDef run_method{"run", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(run_called)),
+                       METH_FASTCALL | METH_KEYWORDS, run_doc};
+
 }  // namespace
 
 PYBIND11_MODULE(cutting_data, module) {
@@ -259,19 +326,17 @@ PYBIND11_MODULE(cutting_data, module) {
   // pybind11's own would show its handles.
   py::options options;
   options.disable_function_signatures();
-  module.def("run", &run, py::arg("program"), py::arg("words"),
-             py::arg("max_rpm") = py::none(), py::arg("machine") = py::none(),
-             py::arg("strict") = false, py::arg("units") = py::none(), py::arg("rpm") = py::none(),
-             "run(program: str, words: Sequence[str | bytes], max_rpm: int | float | str | None\n"
-             "    = None, machine: str | bytes | os.PathLike | dict | None = None, strict: bool =\n"
-             "    False, units: str | None = None, rpm: int | float | str | None = None) -> dict\n\n"
-             "One job of a program: the record cutdata --format json writes for it, as\n"
-             "json.loads reads it (figures as int or float), the report as bytes.\n"
-             "machine is a machine profile: its file's path, or the profile as a dict.\n"
-             "units is 'in' or 'mm' (the words' lengths), rpm the operator's speed.\n"
-             "Raises TypeError for an argument of the wrong type, ValueError for a job\n"
-             "cutdata refuses (an unknown program, a ceiling out of range, a profile it\n"
-             "cannot read, a word that --strict refuses), with cutdata's message.");
+  const py::cpp_function matched(
+      &run, py::name("run"), py::scope(module), py::sibling(py::none()),
+      py::arg(run_parameters[0]), py::arg(run_parameters[1]),
+      py::arg(run_parameters[2]) = py::handle(run_default(2)),
+      py::arg(run_parameters[3]) = py::handle(run_default(3)),
+      py::arg(run_parameters[4]) = py::handle(run_default(4)),
+      py::arg(run_parameters[5]) = py::handle(run_default(5)),
+      py::arg(run_parameters[6]) = py::handle(run_default(6)), run_doc);
+  PyObject* fast = PyCFunction_NewEx(&run_method, matched.ptr(), module.attr("__name__").ptr());
+  if (!fast) throw py::error_already_set();
+  module.add_object("run", py::reinterpret_steal<py::object>(fast));
   module.def("describe", &describe,
              "describe() -> dict\n\n"
              "The programs (arguments, figures, layouts) and the material and tool\n"
