@@ -16,11 +16,11 @@ each measured in one run, the ways interleaved:
     bench/python_module.py build/bin/cutdata
 """
 import json
+import math
 import struct
 import subprocess
 import sys
 import time
-from decimal import ROUND_HALF_UP, Decimal
 from pathlib import Path
 
 # A call of the module against the Python calculation of the same job.
@@ -111,8 +111,11 @@ def four_character_number(word):
 
 
 def shown(value, decimals):
-    """The figure as the report shows it: rounded half away from zero."""
-    return float(Decimal(value).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP))
+    """The figure as the report shows it: rounded half up (the figures are
+    never negative). A float's 24 bits times a power of ten up to 10^4
+    and the half are exact in a double, so this rounds the exact value."""
+    scale = 10 ** decimals
+    return math.floor(value * scale + 0.5) / scale
 
 
 def naive_talven(words):
