@@ -8,6 +8,7 @@
 
 #include "writing/escaping.hpp"
 #include "writing/machine_record.hpp"
+#include "writing/record_fields.hpp"
 
 
 namespace cutdata {
@@ -25,12 +26,6 @@ void append_decimal(RecordBuffer& out, long value) {
   } while (rest != 0);
   if (value < 0) *--at = '-';
   out += std::string_view(at, static_cast<std::size_t>(digits + sizeof digits - at));
-}
-
-// The chip load is per tooth or per revolution, as the program has it: its
-// unit goes beside it.
-bool carries_its_unit(const toolkit::FigureDescription& figure) {
-  return figure.meaning == toolkit::FigureMeaning::chip_load;
 }
 
 template <class Out>
@@ -96,116 +91,98 @@ char* put(char* at, std::string_view text) {
 
 char* put_flag(char* at, bool value) { return put(at, value ? "true" : "false"); }
 
-void append_words(RecordBuffer& out, const std::vector<std::string_view>& words) {
-  std::size_t room = 2;
-  for (std::size_t i = 1; i < words.size(); ++i) room += 1 + json_room(words[i]);
-  char* at = out.room(room);
-  *at++ = '[';
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    if (i > 1) *at++ = ',';
-    at = write_json_string(at, words[i]);
-  }
-  *at++ = ']';
-  out.commit(at);
-}
+// record_fields as JSON: each key after a comma but the first of its
+// object or list, each value as it is written in JSON.
+class JsonFields {
+ public:
+  explicit JsonFields(RecordBuffer& out) : out_(out) { out_ += '{'; }
 
-// A figure's key and value (null when not shown), and the chip load's
-// unit after it.
-void append_figure(RecordBuffer& out, const FigureValue& figure,
-                   const toolkit::FigureDescription& described) {
-  char* at = out.room(described.name.size() + 8 + json_room(figure.view()));
-  at = put(at, ",\"");
-  at = put(at, described.name);
-  at = put(at, "\":");
-  if (!figure.shown) {
-    at = put(at, "null");
-  } else if (described.is_text) {
-    at = write_json_string(at, figure.view());
-  } else {
-    at = put(at, figure.view());
+  void integer(std::string_view key, long value) {
+    put_key(key);
+    append_decimal(out_, value);
   }
-  out.commit(at);
-  if (carries_its_unit(described)) {
-    out += ",\"chip_load_unit\":\"";
-    append_lower_case(out, described.unit);
-    out += '"';
+  void text(std::string_view key, std::string_view bytes) {
+    put_key(key);
+    append_json_string(out_, bytes);
   }
-}
+  void bytes(std::string_view key, std::string_view bytes) { text(key, bytes); }
+  // A unit's name, which needs no escape.
+  void lower_case_text(std::string_view key, std::string_view text) {
+    put_key(key);
+    out_ += '"';
+    append_lower_case(out_, text);
+    out_ += '"';
+  }
+  void number(std::string_view key, std::string_view digits) {
+    put_key(key);
+    out_ += digits;
+  }
+  void flag(std::string_view key, bool value) {
+    put_key(key);
+    out_.commit(put_flag(out_.room(5), value));
+  }
+  void null(std::string_view key) {
+    put_key(key);
+    out_ += "null";
+  }
+  void begin_object(std::string_view key) { open(key, '{'); }
+  void end_object() { close('}'); }
+  void begin_list(std::string_view key) { open(key, '['); }
+  void end_list() { close(']'); }
+  void machine(const JobOutcome& outcome) {
+    append_machine_json(out_, outcome);
+    first_ = false;
+  }
+  void warning(const Warning& warning) {
+    if (!warning.plain_json) return warning_fields(*this, warning);
+    // Known to need no escape: the whole object in one room.
+    put_key({});
+    char* at = out_.room(warning.code.size() + warning.text.size() + 48);
+    at = put(at, "{\"code\":\"");
+    at = put(at, warning.code);
+    at = put(at, "\",\"text\":\"");
+    at = put(at, warning.text);
+    at = put(at, "\",\"flags\":");
+    at = put_flag(at, warning.flags);
+    *at++ = '}';
+    out_.commit(at);
+  }
+  void end_record() { out_ += "}\n"; }
+
+ private:
+  // An item of a list has no key.
+  void put_key(std::string_view key) {
+    char* at = out_.room(key.size() + 4);
+    if (!first_) *at++ = ',';
+    first_ = false;
+    if (!key.empty()) {
+      *at++ = '"';
+      at = put(at, key);
+      *at++ = '"';
+      *at++ = ':';
+    }
+    out_.commit(at);
+  }
+  void open(std::string_view key, char bracket) {
+    put_key(key);
+    out_ += bracket;
+    first_ = true;
+  }
+  void close(char bracket) {
+    out_ += bracket;
+    first_ = false;
+  }
+
+  RecordBuffer& out_;
+  bool first_ = true;
+};
 
 }  // namespace
 
 void append_json(RecordBuffer& out, const JobOutcome& outcome,
                  const std::vector<std::string_view>& words) {
-  out += "{\"schema_version\":";
-  append_decimal(out, record_schema_version);
-  out += ",\"program\":";
-  append_json_string(out, outcome.program->name);
-  out += ",\"words\":";
-  append_words(out, words);
-  char* at = out.room(40);
-  at = put(at, ",\"status\":");
-  *at++ = static_cast<char>('0' + outcome.status);
-  at = put(at, ",\"usable\":");
-  at = put_flag(at, outcome.usable());
-  out.commit(put(at, ",\"report\":"));
-  append_json_string(out, outcome.report.bytes());
-  const auto described = outcome.program->figures;
-  for (std::size_t i = 0; i < described.size(); ++i) {
-    append_figure(out, outcome.figures[i], described[i]);
-  }
-  at = out.room(40 + outcome.max_rpm_text.size());
-  at = put(at, ",\"held_to_ceiling\":");
-  at = put_flag(at, outcome.held_to_ceiling);
-  at = put(at, ",\"max_rpm\":");
-  out.commit(put(at, outcome.max_rpm_text.empty() ? "null" : outcome.max_rpm_text));
-  if (outcome.machine.in_force) append_machine_json(out, outcome);
-  out += ",\"assumed\":{";
-  for (int i = 0; i < outcome.assumed_count; ++i) {
-    const Assumption& assumption = outcome.assumed[i];
-    if (i > 0) out += ',';
-    append_json_string(out, assumption.what);
-    out += ':';
-    if (assumption.is_number) {
-      out += assumption.value();
-    } else {
-      append_json_string(out, assumption.value());
-    }
-  }
-  out += "},\"warnings\":[";
-  for (int i = 0; i < outcome.warning_count; ++i) {
-    if (i > 0) out += ',';
-    const Warning& warning = outcome.warnings[i];
-    if (warning.plain_json) {
-      // Known to need no escape: the whole object in one room.
-      at = out.room(warning.code.size() + warning.text.size() + 48);
-      at = put(at, "{\"code\":\"");
-      at = put(at, warning.code);
-      at = put(at, "\",\"text\":\"");
-      at = put(at, warning.text);
-      at = put(at, "\",\"flags\":");
-      at = put_flag(at, warning.flags);
-      *at++ = '}';
-      out.commit(at);
-      continue;
-    }
-    out += "{\"code\":";
-    append_json_string(out, warning.code);
-    out += ",\"text\":";
-    append_json_string(out, warning.text);
-    at = out.room(16);
-    at = put(at, ",\"flags\":");
-    at = put_flag(at, warning.flags);
-    *at++ = '}';
-    out.commit(at);
-  }
-  // The batch line the record answers, so that a script pairs them.
-  out += "],\"line\":";
-  if (outcome.line > 0) {
-    append_decimal(out, outcome.line);
-  } else {
-    out += "null";
-  }
-  out += "}\n";
+  JsonFields fields(out);
+  record_fields(fields, outcome, words);
 }
 
 void append_csv_header(RecordBuffer& out, bool machine_in_force) {
