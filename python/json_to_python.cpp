@@ -1,5 +1,7 @@
 #include "json_to_python.hpp"
 
+#include "python_values.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -20,92 +22,6 @@ namespace {
 [[noreturn]] void not_json(std::size_t at) {
   throw py::value_error("cutdata wrote what is not JSON, at byte " + std::to_string(at));
 }
-
-// A new reference, or the Python error that made it fail.
-PyObject* made(PyObject* object) {
-  if (!object) throw py::error_already_set();
-  return object;
-}
-
-// The keys met so far, interned: a record's keys are a few dozen names
-// that come back record after record, so each is looked up by its bytes
-// (no string made to look) and a dict compares it by identity. Read under
-// the interpreter lock alone; a key too long for a slot, or met once the
-// table is half full, is made afresh each time.
-class KeyTable {
- public:
-  PyObject* key(const char* text, std::size_t length) {
-    if (length > Slot::longest) return fresh(text, length);
-    std::size_t at = hash(text, length) & (slot_count - 1);
-    for (;; at = (at + 1) & (slot_count - 1)) {
-      Slot& slot = slots_[at];
-      if (!slot.key) break;
-      if (slot.length == length && std::memcmp(slot.text, text, length) == 0) {
-        Py_INCREF(slot.key);
-        return slot.key;
-      }
-    }
-    PyObject* key = fresh(text, length);
-    if (used_ < slot_count / 2) {
-      Slot& slot = slots_[at];
-      std::memcpy(slot.text, text, length);
-      slot.length = static_cast<unsigned char>(length);
-      Py_INCREF(key);
-      slot.key = key;  // kept for good
-      ++used_;
-    }
-    return key;
-  }
-
- private:
-  struct Slot {
-    static constexpr std::size_t longest = 31;
-    char text[longest];
-    unsigned char length;
-    PyObject* key;
-  };
-  static constexpr std::size_t slot_count = 256;
-
-  // From the first and the last eight bytes (fewer for a short key) and the
-  // length: a few loads and multiplications, whatever the key.
-  static std::size_t hash(const char* text, std::size_t length) {
-    std::uint64_t first = 0, last = 0;
-    if (length >= 8) {
-      std::memcpy(&first, text, 8);
-      std::memcpy(&last, text + length - 8, 8);
-    } else {
-      std::memcpy(&first, text, length);
-    }
-    const std::uint64_t h =
-        (first * 0x9e3779b97f4a7c15u) ^ (last * 0xc2b2ae3d27d4eb4fu) ^ length;
-    return static_cast<std::size_t>(h ^ (h >> 29) ^ (h >> 47));
-  }
-
-  static PyObject* fresh(const char* text, std::size_t length) {
-    PyObject* key = made(PyUnicode_DecodeASCII(text, static_cast<Py_ssize_t>(length), "strict"));
-    PyUnicode_InternInPlace(&key);
-    return key;
-  }
-
-  std::array<Slot, slot_count> slots_{};
-  std::size_t used_ = 0;
-};
-
-KeyTable& keys() {
-  static auto* table = new KeyTable();
-  return *table;
-}
-
-// The powers of ten a double holds exactly.
-constexpr std::array<double, 23> exact_powers_of_ten = [] {
-  std::array<double, 23> powers{};
-  double power = 1.0;
-  for (double& p : powers) {
-    p = power;
-    power *= 10.0;
-  }
-  return powers;
-}();
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -139,33 +55,6 @@ std::size_t plain_end(std::string_view json, std::size_t at) {
   return at;
 }
 
-// The values read so far and not yet in their container, as new
-// references: a dict or a list is made once its size is known, at its
-// closing bracket, and takes its items from the top of this stack.
-class PendingValues {
- public:
-  PendingValues() { items_.reserve(64); }
-  PendingValues(const PendingValues&) = delete;
-  PendingValues& operator=(const PendingValues&) = delete;
-  ~PendingValues() {
-    for (PyObject* item : items_) Py_DECREF(item);
-  }
-
-  void push(PyObject* item) { items_.push_back(item); }
-  std::size_t size() const { return items_.size(); }
-  PyObject* at(std::size_t i) const { return items_[i]; }
-  // Forgets the items from `mark` on, whose references were handed over.
-  void handed_over(std::size_t mark) { items_.resize(mark); }
-  // Drops the items from `mark` on.
-  void drop(std::size_t mark) {
-    for (std::size_t i = mark; i < items_.size(); ++i) Py_DECREF(items_[i]);
-    items_.resize(mark);
-  }
-
- private:
-  std::vector<PyObject*> items_;
-};
-
 class Reader {
  public:
   explicit Reader(std::string_view json) : json_(json) {}
@@ -188,9 +77,7 @@ class Reader {
   py::object end() {
     skip_blanks();
     if (at_ != json_.size() || pending_.size() != 1) not_json(at_);
-    py::object value = py::reinterpret_steal<py::object>(pending_.at(0));
-    pending_.handed_over(0);
-    return value;
+    return pending_.take_last();
   }
 
  private:
@@ -225,9 +112,7 @@ class Reader {
     pending_.push(value);
   }
 
-  // Keys and values pushed in turn, then the dict made at its size, each
-  // pair in the order read (a key given twice keeps its first place and
-  // its last value, as json.loads has it).
+  // Keys and values pushed in turn, then the dict made at its size.
   void object(std::string_view bytes_member, bool outermost) {
     ++at_;
     const std::size_t mark = pending_.size();
@@ -240,7 +125,7 @@ class Reader {
         bool as_bytes = false;
         if (end < json_.size() && json_[end] == '"') {  // a key without escapes
           const std::string_view spelled = json_.substr(start, end - start);
-          pending_.push(keys().key(spelled.data(), spelled.size()));
+          pending_.push(interned_key(spelled));
           as_bytes = outermost && !bytes_member.empty() && spelled == bytes_member;
           at_ = end + 1;
         } else {
@@ -256,16 +141,7 @@ class Reader {
       } while (next_is(','));
       expect('}');
     }
-    const std::size_t count = (pending_.size() - mark) / 2;
-    PyObject* members = made(_PyDict_NewPresized(static_cast<Py_ssize_t>(count)));
-    for (std::size_t i = mark; i < pending_.size(); i += 2) {
-      if (PyDict_SetItem(members, pending_.at(i), pending_.at(i + 1)) != 0) {
-        Py_DECREF(members);
-        throw py::error_already_set();
-      }
-    }
-    pending_.drop(mark);
-    pending_.push(members);
+    pending_.make_dict(mark);
   }
 
   void array() {
@@ -277,12 +153,7 @@ class Reader {
       } while (next_is(','));
       expect(']');
     }
-    PyObject* items = made(PyList_New(static_cast<Py_ssize_t>(pending_.size() - mark)));
-    for (std::size_t i = mark; i < pending_.size(); ++i) {
-      PyList_SET_ITEM(items, static_cast<Py_ssize_t>(i - mark), pending_.at(i));
-    }
-    pending_.handed_over(mark);
-    pending_.push(items);
+    pending_.make_list(mark);
   }
 
   unsigned hex4() {
@@ -473,53 +344,14 @@ class Reader {
       }
     }
     if (at_ == digits) not_json(start);
-    const std::string_view spelled = json_.substr(start, at_ - start);
-    if (PyObject* exact = short_number(spelled, integral)) return exact;
-    const std::string terminated(spelled);
-    if (integral) return made(PyLong_FromString(terminated.c_str(), nullptr, 10));
-    // What float() does with the digits: correctly rounded.
-    char* end = nullptr;
-    const double value = PyOS_string_to_double(terminated.c_str(), &end, nullptr);
-    if (value == -1.0 && PyErr_Occurred()) throw py::error_already_set();
-    if (end != terminated.c_str() + terminated.size()) not_json(start);
-    return made(PyFloat_FromDouble(value));
-  }
-
-  // The numbers cutdata writes, a figure's few digits with or without a
-  // point, made without the general readers: digits that a double holds
-  // exactly, over a power of ten it holds exactly, give the correctly
-  // rounded quotient in one division, which is what float() gives.
-  // nullptr for any other spelling (an exponent, many digits).
-  static PyObject* short_number(std::string_view spelled, bool integral) {
-    const bool negative = spelled.front() == '-';
-    if (negative) spelled.remove_prefix(1);
-    std::int64_t digits = 0;
-    int digit_count = 0;
-    int decimals = -1;  // none until the point
-    for (const char c : spelled) {
-      if (c == '.') {
-        if (decimals >= 0) return nullptr;
-        decimals = 0;
-        continue;
-      }
-      if (c < '0' || c > '9') return nullptr;
-      if (++digit_count > 15) return nullptr;
-      digits = digits * 10 + (c - '0');
-      if (decimals >= 0) ++decimals;
-    }
-    if (integral) return made(PyLong_FromLongLong(negative ? -digits : digits));
-    if (decimals <= 0 || digit_count == decimals) {
-      // No digit after the point or none before it: not json's own form.
-      if (decimals <= 0 || spelled.front() == '.') return nullptr;
-    }
-    const double quotient =
-        static_cast<double>(digits) / exact_powers_of_ten[static_cast<std::size_t>(decimals)];
-    return made(PyFloat_FromDouble(negative ? -quotient : quotient));
+    PyObject* value = number_object(json_.substr(start, at_ - start));
+    if (!value) not_json(start);
+    return value;
   }
 
   std::string_view json_;
   std::size_t at_ = 0;
-  PendingValues pending_;
+  ValueStack pending_;
 };
 
 }  // namespace
