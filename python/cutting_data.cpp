@@ -1,13 +1,15 @@
-// The calculations for Python: cutdata's own JSON record of one job, made
-// in-process and read as Python's json module reads it, so that the dict
-// holds exactly the fields, values and types a script gets from parsing
-// `cutdata --format json`. Nothing here knows a field but the report,
-// which Python gets as the program's bytes.
+// The calculations for Python: cutdata's own record of one job, made
+// in-process, as the dict json.loads makes of `cutdata --format json`:
+// exactly its fields, values and types, the report as the program's bytes.
+// A job in inches on no machine is built from the record's fields
+// (record_to_python), any other read from its JSON (json_to_python).
+// Nothing here knows a field but the report and --strict's refusal.
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +18,29 @@
 #include "cutdata/cutdata.hpp"
 #include "cutdata/profile_file.hpp"
 #include "json_to_python.hpp"
+#include "record_to_python.hpp"
 
 namespace py = pybind11;
 
 namespace {
+
+// Without the interpreter's lock until it is wanted again: a record made
+// of Python objects takes it back, and holds it from then on.
+class Unlocked {
+ public:
+  Unlocked() : state_(PyEval_SaveThread()) {}
+  ~Unlocked() { lock(); }
+  Unlocked(const Unlocked&) = delete;
+  Unlocked& operator=(const Unlocked&) = delete;
+
+  void lock() {
+    if (state_) PyEval_RestoreThread(state_);
+    state_ = nullptr;
+  }
+
+ private:
+  PyThreadState* state_;
+};
 
 // cutdata with no environment and its output kept: a call's record depends
 // on its arguments alone, never on CUTDATA_MAX_RPM or CUTDATA_MACHINE. The
@@ -54,8 +75,26 @@ class MemoryIo final : public cutdata::Io {
     if (first_error.empty()) first_error = line;
   }
 
+  // With `unlocked` (the run's), a record is made a dict here, under the
+  // lock taken back; a machine's record stays JSON.
+  bool take_record(const cutdata::JobOutcome& outcome,
+                   const std::vector<std::string_view>& words) override {
+    if (!unlocked) return false;
+    unlocked->lock();
+    try {
+      record = cutting_data_python::record_to_python(outcome, words);
+    } catch (...) {
+      failure = std::current_exception();  // raised once cutdata has returned
+      return true;
+    }
+    return record.has_value();
+  }
+
   std::string output;
   std::string first_error;
+  Unlocked* unlocked = nullptr;
+  std::optional<py::object> record;
+  std::exception_ptr failure;
 
  private:
   std::string_view profile_path_;
@@ -73,16 +112,22 @@ struct Outcome {
   int status;
   std::string output;
   std::string first_error;
+  std::optional<py::object> record;  // made of the record's fields
+  std::exception_ptr failure;        // of making it
 };
 
 // Runs `cutdata WORD...` without the interpreter's lock: the calculation
 // shares nothing between calls, so threads run their jobs side by side.
-// The words are the caller's own, which no other thread can change.
-Outcome run_cutdata_words(const std::vector<std::string_view>& words, const Profile& profile = {}) {
-  py::gil_scoped_release unlocked;
+// The words are the caller's own, which no other thread can change. With
+// `as_objects`, a job's record comes as Python objects, else as JSON.
+Outcome run_cutdata_words(const std::vector<std::string_view>& words, const Profile& profile = {},
+                          bool as_objects = false) {
+  Unlocked unlocked;
   MemoryIo io(profile.path, profile.text);
+  if (as_objects) io.unlocked = &unlocked;
   const int status = cutdata::run_cutdata(words, io);
-  return {status, std::move(io.output), std::move(io.first_error)};
+  return {status, std::move(io.output), std::move(io.first_error), std::move(io.record),
+          io.failure};
 }
 
 std::string type_name(py::handle object) {
@@ -228,10 +273,14 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
     word_start = word_end;
   }
 
-  const Outcome outcome = run_cutdata_words(command, profile);
-  if (outcome.output.empty()) refused(outcome);
-  // The report's string is bytes written as \u00XX: it comes back as them.
-  py::object record = cutting_data_python::json_to_python(outcome.output, "report");
+  // In inches on no machine, the record's fields; else its JSON, whose
+  // report's string is bytes written as \u00XX and comes back as them.
+  const bool as_objects = machine.is_none() && rpm.is_none() && units.is_none();
+  Outcome outcome = run_cutdata_words(command, profile, as_objects);
+  if (outcome.failure) std::rethrow_exception(outcome.failure);
+  if (!outcome.record && outcome.output.empty()) refused(outcome);
+  py::object record = outcome.record ? std::move(*outcome.record)
+                                     : cutting_data_python::json_to_python(outcome.output, "report");
   // A job --strict refused is a record of its own; here it is an error
   // with the refusal's text.
   if (strict.ptr() != Py_True) return record;

@@ -4,8 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cutdata {
+
+struct JobOutcome;
 
 // Everything cutdata reads and writes besides its words, so that tests can
 // stand in for the process.
@@ -33,6 +36,13 @@ class Io {
   virtual std::size_t write_output(std::string_view bytes) = 0;
   // One line for standard error, without its line end.
   virtual void write_error(std::string_view line) = 0;
+  // A front end that makes its own objects of the records (the Python
+  // module) takes each JSON record of a job in inches here, from its
+  // fields (writing/record_fields.hpp), in place of its bytes: true when
+  // it took it. `words` are the program's name and its words.
+  virtual bool take_record(const JobOutcome&, const std::vector<std::string_view>&) {
+    return false;
+  }
 };
 
 }  // namespace cutdata

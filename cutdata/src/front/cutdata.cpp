@@ -185,7 +185,7 @@ class Session {
         if (metric) append_metric_text(out_, outcome_, metric_);
         break;
       case FormatKind::records:
-        format_.records.record(out_, outcome_, program_words);
+        write_record(outcome_, program_words);
         if (metric) append_metric_fields(outcome_, metric_);
         break;
       case FormatKind::gcode: gcode_.job(out_, outcome_, words); break;
@@ -288,7 +288,7 @@ class Session {
     outcome.machine.in_force = machine_.changes_figures();
     if (machine_.profile) outcome.machine.machine_name = machine_.profile->name;
     outcome.machine.machine_json = machine_.name_as_json;
-    format_.records.record(out_, outcome, words);
+    write_record(outcome, words);
     if (options_.units == Units::millimetres) append_metric_fields(outcome, MetricJob());
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
@@ -317,10 +317,20 @@ class Session {
       }
     }
     status_ = std::max(status_, no_report);
-    format_.records.record(out_, refused, words);
+    write_record(refused, words);
     if (options_.units == Units::millimetres) append_metric_fields(refused, metric_);
     record_ends_.push_back({out_.size(), outcome_.line});
     if (out_.size() >= block_size) flush();
+  }
+
+  // A job's record; a JSON record in inches, which gains no fields after
+  // it is written, is the front end's to take instead.
+  void write_record(const JobOutcome& outcome, const std::vector<std::string_view>& words) {
+    if (options_.format == Format::json && options_.units != Units::millimetres &&
+        io_.take_record(outcome, words)) {
+      return;
+    }
+    format_.records.record(out_, outcome, words);
   }
 
   // A record just written gains its metric fields before its closing bytes.
