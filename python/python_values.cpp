@@ -1,5 +1,6 @@
 #include "python_values.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -93,28 +94,28 @@ constexpr std::array<double, 23> exact_powers_of_ten = [] {
 // exactly, over a power of ten it holds exactly, give the correctly
 // rounded quotient in one division, which is what float() gives.
 // nullptr for any other spelling (an exponent, many digits).
-PyObject* short_number(std::string_view spelled, bool integral) {
-  const bool negative = spelled.front() == '-';
-  if (negative) spelled.remove_prefix(1);
+PyObject* short_number(std::string_view spelled) {
+  const bool negative = !spelled.empty() && spelled.front() == '-';
+  const char* at = spelled.data() + (negative ? 1 : 0);
+  const char* const end = spelled.data() + spelled.size();
+  if (at == end || *at == '.') return nullptr;  // ".5" is not json's own form
   std::int64_t digits = 0;
   int digit_count = 0;
   int decimals = -1;  // none until the point
-  for (const char c : spelled) {
-    if (c == '.') {
-      if (decimals >= 0) return nullptr;
+  for (; at < end; ++at) {
+    const auto digit = static_cast<unsigned>(*at - '0');
+    if (digit <= 9) {
+      if (++digit_count > 15) return nullptr;
+      digits = digits * 10 + digit;
+      if (decimals >= 0) ++decimals;
+    } else if (*at == '.' && decimals < 0) {
       decimals = 0;
-      continue;
+    } else {
+      return nullptr;
     }
-    if (c < '0' || c > '9') return nullptr;
-    if (++digit_count > 15) return nullptr;
-    digits = digits * 10 + (c - '0');
-    if (decimals >= 0) ++decimals;
   }
-  if (integral) return made(PyLong_FromLongLong(negative ? -digits : digits));
-  if (decimals <= 0 || digit_count == decimals) {
-    // No digit after the point or none before it: not json's own form.
-    if (decimals <= 0 || spelled.front() == '.') return nullptr;
-  }
+  if (decimals < 0) return made(PyLong_FromLongLong(negative ? -digits : digits));
+  if (decimals == 0) return nullptr;  // nor is "5."
   const double quotient =
       static_cast<double>(digits) / exact_powers_of_ten[static_cast<std::size_t>(decimals)];
   return made(PyFloat_FromDouble(negative ? -quotient : quotient));
@@ -132,9 +133,21 @@ PyObject* interned_key(std::string_view text) {
   return table->key(text.data(), text.size());
 }
 
+PyObject* latin1_text(std::string_view bytes) {
+  const auto size = static_cast<Py_ssize_t>(bytes.size());
+  // ASCII (every word but a hostile one) as it is; one character as
+  // Python's own string of it.
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii || size < 2) return made(PyUnicode_DecodeLatin1(bytes.data(), size, nullptr));
+  PyObject* text = made(PyUnicode_New(size, 0x7f));
+  std::memcpy(PyUnicode_DATA(text), bytes.data(), bytes.size());
+  return text;
+}
+
 PyObject* number_object(std::string_view spelled) {
+  if (PyObject* exact = short_number(spelled)) return exact;
   const bool integral = spelled.find_first_of(".eE") == std::string_view::npos;
-  if (PyObject* exact = short_number(spelled, integral)) return exact;
   const std::string terminated(spelled);
   if (integral) return made(PyLong_FromString(terminated.c_str(), nullptr, 10));
   // What float() does with the digits: correctly rounded.

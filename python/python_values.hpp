@@ -18,6 +18,10 @@ PyObject* made(PyObject* object);
 // A new reference to the interned str of an ASCII key.
 PyObject* interned_key(std::string_view text);
 
+// A str of one character a byte, as json.loads reads bytes written as
+// \u00XX (every byte outside printable ASCII is).
+PyObject* latin1_text(std::string_view bytes);
+
 // The int or float json.loads reads from a JSON number's spelling (an int
 // when it has no fraction and no exponent); nullptr for a spelling no
 // number has.
