@@ -37,6 +37,15 @@ def typed(value):
     return (type(value).__name__, value)
 
 
+def typed_in_order(value):
+    """typed, each dict's keys in their order too."""
+    if isinstance(value, dict):
+        return [(key, typed_in_order(item)) for key, item in value.items()]
+    if isinstance(value, list):
+        return [typed_in_order(item) for item in value]
+    return (type(value).__name__, value)
+
+
 def test_golden_jobs_are_found():
     programs = {program for program, _ in JOBS}
     assert programs == {entry["name"] for entry in cutting_data.describe()["programs"]}
@@ -48,6 +57,37 @@ def test_record_equals_cutdata_json(program, words):
     record = cutting_data.run(program, words)
     assert typed(record) == typed(cutdata_record(program, *words))
     assert list(record) == list(cutdata_record(program, *words))  # the same order too
+
+
+def refusal_or_record(record):
+    """What run gives for cutdata's record: the record, or the ValueError's
+    text of a job --strict refused."""
+    warnings = record["warnings"]
+    if warnings and warnings[0]["code"] == "strict_refusal":
+        return ValueError, warnings[0]["text"].removeprefix("refused by --strict: ")
+    return typed_in_order(record)
+
+
+def run_or_refusal(program, words, **options):
+    try:
+        return typed_in_order(cutting_data.run(program, words, **options))
+    except ValueError as error:
+        return ValueError, str(error)
+
+
+# A record is built from its fields in inches on no machine, and read from
+# its JSON otherwise: each way against cutdata's JSON over every golden job.
+@pytest.mark.parametrize("options,flags", [
+    ({"strict": True}, ["--strict"]),
+    ({"units": "in"}, ["--units", "in"]),
+    ({"units": "mm"}, ["--units", "mm"]),
+    ({"units": "mm", "strict": True}, ["--units", "mm", "--strict"]),
+    ({"rpm": 1000, "max_rpm": 1200}, ["--rpm", "1000", "--max-rpm", "1200"]),
+], ids=lambda value: " ".join(value) if isinstance(value, list) else None)
+def test_every_golden_job_with_options_is_cutdata_json(options, flags):
+    for program, words in JOBS:
+        expected = refusal_or_record(cutdata_record(*flags, program, *words))
+        assert run_or_refusal(program, words, **options) == expected, (program, words)
 
 
 @pytest.mark.parametrize("max_rpm,word", [(4500.5, "4500.5"), (6000, "6000"), ("1200", "1200")])
