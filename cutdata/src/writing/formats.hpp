@@ -11,11 +11,6 @@ namespace cutdata {
 
 enum class Format { text, json, csv, gcode };
 
-// The version of the record's layout (cutdata/schema/record.schema.json):
-// it stays while fields are only added, and rises when a field is removed
-// or changes its type or meaning.
-inline constexpr int record_schema_version = 1;
-
 // One job as a line of JSON (JSON Lines): the layout's version, the
 // program, its words, status and exact report, then its figures with the
 // report's own digits.

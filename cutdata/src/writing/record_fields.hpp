@@ -18,9 +18,13 @@
 #include <vector>
 
 #include "running/job_outcome.hpp"
-#include "writing/formats.hpp"
 
 namespace cutdata {
+
+// The version of the record's layout (cutdata/schema/record.schema.json):
+// it stays while fields are only added, and rises when a field is removed
+// or changes its type or meaning.
+inline constexpr int record_schema_version = 1;
 
 // The chip load is per tooth or per revolution, as the program has it: its
 // unit goes beside it.
