@@ -14,10 +14,9 @@
 namespace cutdata {
 namespace {
 
-// A count (a line number, the layout's version) in decimal, without a
-// string of its own for each record.
-void append_decimal(RecordBuffer& out, long value) {
-  char digits[24];
+// A count (a line number, the layout's version) in decimal, in `digits`,
+// without a string of its own for each record.
+std::string_view decimal_digits(long value, char (&digits)[24]) {
   char* at = digits + sizeof digits;
   unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   do {
@@ -25,7 +24,12 @@ void append_decimal(RecordBuffer& out, long value) {
     rest /= 10;
   } while (rest != 0);
   if (value < 0) *--at = '-';
-  out += std::string_view(at, static_cast<std::size_t>(digits + sizeof digits - at));
+  return {at, static_cast<std::size_t>(digits + sizeof digits - at)};
+}
+
+void append_decimal(RecordBuffer& out, long value) {
+  char digits[24];
+  out += decimal_digits(value, digits);
 }
 
 template <class Out>
@@ -92,43 +96,40 @@ char* put(char* at, std::string_view text) {
 char* put_flag(char* at, bool value) { return put(at, value ? "true" : "false"); }
 
 // record_fields as JSON: each key after a comma but the first of its
-// object or list, each value as it is written in JSON.
+// object or list, each value as it is written in JSON, the two in one
+// room (a literal key's size is known where the walk is inlined, and it
+// is copied in register moves).
 class JsonFields {
  public:
   explicit JsonFields(RecordBuffer& out) : out_(out) { out_ += '{'; }
 
-  void integer(std::string_view key, long value) {
-    put_key(key);
-    append_decimal(out_, value);
+  [[gnu::always_inline]] void integer(std::string_view key, long value) {
+    char digits[24];
+    out_.commit(put(put_key(key, 24), decimal_digits(value, digits)));
   }
-  void text(std::string_view key, std::string_view bytes) {
-    put_key(key);
-    append_json_string(out_, bytes);
+  [[gnu::always_inline]] void text(std::string_view key, std::string_view bytes) {
+    out_.commit(write_json_string(put_key(key, json_room(bytes)), bytes));
   }
-  void bytes(std::string_view key, std::string_view bytes) { text(key, bytes); }
+  [[gnu::always_inline]] void bytes(std::string_view key, std::string_view bytes) { text(key, bytes); }
   // A unit's name, which needs no escape.
-  void lower_case_text(std::string_view key, std::string_view text) {
-    put_key(key);
-    out_ += '"';
-    append_lower_case(out_, text);
-    out_ += '"';
+  [[gnu::always_inline]] void lower_case_text(std::string_view key, std::string_view text) {
+    char* at = put_key(key, text.size() + 2);
+    *at++ = '"';
+    for (const char c : text) *at++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    *at++ = '"';
+    out_.commit(at);
   }
-  void number(std::string_view key, std::string_view digits) {
-    put_key(key);
-    out_ += digits;
+  [[gnu::always_inline]] void number(std::string_view key, std::string_view digits) {
+    out_.commit(put(put_key(key, digits.size()), digits));
   }
-  void flag(std::string_view key, bool value) {
-    put_key(key);
-    out_.commit(put_flag(out_.room(5), value));
+  [[gnu::always_inline]] void flag(std::string_view key, bool value) {
+    out_.commit(put_flag(put_key(key, 5), value));
   }
-  void null(std::string_view key) {
-    put_key(key);
-    out_ += "null";
-  }
-  void begin_object(std::string_view key) { open(key, '{'); }
-  void end_object() { close('}'); }
-  void begin_list(std::string_view key) { open(key, '['); }
-  void end_list() { close(']'); }
+  [[gnu::always_inline]] void null(std::string_view key) { out_.commit(put(put_key(key, 4), "null")); }
+  [[gnu::always_inline]] void begin_object(std::string_view key) { open(key, '{'); }
+  [[gnu::always_inline]] void end_object() { close('}'); }
+  [[gnu::always_inline]] void begin_list(std::string_view key) { open(key, '['); }
+  [[gnu::always_inline]] void end_list() { close(']'); }
   void machine(const JobOutcome& outcome) {
     append_machine_json(out_, outcome);
     first_ = false;
@@ -136,8 +137,7 @@ class JsonFields {
   void warning(const Warning& warning) {
     if (!warning.plain_json) return warning_fields(*this, warning);
     // Known to need no escape: the whole object in one room.
-    put_key({});
-    char* at = out_.room(warning.code.size() + warning.text.size() + 48);
+    char* at = put_key({}, warning.code.size() + warning.text.size() + 48);
     at = put(at, "{\"code\":\"");
     at = put(at, warning.code);
     at = put(at, "\",\"text\":\"");
@@ -150,9 +150,10 @@ class JsonFields {
   void end_record() { out_ += "}\n"; }
 
  private:
-  // An item of a list has no key.
-  void put_key(std::string_view key) {
-    char* at = out_.room(key.size() + 4);
+  // Room for the key and `value_room` bytes after it, the key written: an
+  // item of a list has none.
+  [[gnu::always_inline]] char* put_key(std::string_view key, std::size_t value_room) {
+    char* at = out_.room(key.size() + 4 + value_room);
     if (!first_) *at++ = ',';
     first_ = false;
     if (!key.empty()) {
@@ -161,14 +162,15 @@ class JsonFields {
       *at++ = '"';
       *at++ = ':';
     }
-    out_.commit(at);
+    return at;
   }
-  void open(std::string_view key, char bracket) {
-    put_key(key);
-    out_ += bracket;
+  [[gnu::always_inline]] void open(std::string_view key, char bracket) {
+    char* at = put_key(key, 1);
+    *at++ = bracket;
+    out_.commit(at);
     first_ = true;
   }
-  void close(char bracket) {
+  [[gnu::always_inline]] void close(char bracket) {
     out_ += bracket;
     first_ = false;
   }
