@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,7 +121,7 @@ struct Outcome {
 // shares nothing between calls, so threads run their jobs side by side.
 // The words are the caller's own, which no other thread can change. With
 // `as_objects`, a job's record comes as Python objects, else as JSON.
-Outcome run_cutdata_words(const std::vector<std::string_view>& words, const Profile& profile = {},
+Outcome run_cutdata_words(std::span<const std::string_view> words, const Profile& profile = {},
                           bool as_objects = false) {
   Unlocked unlocked;
   MemoryIo io(profile.path, profile.text);
@@ -230,53 +231,67 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
   if (!PyBool_Check(strict.ptr())) {
     throw py::type_error("strict must be True or False, not " + type_name(strict));
   }
-  // The options, then the words' bytes one after the other in one string;
-  // the command line is views into it, made once it is whole.
-  std::vector<std::string> options{"--format=json"};
+  // The options given; then the words' bytes one after the other in one
+  // string, each word's end kept. The command line is views into both,
+  // made once they are whole: in place for a call of a few words.
+  constexpr std::size_t few = 32;
+  std::array<std::string, 4> options;  // --machine, --max-rpm, --rpm, --units
+  std::size_t option_count = 0;
   Profile profile;
   if (!machine.is_none()) {
     profile = machine_profile(machine);
-    options.push_back("--machine=" + profile.path);
+    options[option_count++] = "--machine=" + profile.path;
   }
-  if (!max_rpm.is_none()) options.push_back("--max-rpm=" + ceiling_word(max_rpm));
-  if (!rpm.is_none()) options.push_back("--rpm=" + ceiling_word(rpm, "rpm"));
-  if (!units.is_none()) options.push_back("--units=" + units_word(units));
-  if (strict.ptr() == Py_True) options.push_back("--strict");
+  if (!max_rpm.is_none()) options[option_count++] = "--max-rpm=" + ceiling_word(max_rpm);
+  if (!rpm.is_none()) options[option_count++] = "--rpm=" + ceiling_word(rpm, "rpm");
+  if (!units.is_none()) options[option_count++] = "--units=" + units_word(units);
   std::string bytes;
-  std::vector<std::size_t> ends;
-  append_word_bytes(bytes, program, "program");
-  ends.push_back(bytes.size());
+  std::array<std::size_t, few> few_ends;
+  std::vector<std::size_t> more_ends;
+  std::size_t word_count = 0;
+  const auto add_word = [&](py::handle word, const char* what) {
+    append_word_bytes(bytes, word, what);
+    if (word_count < few) {
+      few_ends[word_count] = bytes.size();
+    } else {
+      if (more_ends.empty()) more_ends.assign(few_ends.begin(), few_ends.end());
+      more_ends.push_back(bytes.size());
+    }
+    ++word_count;
+  };
+  add_word(program, "program");
   if (PyList_Check(words.ptr()) || PyTuple_Check(words.ptr())) {
     // Read in place: nothing here runs Python code that could change them.
     PyObject* const* items = PySequence_Fast_ITEMS(words.ptr());
     const Py_ssize_t count = PySequence_Fast_GET_SIZE(words.ptr());
-    ends.reserve(static_cast<std::size_t>(count) + 1);
-    for (Py_ssize_t i = 0; i < count; ++i) {
-      append_word_bytes(bytes, items[i], "each word");
-      ends.push_back(bytes.size());
-    }
+    for (Py_ssize_t i = 0; i < count; ++i) add_word(items[i], "each word");
   } else {
     const py::sequence sequence = py::reinterpret_borrow<py::sequence>(words);
-    for (std::size_t i = 0; i < sequence.size(); ++i) {
-      append_word_bytes(bytes, sequence[i], "each word");
-      ends.push_back(bytes.size());
-    }
+    for (std::size_t i = 0; i < sequence.size(); ++i) add_word(sequence[i], "each word");
   }
-  std::vector<std::string_view> command{"cutdata"};
-  command.reserve(options.size() + ends.size() + 2);
-  command.insert(command.end(), options.begin(), options.end());
+  const std::size_t* ends = word_count <= few ? few_ends.data() : more_ends.data();
+  std::array<std::string_view, few + 8> few_views;
+  std::vector<std::string_view> more_views;
+  std::string_view* command = few_views.data();
+  if (word_count > few) {
+    more_views.resize(word_count + 8);
+    command = more_views.data();
+  }
+  std::size_t length = 0;
+  command[length++] = "cutdata";
+  command[length++] = "--format=json";
+  for (std::size_t i = 0; i < option_count; ++i) command[length++] = options[i];
+  if (strict.ptr() == Py_True) command[length++] = "--strict";
   // The program's name after "--", so that no name reads as an option.
-  command.push_back("--");
-  std::size_t word_start = 0;
-  for (const std::size_t word_end : ends) {
-    command.push_back(std::string_view(bytes).substr(word_start, word_end - word_start));
-    word_start = word_end;
+  command[length++] = "--";
+  for (std::size_t i = 0, start = 0; i < word_count; start = ends[i++]) {
+    command[length++] = std::string_view(bytes).substr(start, ends[i] - start);
   }
 
   // In inches on no machine, the record's fields; else its JSON, whose
   // report's string is bytes written as \u00XX and comes back as them.
   const bool as_objects = machine.is_none() && rpm.is_none() && units.is_none();
-  Outcome outcome = run_cutdata_words(command, profile, as_objects);
+  Outcome outcome = run_cutdata_words({command, length}, profile, as_objects);
   if (outcome.failure) std::rethrow_exception(outcome.failure);
   if (!outcome.record && outcome.output.empty()) refused(outcome);
   py::object record = outcome.record ? std::move(*outcome.record)
@@ -295,7 +310,8 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
 }
 
 py::object describe() {
-  const Outcome outcome = run_cutdata_words({"cutdata", "--describe"});
+  constexpr std::array<std::string_view, 2> command{"cutdata", "--describe"};
+  const Outcome outcome = run_cutdata_words(command);
   if (outcome.status != 0) refused(outcome);
   return cutting_data_python::json_to_python(outcome.output);
 }
