@@ -38,6 +38,12 @@ import sys
 
 import cutting_data
 
+try:  # the controller's own modules, there when it loads the O-words
+    import emccanon
+    from interpreter import INTERP_ERROR
+except ImportError:  # cutdata_owords.py --codes
+    emccanon = INTERP_ERROR = None
+
 __all__ = []
 
 DESCRIPTION = cutting_data.describe()
@@ -93,67 +99,107 @@ def metric_word(value):
     return text if len(text.partition(".")[2]) <= 4 else None
 
 
-def words_of_call(program, args, metric=False):
-    """The program's words for an O-word call's numbers: in mm under G21
-    for the lengths and speeds."""
-    arguments = {a["name"]: a for a in program["arguments"]}
-    order = program["forms"][-1]
-    if len(args) > len(order):
-        raise Refused(f"takes at most {len(order)} arguments ({' '.join(order)}), "
-                      f"not {len(args)}")
-    given = {}
-    for name, value in zip(order, args):
-        argument = arguments[name]
-        if argument["kind"] == "number":
-            converted = METRIC.get((program["name"], name)) if metric else None
-            if converted:
-                word = metric_word(value)
-                if word is None:
-                    raise Refused(f"{name} {value!r} {converted['metric_unit']}: not a value "
-                                  "of at most four decimals")
+class ProgramCalls:
+    """A program's O-word as its calls need it: the description read once
+    (each argument's kind, codes and keywords, the command line each set of
+    arguments makes, the depth figure), not at every call."""
+
+    def __init__(self, program):
+        self.name = program["name"]
+        self.forms = program["forms"]
+        self.order = program["forms"][-1]
+        arguments = {a["name"]: a for a in program["arguments"]}
+        # (name, kind, what it is read as) in the call's order: a number's
+        # millimetre unit (None: the same in either unit), a flute digit's
+        # range, the codes by number with the list a wrong one is told.
+        self.readings = []
+        for name in self.order:
+            argument = arguments[name]
+            kind = argument["kind"]
+            if kind == "number":
+                converted = METRIC.get((self.name, name))
+                reading = converted["metric_unit"] if converted else None
+            elif kind == "flute_digit":
+                reading = argument["range"]
             else:
-                word = word_for_number(value)
-                if word is None:
-                    raise Refused(f"{name} {value!r}: no word of four characters carries it, "
-                                  "and the program reads four")
-            given[name] = word
-            continue
-        if value != int(value) or value < 0:
-            raise Refused(f"{name} {value!r}: a code's number is a whole number")
-        number = int(value)
-        if number == 0:
-            continue  # left out
-        if argument["kind"] == "flute_digit":
-            low, high = argument["range"]
-            if not low <= number <= high:
-                raise Refused(f"{name} {number}: {low} to {high}")
-            given[name] = str(number)
-            continue
-        codes = codes_of(argument["kind"])
-        chosen = [c for c in codes if c["number"] == number]
-        if not chosen:
-            raise Refused(f"{name} {number}: one of "
-                          + ", ".join(f"{c['number']} {c['code']}" for c in codes))
-        given[name] = chosen[0]["code"]
-    # A code left out before one that is given takes the word the program
-    # assumes for it.
-    last = max((order.index(n) for n in given), default=-1)
-    for name in order[:last + 1]:
-        if name not in given and arguments[name]["default"] is not None:
-            given[name] = arguments[name]["default"]
-    for form in program["forms"]:
-        if sorted(form) == sorted(given):
-            words = []
-            for name in form:
-                words.append(given[name])
-                converted = METRIC.get((program["name"], name)) if metric else None
-                keyword = (converted and converted["metric_keyword"]) or arguments[name]["keyword"]
-                if keyword:
-                    words.append(keyword)
-            return words
-    raise Refused("no command line of " + program["name"] + " takes "
-                  + (" ".join(n for n in order if n in given) or "no arguments")
-                  + "; it takes " + "; ".join(" ".join(f) for f in program["forms"]))
+                codes = codes_of(kind)
+                reading = ({c["number"]: c["code"] for c in reversed(codes)},
+                           ", ".join(f"{c['number']} {c['code']}" for c in codes))
+            self.readings.append((name, kind, reading))
+        self.defaults = [(i, name, arguments[name]["default"]) for i, name in enumerate(self.order)
+                         if arguments[name]["default"] is not None]
+        # The first command line of each set of arguments.
+        self.form_of = {}
+        for form in self.forms:
+            self.form_of.setdefault(frozenset(form), form)
+        # Each argument's keyword, in inches (False) and under G21 (True).
+        self.keywords = {}
+        for metric in (False, True):
+            self.keywords[metric] = {}
+            for name, argument in arguments.items():
+                converted = METRIC.get((self.name, name)) if metric else None
+                self.keywords[metric][name] = ((converted and converted["metric_keyword"])
+                                               or argument["keyword"])
+        self.depth_name = depth_figure(program)
+
+    def words(self, args, metric):
+        """The program's words for a call's numbers: in mm under G21 for
+        the lengths and speeds."""
+        order = self.order
+        if len(args) > len(order):
+            raise Refused(f"takes at most {len(order)} arguments ({' '.join(order)}), "
+                          f"not {len(args)}")
+        given = {}
+        last = -1
+        for place, ((name, kind, reading), value) in enumerate(zip(self.readings, args)):
+            if kind == "number":
+                if metric and reading:
+                    word = metric_word(value)
+                    if word is None:
+                        raise Refused(f"{name} {value!r} {reading}: not a value "
+                                      "of at most four decimals")
+                else:
+                    word = word_for_number(value)
+                    if word is None:
+                        raise Refused(f"{name} {value!r}: no word of four characters carries it, "
+                                      "and the program reads four")
+                given[name] = word
+                last = place
+                continue
+            if value != int(value) or value < 0:
+                raise Refused(f"{name} {value!r}: a code's number is a whole number")
+            number = int(value)
+            if number == 0:
+                continue  # left out
+            if kind == "flute_digit":
+                low, high = reading
+                if not low <= number <= high:
+                    raise Refused(f"{name} {number}: {low} to {high}")
+                given[name] = str(number)
+                last = place
+                continue
+            code_of, listed = reading
+            if number not in code_of:
+                raise Refused(f"{name} {number}: one of " + listed)
+            given[name] = code_of[number]
+            last = place
+        # A code left out before one that is given takes the word the program
+        # assumes for it.
+        for place, name, default in self.defaults:
+            if place < last and name not in given:
+                given[name] = default
+        form = self.form_of.get(frozenset(given))
+        if form is None:
+            raise Refused("no command line of " + self.name + " takes "
+                          + (" ".join(n for n in order if n in given) or "no arguments")
+                          + "; it takes " + "; ".join(" ".join(f) for f in self.forms))
+        keywords = self.keywords[metric]
+        words = []
+        for name in form:
+            words.append(given[name])
+            if keywords[name]:
+                words.append(keywords[name])
+        return words
 
 
 def depth_figure(program):
@@ -245,13 +291,31 @@ def machine_of(interp):
     return machine
 
 
-def figures_of_call(interp, program, args):
+# The machine of the first call, or why the INI gives none: the controller
+# reads its INI once, as it starts, and so do the O-words, not at each call.
+_machine_read = []
+
+
+def machine_once(interp):
+    """machine_of(interp) as the first call found it (the same Refused
+    again when it found none)."""
+    if not _machine_read:
+        try:
+            _machine_read.append((machine_of(interp), None))
+        except Refused as refusal:
+            _machine_read.append((None, str(refusal)))
+    machine, refusal = _machine_read[0]
+    if refusal is not None:
+        raise Refused(refusal)
+    return machine
+
+
+def figures_of_call(interp, calls, args, metric):
     """(rpm, ipm, depth, what the call ran) of the call's job, in the part
-    program's units, or Refused."""
-    metric = bool(interp.params["_metric"])
-    words = words_of_call(program, args, metric)
+    program's units (metric: G21), or Refused."""
+    words = calls.words(args, metric)
     try:
-        record = cutting_data.run(program["name"], words, machine=machine_of(interp),
+        record = cutting_data.run(calls.name, words, machine=machine_once(interp),
                                   strict=True, units="mm" if metric else "in")
     except ValueError as refusal:
         raise Refused(str(refusal)) from None
@@ -262,35 +326,35 @@ def figures_of_call(interp, program, args):
     rpm, ipm = record["rpm"], record["ipm"]
     if not rpm or not ipm:
         raise Refused(f"{shown}: a spindle speed or feed of 0")
-    depth_name = depth_figure(program)
+    depth_name = calls.depth_name
     figures = record["metric"]["figures"] if metric else record
     ipm = figures["ipm"]
     depth = figures[depth_name] if depth_name else 0.0
-    ran = (f"{program['name']} {shown} ({'mm' if metric else 'in'}): {rpm} rpm, {ipm} "
+    ran = (f"{calls.name} {shown} ({'mm' if metric else 'in'}): {rpm} rpm, {ipm} "
            f"{'mm/min' if metric else 'ipm'}" + (f", depth {depth}" if depth_name else ""))
     return rpm, ipm, depth, ran
 
 
 def make_oword(program):
     name = "cutdata_" + program["name"]
+    calls = ProgramCalls(program)
 
     def oword(self, *args):
+        params = self.params  # each self.params is a call into the controller
         try:
-            rpm, ipm, depth, ran = figures_of_call(self, program, args)
+            rpm, ipm, depth, ran = figures_of_call(self, calls, args, bool(params["_metric"]))
         except Refused as refusal:
-            from interpreter import INTERP_ERROR  # only inside the controller
             self.set_errormsg(f"o<{name}>: {refusal}")
             return INTERP_ERROR
-        import emccanon  # only inside the controller
         emccanon.MESSAGE(f"o<{name}>: {ran}")
-        self.params["_cutdata_rpm"] = rpm
-        self.params["_cutdata_ipm"] = ipm
-        self.params["_cutdata_depth"] = depth
-        self.params["_cutdata_status"] = 0
+        params["_cutdata_rpm"] = rpm
+        params["_cutdata_ipm"] = ipm
+        params["_cutdata_depth"] = depth
+        params["_cutdata_status"] = 0
         return 0.0
 
     oword.__name__ = name
-    oword.__doc__ = f"o<{name}> call " + " ".join(f"[{a}]" for a in program["forms"][-1])
+    oword.__doc__ = f"o<{name}> call " + " ".join(f"[{a}]" for a in calls.order)
     return name, oword
 
 
