@@ -28,6 +28,8 @@ MIN_FORWARD_VELOCITY (a job slower than the floor is flagged, and so
 stops the program); a value there that is no plain number (1000 rpm,
 3,000, an empty one) stops the program naming the key. Without a ceiling
 in the INI, [CUTDATA]MACHINE names a profile file (relative to the INI).
+These are read at the first call, and each job's figures kept from then
+on, as the controller keeps its INI until it restarts.
 
 LinuxCNC loads this through the configuration's python/oword.py
 (`from cutdata_owords import *`); see linuxcnc/example/.
@@ -141,6 +143,8 @@ class ProgramCalls:
                 self.keywords[metric][name] = ((converted and converted["metric_keyword"])
                                                or argument["keyword"])
         self.depth_name = depth_figure(program)
+        # The figures of the calls made so far, by their numbers and units.
+        self.known = {}
 
     def words(self, args, metric):
         """The program's words for a call's numbers: in mm under G21 for
@@ -310,9 +314,27 @@ def machine_once(interp):
     return machine
 
 
+# How many calls of one O-word keep their figures: a part program repeats
+# its few jobs hole after hole, and a job's figures on the INI's machine
+# never change while the controller runs.
+KNOWN_CALLS = 4096
+
+
 def figures_of_call(interp, calls, args, metric):
     """(rpm, ipm, depth, what the call ran) of the call's job, in the part
     program's units (metric: G21), or Refused."""
+    known = calls.known.get((args, metric))
+    if known:
+        return known
+    figures = new_figures(interp, calls, args, metric)
+    # 0 and -0 are one key, but "0" and "-0" two words.
+    if len(calls.known) < KNOWN_CALLS and 0 not in args:
+        calls.known[(args, metric)] = figures
+    return figures
+
+
+def new_figures(interp, calls, args, metric):
+    """figures_of_call for a call not made before."""
     words = calls.words(args, metric)
     try:
         record = cutting_data.run(calls.name, words, machine=machine_once(interp),

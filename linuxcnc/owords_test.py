@@ -4,8 +4,9 @@ can express: the spindle speed, feed rate and depth the interpreter acts on
 are those of cutdata's JSON for the same job, on the INI's spindle (its
 ceiling and floor as a machine profile); a job
 whose record is not usable, or a number that no four-character word
-carries (1.125), stops the program with the O-word's message. Then the
-example part program runs clean.
+carries (1.125), stops the program with the O-word's message. Calls one
+after another give what each gives alone. Then the example part program
+runs clean.
 
     owords_test.py CUTDATA CONFIGURATION GOLDEN_DIR
 
@@ -104,10 +105,14 @@ def interpret(configuration, part, folder, ini="example.ini", units="G20"):
     return run.returncode, calls, run.stderr.decode(errors="replace")
 
 
-def part_for(name, args):
+def block_for(name, args):
     return (f"o<cutdata_{name}> call " + " ".join(f"[{a!r}]" for a in args) + "\n"
             "S#<_cutdata_rpm> M3\nF#<_cutdata_ipm>\nG1 Z[-#<_cutdata_depth>]\n"
-            "(debug, status #<_cutdata_status>)\nM2\n")
+            "(debug, status #<_cutdata_status>)\n")
+
+
+def part_for(name, args):
+    return block_for(name, args) + "M2\n"
 
 
 def block_depth(binary, profile, name, words, units="in"):
@@ -260,6 +265,35 @@ def main():
                               f"{errors.strip()}")
             if not told or " ".join(words) not in told[0] or "(mm)" not in told[0]:
                 faults.append(f"G21 {name} {args}: the call does not say what it ran: {told}")
+
+        # A call's figures and message are its own, whatever ran before it
+        # in the part program: the same numbers under G20 and G21 are two
+        # jobs, a code left out another, and -0, which strict reading
+        # refuses, still stops the program after 0 ran.
+        sequence = [("G20", "ream", [1, 1, 1]), ("G21", "ream", [1, 1, 1]),
+                    ("G21", "ream", [1, 1]), ("G20", "ream", [1, 1, 1]),
+                    ("G20", "vorax", [1, 0.5, 82, 0]), ("G21", "vorax", [1, 12.7, 82, 0]),
+                    ("G20", "vorax", [1, 0.5, 82, 0]), ("G20", "ream", [1, 1])]
+        def acted(calls):  # what the calls told and set, but the feed M2 resets
+            return [(n, a) for n, a in calls if n in ("MESSAGE", "SET_SPINDLE_SPEED",
+                                                       "STRAIGHT_FEED", "SET_FEED_RATE")
+                    and (n != "SET_FEED_RATE" or float(a[0]) > 0)]
+        alone = []
+        for units, name, args in sequence:
+            status, calls, errors = interpret(configuration, part_for(name, args), folder,
+                                              units=units)
+            alone += acted(calls) if status == 0 else [errors]
+        part = "".join(units + "\n" + block_for(name, args) for units, name, args in sequence)
+        status, calls, errors = interpret(configuration, part + "M2\n", folder, units="")
+        together = acted(calls)
+        if status != 0 or together != alone:
+            faults.append(f"calls one after another: status {status}, {together}; "
+                          f"each alone: {alone}: {errors.strip()}")
+        status, calls, errors = interpret(
+            configuration, block_for("vorax", [1, 0.5, 82, 0]) + block_for("vorax", [1, 0.5, 82, -0.0])
+            + "M2\n", folder)
+        if status == 0 or "'-0' would be read as 0" not in errors:
+            faults.append(f"tip -0 after tip 0: not stopped (status {status}): {errors.strip()}")
 
         # A spindle setting the O-words cannot read stops the program,
         # naming the key, rather than leave the spindle unlimited.
