@@ -143,8 +143,6 @@ class ProgramCalls:
                 self.keywords[metric][name] = ((converted and converted["metric_keyword"])
                                                or argument["keyword"])
         self.depth_name = depth_figure(program)
-        # The figures of the calls made so far, by their numbers and units.
-        self.known = {}
 
     def words(self, args, metric):
         """The program's words for a call's numbers: in mm under G21 for
@@ -314,27 +312,9 @@ def machine_once(interp):
     return machine
 
 
-# How many calls of one O-word keep their figures: a part program repeats
-# its few jobs hole after hole, and a job's figures on the INI's machine
-# never change while the controller runs.
-KNOWN_CALLS = 4096
-
-
 def figures_of_call(interp, calls, args, metric):
     """(rpm, ipm, depth, what the call ran) of the call's job, in the part
     program's units (metric: G21), or Refused."""
-    known = calls.known.get((args, metric))
-    if known:
-        return known
-    figures = new_figures(interp, calls, args, metric)
-    # 0 and -0 are one key, but "0" and "-0" two words.
-    if len(calls.known) < KNOWN_CALLS and 0 not in args:
-        calls.known[(args, metric)] = figures
-    return figures
-
-
-def new_figures(interp, calls, args, metric):
-    """figures_of_call for a call not made before."""
     words = calls.words(args, metric)
     try:
         record = cutting_data.run(calls.name, words, machine=machine_once(interp),
@@ -357,18 +337,35 @@ def new_figures(interp, calls, args, metric):
     return rpm, ipm, depth, ran
 
 
+# How many calls of one O-word keep their figures: a part program repeats
+# its few jobs hole after hole, and a job's figures on the INI's machine
+# never change while the controller runs.
+KNOWN_CALLS = 4096
+
+
 def make_oword(program):
     name = "cutdata_" + program["name"]
     calls = ProgramCalls(program)
+    # (rpm, ipm, depth, the message) of the calls made so far, by their
+    # numbers and units.
+    known = {}
 
     def oword(self, *args):
         params = self.params  # each self.params is a call into the controller
-        try:
-            rpm, ipm, depth, ran = figures_of_call(self, calls, args, bool(params["_metric"]))
-        except Refused as refusal:
-            self.set_errormsg(f"o<{name}>: {refusal}")
-            return INTERP_ERROR
-        emccanon.MESSAGE(f"o<{name}>: {ran}")
+        metric = params["_metric"] != 0
+        figures = known.get((args, metric))
+        if figures is None:
+            try:
+                rpm, ipm, depth, ran = figures_of_call(self, calls, args, metric)
+            except Refused as refusal:
+                self.set_errormsg(f"o<{name}>: {refusal}")
+                return INTERP_ERROR
+            figures = rpm, ipm, depth, f"o<{name}>: {ran}"
+            # 0 and -0 are one key, but "0" and "-0" two words.
+            if len(known) < KNOWN_CALLS and 0 not in args:
+                known[(args, metric)] = figures
+        rpm, ipm, depth, told = figures
+        emccanon.MESSAGE(told)
         params["_cutdata_rpm"] = rpm
         params["_cutdata_ipm"] = ipm
         params["_cutdata_depth"] = depth
