@@ -181,6 +181,7 @@ awk -v w="${best[repeated-written]}" -v nw="${best[new-written]}" -v rounds="$ro
   printf "written in: %.1f ms, %.0f instructions (the new jobs'"'"' %.1f ms); ratios: the median of %d rounds\n",
     w / 1000, iw, nw / 1000, rounds
 }'
+# shellcheck disable=SC2086  # the ratios, one word each
 ratio=$(median ${ratios[repeated]})
 awk -v r="$ratio" -v max="$max_ratio" 'BEGIN {
   printf "target: the repeated jobs'"'"' time ratio at most %.2f: %s\n", max, r <= max ? "met" : "missed"
