@@ -40,12 +40,6 @@ import sys
 
 import cutting_data
 
-try:  # the controller's own modules, there when it loads the O-words
-    import emccanon
-    from interpreter import INTERP_ERROR
-except ImportError:  # cutdata_owords.py --codes
-    emccanon = INTERP_ERROR = None
-
 __all__ = []
 
 DESCRIPTION = cutting_data.describe()
@@ -358,6 +352,7 @@ def make_oword(program):
             try:
                 rpm, ipm, depth, ran = figures_of_call(self, calls, args, metric)
             except Refused as refusal:
+                from interpreter import INTERP_ERROR  # only inside the controller
                 self.set_errormsg(f"o<{name}>: {refusal}")
                 return INTERP_ERROR
             figures = rpm, ipm, depth, f"o<{name}>: {ran}"
@@ -365,6 +360,9 @@ def make_oword(program):
             if len(known) < KNOWN_CALLS and 0 not in args:
                 known[(args, metric)] = figures
         rpm, ipm, depth, told = figures
+        # Only inside the controller; imported at the call, as a part program
+        # that calls no O-word should not pay for it.
+        import emccanon
         emccanon.MESSAGE(told)
         params["_cutdata_rpm"] = rpm
         params["_cutdata_ipm"] = ipm
