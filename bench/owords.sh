@@ -59,6 +59,9 @@ cat >>"$config/python/oword.py" <<'EOF'
 def bench_nothing(self, *args):
     return 0.0
 EOF
+# Compiled, as a package installs them, not at each start (the environment
+# may ask Python to write no bytecode).
+/usr/bin/python3 -m compileall -q "$work" >/dev/null
 export HOME=$work  # rs274 keeps its tool table in $HOME/.tool.mmap
 export PYTHONPATH=$build/python/module
 
