@@ -106,15 +106,15 @@ class ProgramCalls:
         self.order = program["forms"][-1]
         arguments = {a["name"]: a for a in program["arguments"]}
         # (name, kind, what it is read as) in the call's order: a number's
-        # millimetre unit (None: the same in either unit), a flute digit's
-        # range, the codes by number with the list a wrong one is told.
+        # millimetre reading (None: the same in either unit), a flute
+        # digit's range, the codes by number with the list a wrong one is
+        # told.
         self.readings = []
         for name in self.order:
             argument = arguments[name]
             kind = argument["kind"]
             if kind == "number":
-                converted = METRIC.get((self.name, name))
-                reading = converted["metric_unit"] if converted else None
+                reading = METRIC.get((self.name, name))
             elif kind == "flute_digit":
                 reading = argument["range"]
             else:
@@ -152,7 +152,7 @@ class ProgramCalls:
                 if metric and reading:
                     word = metric_word(value)
                     if word is None:
-                        raise Refused(f"{name} {value!r} {reading}: not a value "
+                        raise Refused(f"{name} {value!r} {reading['metric_unit']}: not a value "
                                       "of at most four decimals")
                 else:
                     word = word_for_number(value)
