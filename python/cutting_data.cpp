@@ -19,6 +19,7 @@
 #include "cutdata/cutdata.hpp"
 #include "cutdata/profile_file.hpp"
 #include "json_to_python.hpp"
+#include "python_to_json.hpp"
 #include "record_to_python.hpp"
 
 namespace py = pybind11;
@@ -188,8 +189,11 @@ std::string ceiling_word(py::handle max_rpm, const char* name = "max_rpm") {
 // as a dict as its JSON, under a name no file of the caller's shares.
 Profile machine_profile(py::handle machine) {
   if (PyDict_Check(machine.ptr())) {
-    const py::object json = py::module_::import("json").attr("dumps")(machine);
-    return {"<the machine profile given as a dict>", word_bytes(json, "machine")};
+    std::string text;
+    if (!cutting_data_python::python_to_json(machine.ptr(), text)) {
+      text = word_bytes(py::module_::import("json").attr("dumps")(machine), "machine");
+    }
+    return {"<the machine profile given as a dict>", std::move(text)};
   }
   if (PyUnicode_Check(machine.ptr()) || PyBytes_Check(machine.ptr()) ||
       PyObject_HasAttrString(machine.ptr(), "__fspath__")) {

@@ -238,6 +238,66 @@ def test_bad_machine_profiles(machine, error, message):
         cutting_data.run("ream", [".5"], machine=machine)
 
 
+class ThroughJsonDumps(dict):
+    """A profile the module hands to json.dumps, as it does every dict that
+    is not only plain values."""
+
+
+def outcome(program, words, machine):
+    """The record of a job on a machine, or the error it raises."""
+    try:
+        return typed(cutting_data.run(program, words, machine=machine))
+    except (TypeError, ValueError) as error:
+        return type(error).__name__, str(error)
+
+
+ESCAPED = 'quote " backslash \\ tab \t bell \x07 del \x7f caf\u00e9 \u6f22 \U0001f529 \ud800'
+
+
+def longest_steps(length):
+    """A profile of many speed steps whose JSON is `length` bytes, every
+    kind of escape in its name."""
+    profile = {"name": ESCAPED, "max_rpm": 3000, "speeds": []}
+    while len(json.dumps(profile)) < length - 6:
+        profile["speeds"].append(100)
+    profile["name"] += "x" * (length - len(json.dumps(profile)))
+    assert len(json.dumps(profile)) == length
+    return profile
+
+
+PRESS = json.loads(Path(os.environ["SOURCE_DIR"], "cutdata/machines/drill-press.json").read_text())
+
+
+# Each profile as the module writes its JSON, and as json.dumps does: the
+# same text, so the same record or refusal, to the profiles' length limit.
+@pytest.mark.parametrize("machine", [
+    PRESS,
+    dict(PRESS, name='slash / line \n return \r feed \f back \b nul \x00 unit \x1f'),
+    dict(PRESS, name=ESCAPED),
+    dict(PRESS, closing_notice=""),
+    {"name": "Floats", "max_rpm": 3000.0, "min_rpm": 1e-7, "max_feed_ipm": 1e16},
+    {"name": "Not finite", "max_rpm": float("inf")},
+    {"name": "Not a number", "max_rpm": float("nan")},
+    {"name": "Below", "max_rpm": -float("inf")},
+    {"name": "Big", "max_rpm": 10 ** 30},
+    {"name": "Bool", "max_rpm": True},
+    {"name": "None", "max_rpm": None},
+    {"name": "Tuple", "max_rpm": 1500, "speeds": (80, 135.5, 1500)},
+    {"name": "Empty", "max_rpm": 1500, "speeds": [], "more": {}},
+    {"name": "Nested", "max_rpm": [[[[{"a": [1, {"b": None}]}]]]]},
+    {"name": "Deep", "max_rpm": 1500, "speeds": json.loads("[" * 40 + "]" * 40)},
+    {1: "a key that is no str"},
+    {"name": ThroughJsonDumps(name="a dict within"), "max_rpm": 1500},
+    {},
+    longest_steps(16 * 1024),
+    longest_steps(16 * 1024 + 1),
+], ids=lambda machine: ascii(machine.get("name", "none"))[1:13])
+def test_a_profile_as_a_dict_is_read_as_json_dumps_writes_it(machine):
+    for program, words in JOBS[::40]:
+        assert outcome(program, words, machine) == \
+            outcome(program, words, ThroughJsonDumps(machine))
+
+
 def test_no_machine_from_the_environment(monkeypatch, tmp_path):
     monkeypatch.setenv("CUTDATA_MACHINE", str(tmp_path / "absent.json"))
     assert cutting_data.run("ream", [".1"]) == cutdata_record("ream", ".1")
