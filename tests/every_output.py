@@ -2,8 +2,9 @@
 that two builds are compared byte for byte (cmp, diff): each golden job
 and a batch of all of them, in every format, in inches and in mm, on no
 machine and on each example profile, with and without --strict (G-code
-with a depth), then --describe, --help, --version and two whole G-code
-programs. Run by hand around a change that must keep every output:
+with a depth), then --describe, --help, --version, and G-code batches in
+both dialects and units with the G-code options. Run by hand around a
+change that must keep every output:
 
     python3 tests/every_output.py build/bin/cutdata before.txt
 """
@@ -34,8 +35,34 @@ for fmt in ["text", "json", "csv", "gcode"]:
         for p, w in jobs:
           r = subprocess.run([cutdata] + opts + [p] + [x.decode("latin1") for x in w], capture_output=True)
           out.write(b"$ %s\n" % " ".join(opts + [p]).encode() + b" ".join(w) + b"\n" + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
-        r = subprocess.run([cutdata] + opts + ["-"], input=batch, capture_output=True)
+        r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True)
         out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
-for extra in [["--describe"], ["--help"], ["--version"], ["--program", "--format", "gcode", "-"], ["--format", "gcode", "--dialect", "grbl", "--depth", ".5", "-"]]:
-  r = subprocess.run([cutdata] + extra, input=batch, capture_output=True)
+for extra in [["--describe"], ["--help"], ["--version"]]:
+  r = subprocess.run([cutdata] + extra, capture_output=True)
   out.write(b"$ %s\n" % " ".join(extra).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+
+# G-code in both dialects and both units over the golden jobs and lines
+# that get a comment instead of a block: no program of that name, an
+# option after the program's name, words a comment cannot hold, a comment
+# cut short, a line too long to read.
+refused_lines = (b"drill(M3) AL .5\n" b"talven --depth .5 AL .5\n" b"talven XX .5 )M3(\n"
+                 b"vorax 0 \x1b[2J\n" + b"ream AL .5" + b" COB" * 60 + b"\n"
+                 b"talven " + b"A" * 5000 + b"\n" b"# a comment\n")
+gcode_batch = batch + refused_lines
+for dialect in ["linuxcnc", "grbl"]:
+  for units, other, depth, deep, retract, clearance in [("in", "mm", ".5", "4", ".2", "1.5"),
+                                                       ("mm", "in", "12", "100", "5", "30")]:
+    runs = [[], ["--depth", depth], ["--depth", deep], ["--depth", depth, "--program"],
+            ["--depth", depth, "--program-units", other],
+            ["--depth", depth, "--program-units", other, "--program"],
+            ["--depth", depth, "--retract", retract, "--clearance", clearance, "--dwell", "1.25",
+             "--spin-up", "2", "--retract-to", "r"],
+            ["--depth", depth, "--strict"],
+            ["--depth", depth, "--machine", str(machines_dir / "drill-press.json")],
+            ["--depth", depth, "--max-rpm", "3000"]]
+    if dialect == "grbl":
+      runs += [["--depth", depth, "--host-modes", "g18 G91 G95 G01"], ["--depth", depth, "--host-modes", "G93"]]
+    for run in runs:
+      opts = ["--format", "gcode", "--dialect", dialect, "--units", units] + run
+      r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=gcode_batch, capture_output=True)
+      out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
