@@ -81,22 +81,41 @@ std::string read_host_modes(std::string_view text, HostModes& modes) {
 
 // A number as every dialect reads it alike: a digit before the point and
 // at least one after it ("-.75" gives "-0.75", "12" gives "12.0"), so that
-// no control takes it in least increments.
-std::string gcode_decimal(std::string_view digits) {
-  std::string text;
+// no control takes it in least increments. Written at `at`, which has room
+// for the digits and three more; gives their end.
+char* put_gcode_decimal(char* at, std::string_view digits) {
   if (!digits.empty() && digits.front() == '-') {
-    text += '-';
+    *at++ = '-';
     digits.remove_prefix(1);
   }
-  if (digits.empty() || digits.front() == '.') text += '0';
-  text += digits;
-  if (digits.find('.') == std::string_view::npos) {
-    text += ".0";
-  } else if (text.back() == '.') {
-    text += '0';
+  if (digits.empty() || digits.front() == '.') *at++ = '0';
+  copy_short(at, digits.data(), digits.size());
+  at += digits.size();
+  bool point = false;
+  for (const char c : digits) point |= c == '.';
+  if (!point) {
+    at = std::copy_n(".0", 2, at);
+  } else if (at[-1] == '.') {
+    *at++ = '0';
   }
+  return at;
+}
+
+std::string gcode_decimal(std::string_view digits) {
+  std::string text(digits.size() + 3, '\0');
+  text.resize(static_cast<std::size_t>(put_gcode_decimal(text.data(), digits) - text.data()));
   return text;
 }
+
+// A figure's digits as a block writes them, held for the block.
+struct BlockNumber {
+  char text[sizeof FigureValue::text + 3];
+  std::size_t length = 0;
+
+  explicit BlockNumber(std::string_view digits)
+      : length(static_cast<std::size_t>(put_gcode_decimal(text, digits) - text)) {}
+  std::string_view view() const { return {text, length}; }
+};
 
 std::string without_trailing_zeros(std::string text) {
   if (text.find('.') == std::string::npos) return text;
@@ -124,14 +143,9 @@ std::string length_text(const TypedLength& length, const GcodeOptions& options) 
 
 // A figure of the record (in inches, or ipm) in the program's units: the
 // record's own digits, or in millimetres the record's metric digits.
-std::string figure_text(std::string_view digits, std::string_view unit, const GcodeOptions& options) {
-  if (!in_millimetres(options)) return gcode_decimal(digits);
-  return gcode_decimal(metric_figure(digits, unit).text.view());
-}
-
-const FigureValue* figure(const JobOutcome& outcome, FigureMeaning meaning) {
-  const std::size_t at = meaning_figure(*outcome.program, meaning);
-  return at < outcome.program->figures.size() ? &outcome.figures[at] : nullptr;
+BlockNumber figure_number(std::string_view digits, std::string_view unit, bool metric) {
+  if (!metric) return BlockNumber(digits);
+  return BlockNumber(metric_figure(digits, unit).text.view());
 }
 
 // Text inside a G-code comment: brackets for parentheses (a comment
@@ -139,15 +153,18 @@ const FigureValue* figure(const JobOutcome& outcome, FigureMeaning meaning) {
 // controller's line.
 constexpr std::size_t longest_comment = 160;
 
-char* put_comment_text(char* at, std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '(' || c == ')') {
-      *at++ = c == '(' ? '[' : ']';
-    } else {
-      *at++ = byte >= 0x20 && byte < 0x7f ? c : '?';
-    }
+constexpr std::array<char, 256> comment_bytes = [] {
+  std::array<char, 256> shown{};
+  for (std::size_t byte = 0; byte < shown.size(); ++byte) {
+    shown[byte] = byte >= 0x20 && byte < 0x7f ? static_cast<char>(byte) : '?';
   }
+  shown['('] = '[';
+  shown[')'] = ']';
+  return shown;
+}();
+
+char* put_comment_text(char* at, std::string_view text) {
+  for (const char c : text) *at++ = comment_bytes[static_cast<unsigned char>(c)];
   return at;
 }
 
@@ -196,8 +213,8 @@ std::string_view units_word(const GcodeOptions& options) {
 }
 
 // The line that names the unit of every number in the block.
-void append_units_comment(RecordBuffer& out, const GcodeOptions& options) {
-  out += in_millimetres(options)
+std::string_view units_comment(const GcodeOptions& options) {
+  return in_millimetres(options)
              ? "(in millimetres [G21]: Z and R in mm, F in mm per minute, S in rpm, P in seconds)\n"
              : "(in inches [G20]: Z and R in inches, F in inches per minute, S in rpm, P in "
                "seconds)\n";
@@ -224,75 +241,177 @@ std::string host_modes_end(const GcodeOptions& options) {
   return end;
 }
 
-// Why a record gets no motion, or nullopt when it does.
-std::optional<std::string> no_motion_reason(const JobOutcome& outcome) {
-  if (!outcome.usable()) {
-    std::string why;
-    for (int i = 0; i < outcome.warning_count; ++i) {
-      if (!outcome.warnings[i].flags) continue;
-      if (!why.empty()) why += "; ";
-      why += outcome.warnings[i].text;
-    }
-    if (why.empty()) why = "the record is not usable";
-    return why;
+// Why a record that is not usable gets no motion: its flagging warnings.
+std::string flagged_reasons(const JobOutcome& outcome) {
+  std::string why;
+  for (int i = 0; i < outcome.warning_count; ++i) {
+    if (!outcome.warnings[i].flags) continue;
+    if (!why.empty()) why += "; ";
+    why += outcome.warnings[i].text;
   }
-  const FigureValue* rpm = figure(outcome, FigureMeaning::spindle_speed);
-  const FigureValue* ipm = figure(outcome, FigureMeaning::table_feed);
-  if (!rpm || !ipm || !rpm->shown || !ipm->shown) {
-    return std::string("the report shows no spindle speed or feed");
-  }
-  // A feed move at no feed is an error on every controller, and a spindle
-  // at rest cuts nothing: such a job gets no block to stop on.
-  if (std::string_view(rpm->view()).find_first_not_of("0.") == std::string_view::npos ||
-      std::string_view(ipm->view()).find_first_not_of("0.") == std::string_view::npos) {
-    return std::string("a spindle speed or feed of 0");
-  }
-  return std::nullopt;
+  if (why.empty()) why = "the record is not usable";
+  return why;
 }
 
-// What the block cuts: its cycle and depth, and where the depth came from.
+// A spindle at rest cuts nothing, and a feed move at no feed is an error
+// on every controller: such a job gets no block to stop on.
+bool shown_as_zero(const FigureValue& figure) {
+  for (const char c : figure.view()) {
+    if (c != '0' && c != '.') return false;
+  }
+  return true;
+}
+
+using Pieces = GcodeWriter::Pieces;
+using DepthFrom = GcodeWriter::DepthFrom;
+
+// What the block cuts: its cycle and depth (in the program's units,
+// without its sign), and where the depth came from.
 struct BlockPlan {
   std::optional<HoleCycle> cycle;  // none: speed and feed only
-  std::string depth;               // in the program's units, without its sign
-  std::string note;
+  std::string_view depth;
+  DepthFrom from = DepthFrom::no_cycle;
 };
 
-// nullopt, with `why`, when the report should give a depth and gives none.
-std::optional<BlockPlan> plan_block(const JobOutcome& outcome, const GcodeOptions& options,
-                                    std::string& why) {
-  BlockPlan plan;
-  const std::optional<HoleMaking> making = hole_making(*outcome.program);
-  const ProgramDescription& program = *outcome.program;
-  const std::size_t depth_at = meaning_figure(program, FigureMeaning::depth_to_cut);
-  if (making && depth_at < program.figures.size()) {
-    const FigureValue& given = outcome.figures[depth_at];
-    if (!given.shown || given.view().front() == '-') {
-      why = "the report gives no depth to reach";
-      return std::nullopt;
-    }
-    plan.cycle = making->cycle;
-    plan.depth = figure_text(given.view(), program.figures[depth_at].unit, options);
-    plan.note = "depth from the report";
-    if (options.depth) plan.note += "; --depth is for jobs whose report gives none";
-  } else if (making && options.depth) {
-    plan.cycle = making->cycle;
-    plan.depth = length_text(*options.depth, options);
-    plan.note = "depth from --depth " + options.depth->typed +
-                (options.depth->millimetres ? " mm" : " in");
-  } else if (making) {
-    plan.note = "no cycle: give --depth for one";
-  } else {
-    plan.note = "no hole cycle for this program";
+// The dwell after M3 for the spindle to reach its speed, when asked for,
+// then the feed's word.
+std::string spin_up_and_feed(const GcodeOptions& options) {
+  return options.written.spin_up + "F";
+}
+
+std::string_view cycle_code(HoleCycle cycle) {
+  switch (cycle) {
+    case HoleCycle::drill: return "G81";
+    case HoleCycle::dwell: return "G82";
+    case HoleCycle::feed_out: return "G85";
   }
-  return plan;
+  return "";
+}
+
+constexpr std::array<HoleCycle, 3> cycles{HoleCycle::drill, HoleCycle::dwell, HoleCycle::feed_out};
+
+// The first comment's words on the cycle, the note on the depth and the
+// lines up to the block's first speed, in both dialects.
+void make_comment_pieces(Pieces& pieces, const GcodeOptions& options) {
+  for (const HoleCycle cycle : cycles) {
+    const auto at = static_cast<std::size_t>(cycle);
+    pieces.cycle_to[at] = cycle == HoleCycle::feed_out ? "; feed to Z-" : "; drill to Z-";
+    std::string& out = pieces.cycle_out[at];
+    if (cycle == HoleCycle::dwell) out += ", dwell " + options.dwell + " s";
+    out += cycle == HoleCycle::feed_out ? ", feed out" : ", rapid out";
+  }
+  std::string from_report = "depth from the report";
+  if (options.depth) from_report += "; --depth is for jobs whose report gives none";
+  std::string from_option;
+  if (options.depth) {
+    from_option = "depth from --depth " + options.depth->typed + (options.depth->millimetres ? " mm" : " in");
+  }
+  const std::array<std::string, 4> notes{from_report, from_option, "no cycle: give --depth for one",
+                                         "no hole cycle for this program"};
+  for (std::size_t at = 0; at < notes.size(); ++at) {
+    const bool cycle = at == static_cast<std::size_t>(DepthFrom::report) ||
+                       at == static_cast<std::size_t>(DepthFrom::option);
+    std::string& out = pieces.note_to_speed[at];
+    out += "; ";
+    out += notes[at];
+    out += ")\n";
+    out += units_comment(options);
+    if (options.dialect == Dialect::linuxcnc) {
+      out += "(after the hole the host's own modes come back [M70, M72])\n(left set on purpose: S";
+      continue;
+    }
+    if (cycle) {
+      out += options.retract_to == RetractTo::start ? "(from and back to Z" : "(from Z";
+      out += options.written.clearance;
+      out += options.retract_to == RetractTo::start ? ", the clearance height [--clearance])\n"
+                                                    : ", the clearance height, back to R)\n";
+    }
+    out += "(ends in the host's modes " + host_modes_line(options) +
+           " [--program-units, --host-modes])\n(left set on purpose: S";
+  }
+}
+
+// LinuxCNC saves the host's modes (M70) and restores them (M72): units,
+// plane, distance and feed mode, the cycles' return mode. The feed is then
+// set again in the host's own units, or in G93 or G95, where a feed per
+// minute means nothing, to the host's, kept here: M72 restores the feed
+// that a second M70 saved as 0 (LinuxCNC 2.9). The
+// spindle is set before the save, so that it stays as this block set it.
+// M72 keeps the motion mode, which G80 cleared: it is read before and set
+// again, G0 or G1 (any other leaves G80, and a host line that needs it
+// stops with the interpreter's error).
+void make_linuxcnc_pieces(Pieces& pieces, const GcodeOptions& options) {
+  const std::string modes = "G17 " + std::string(units_word(options)) + " G90 G94\n";
+  const std::string save = " M3\nM70\n#<_cutdata_feed> = #<_feed>\n";
+  pieces.settings[0] = save + modes + spin_up_and_feed(options);
+  pieces.settings[1] = save + "#<_cutdata_motion> = #<_motion_mode>\n" + modes + spin_up_and_feed(options);
+  const std::string restore = "M72\nF[#<_units_per_minute> * [[1 - #<_metric>] * ";
+  for (const HoleCycle cycle : cycles) {
+    const auto at = static_cast<std::size_t>(cycle);
+    // G98: back to the height the tool started from when that is above R.
+    pieces.cycle_start[at] = options.retract_to == RetractTo::start ? "\nG98 " : "\nG99 ";
+    pieces.cycle_start[at] += cycle_code(cycle);
+    pieces.cycle_start[at] += " Z-";
+    std::string& end = pieces.cycle_end[at];
+    end += " R";
+    end += options.written.retract;
+    if (cycle == HoleCycle::dwell) {
+      end += " P";
+      end += options.written.dwell;
+    }
+    end += "\nG80\nG[#<_cutdata_motion> / 10 * [#<_cutdata_motion> LE 10] + 80 * "
+           "[#<_cutdata_motion> GT 10]] (the host's G0 or G1 again, else G80)\n";
+    end += restore;
+  }
+  pieces.no_cycle_end += "\n";
+  pieces.no_cycle_end += restore;
+}
+
+// grbl reads no parameters and saves no modes: the block is in the units
+// the host runs in, and ends by setting the host's modes again, which the
+// user states. It has no canned cycles: plain moves, from and back to the
+// clearance height (or the R plane with --retract-to r).
+void make_grbl_pieces(Pieces& pieces, const GcodeOptions& options) {
+  const std::string& clearance = options.written.clearance;
+  const std::string& r = options.written.retract;
+  const std::string to_start = ")\nG17 " + std::string(units_word(options)) + " G90 G94\nS";
+  pieces.settings[0] = pieces.settings[1] = to_start;
+  const std::string end = host_modes_end(options) + '\n';
+  for (const HoleCycle cycle : cycles) {
+    const auto at = static_cast<std::size_t>(cycle);
+    std::string& start = pieces.cycle_start[at];
+    start += "\nG0 Z";
+    start += clearance;
+    start += "\nG0 Z";
+    start += r;
+    start += "\nG1 Z-";
+    std::string& out = pieces.cycle_end[at];
+    out += "\n";
+    if (cycle == HoleCycle::dwell) {
+      out += "G4 P";
+      out += options.written.dwell;
+      out += '\n';
+    }
+    out += cycle == HoleCycle::feed_out ? "G1 Z" : "G0 Z";
+    out += r;
+    out += '\n';
+    if (options.retract_to == RetractTo::start) {
+      out += "G0 Z";
+      out += clearance;
+      out += '\n';
+    }
+    out += end;
+  }
+  pieces.no_cycle_end += "\n";
+  pieces.no_cycle_end += end;
 }
 
 // The first comment: the figures, what limited them, what the cycle does.
-void append_figures_comment(RecordBuffer& out, const JobOutcome& outcome, const BlockPlan& plan,
-                            const GcodeOptions& options) {
-  const bool metric = in_millimetres(options);
+void append_figures_comment(RecordBuffer& out, const JobOutcome& outcome, std::string_view rpm,
+                            std::string_view shown_feed, const BlockPlan& plan,
+                            const GcodeOptions& options, const Pieces& pieces) {
   out += "(";
-  out += figure(outcome, FigureMeaning::spindle_speed)->view();
+  out += rpm;
   out += " rpm";
   const MachineOutcome& machine = outcome.machine;
   if (machine.in_force) {
@@ -310,154 +429,63 @@ void append_figures_comment(RecordBuffer& out, const JobOutcome& outcome, const 
     out += outcome.max_rpm_text;
   }
   out += ", ";
-  const std::string_view ipm = figure(outcome, FigureMeaning::table_feed)->view();
-  out += metric ? std::string(metric_figure(ipm, "ipm").text.view()) : std::string(ipm);
-  out += metric ? " mm/min" : " ipm";
+  out += shown_feed;
+  out += in_millimetres(options) ? " mm/min" : " ipm";
   if (machine.in_force && machine.feed_held) out += ", held to the machine's feed limit";
   if (plan.cycle) {
-    const HoleCycle cycle = *plan.cycle;
-    out += "; ";
-    out += cycle == HoleCycle::feed_out ? "feed to Z-" : "drill to Z-";
+    const auto cycle = static_cast<std::size_t>(*plan.cycle);
+    out += pieces.cycle_to[cycle];
     out += plan.depth;
-    if (cycle == HoleCycle::dwell) {
-      out += ", dwell ";
-      out += options.dwell;
-      out += " s";
-    }
-    out += cycle == HoleCycle::feed_out ? ", feed out" : ", rapid out";
+    out += pieces.cycle_out[cycle];
   }
-  out += "; ";
-  out += plan.note;
-  out += ")\n";
+  out += pieces.note_to_speed[static_cast<std::size_t>(plan.from)];
 }
 
-// The dwell after M3 for the spindle to reach its speed, when asked for.
-void append_spin_up(RecordBuffer& out, const GcodeOptions& options) {
-  out += options.written.spin_up;
-}
-
-void append_linuxcnc_cycle(RecordBuffer& out, HoleCycle cycle, const std::string& depth,
-                           const GcodeOptions& options) {
-  // G98: back to the height the tool started from when that is above R.
-  out += options.retract_to == RetractTo::start ? "G98 " : "G99 ";
-  switch (cycle) {
-    case HoleCycle::drill: out += "G81"; break;
-    case HoleCycle::dwell: out += "G82"; break;
-    case HoleCycle::feed_out: out += "G85"; break;
-  }
-  out += " Z-";
-  out += depth;
-  out += " R";
-  out += options.written.retract;
-  if (cycle == HoleCycle::dwell) {
-    out += " P";
-    out += options.written.dwell;
-  }
-  out += "\nG80\n";
-}
-
-// LinuxCNC saves the host's modes (M70) and restores them (M72): units,
-// plane, distance and feed mode, the cycles' return mode. The feed is then
-// set again in the host's own units, or in G93 or G95, where a feed per
-// minute means nothing, to the host's, kept here: M72 restores the feed
-// that a second M70 saved as 0 (LinuxCNC 2.9). The
-// spindle is set before the save, so that it stays as this block set it.
-// M72 keeps the motion mode, which G80 cleared: it is read before and set
-// again, G0 or G1 (any other leaves G80, and a host line that needs it
-// stops with the interpreter's error).
-void append_linuxcnc_block(RecordBuffer& out, const JobOutcome& outcome, const BlockPlan& plan,
-                           const GcodeOptions& options) {
-  const std::string_view ipm = figure(outcome, FigureMeaning::table_feed)->view();
-  const std::string inch_feed = gcode_decimal(ipm);
-  const std::string metric_feed = gcode_decimal(metric_figure(ipm, "ipm").text.view());
-  const std::string speed = gcode_decimal(figure(outcome, FigureMeaning::spindle_speed)->view());
-  out += "(after the hole the host's own modes come back [M70, M72])\n(left set on purpose: S";
+void append_linuxcnc_block(RecordBuffer& out, const BlockPlan& plan, std::string_view speed,
+                           std::string_view inch_feed, std::string_view metric_feed,
+                           const GcodeOptions& options, const Pieces& pieces) {
   out += speed;
   out += " M3, and F";
   out += inch_feed;
   out += " in G20, F";
   out += metric_feed;
-  out += " in G21; in G93 or G95 the host's)\n";
-  out += "S";
+  out += " in G21; in G93 or G95 the host's)\nS";
   out += speed;
-  out += " M3\nM70\n#<_cutdata_feed> = #<_feed>\n";
-  if (plan.cycle) out += "#<_cutdata_motion> = #<_motion_mode>\n";
-  out += "G17 ";
-  out += units_word(options);
-  out += " G90 G94\n";
-  append_spin_up(out, options);
-  out += "F";
-  out += figure_text(ipm, "ipm", options);
-  out += '\n';
+  out += pieces.settings[plan.cycle ? 1 : 0];
+  out += in_millimetres(options) ? metric_feed : inch_feed;
   if (plan.cycle) {
-    append_linuxcnc_cycle(out, *plan.cycle, plan.depth, options);
-    out += "G[#<_cutdata_motion> / 10 * [#<_cutdata_motion> LE 10] + 80 * [#<_cutdata_motion> "
-           "GT 10]] (the host's G0 or G1 again, else G80)\n";
+    const auto cycle = static_cast<std::size_t>(*plan.cycle);
+    out += pieces.cycle_start[cycle];
+    out += plan.depth;
+    out += pieces.cycle_end[cycle];
+  } else {
+    out += pieces.no_cycle_end;
   }
-  out += "M72\nF[#<_units_per_minute> * [[1 - #<_metric>] * ";
   out += inch_feed;
   out += " + #<_metric> * ";
   out += metric_feed;
-  out += "] + [1 - #<_units_per_minute>] * #<_cutdata_feed>]\n";
+  out += "] + [1 - #<_units_per_minute>] * #<_cutdata_feed>]\n\n";
 }
 
-// grbl reads no parameters and saves no modes: the block is in the units
-// the host runs in, and ends by setting the host's modes again, which the
-// user states. It has no canned cycles: plain moves, from and back to the
-// clearance height (or the R plane with --retract-to r).
-void append_grbl_block(RecordBuffer& out, const JobOutcome& outcome, const BlockPlan& plan,
-                       const GcodeOptions& options) {
-  const std::string host = host_modes_line(options);
-  const std::string& clearance = options.written.clearance;
-  const std::string& r = options.written.retract;
-  const std::string speed = gcode_decimal(figure(outcome, FigureMeaning::spindle_speed)->view());
-  const std::string feed = figure_text(figure(outcome, FigureMeaning::table_feed)->view(), "ipm", options);
-  if (plan.cycle) {
-    out += options.retract_to == RetractTo::start ? "(from and back to Z" : "(from Z";
-    out += clearance;
-    out += options.retract_to == RetractTo::start ? ", the clearance height [--clearance])\n"
-                                                  : ", the clearance height, back to R)\n";
-  }
-  out += "(ends in the host's modes ";
-  out += host;
-  out += " [--program-units, --host-modes])\n(left set on purpose: S";
+void append_grbl_block(RecordBuffer& out, const BlockPlan& plan, std::string_view speed,
+                       std::string_view feed, const GcodeOptions& options, const Pieces& pieces) {
   out += speed;
   out += " M3 and F";
   out += feed;
-  out += ")\nG17 ";
-  out += units_word(options);
-  out += " G90 G94\nS";
+  out += pieces.settings[0];
   out += speed;
   out += " M3\n";
-  append_spin_up(out, options);
+  out += options.written.spin_up;
   out += "F";
   out += feed;
-  out += '\n';
   if (plan.cycle) {
-    const HoleCycle cycle = *plan.cycle;
-    out += "G0 Z" + clearance + "\nG0 Z" + r + "\nG1 Z-" + plan.depth + '\n';
-    if (cycle == HoleCycle::dwell) {
-      out += "G4 P";
-      out += options.written.dwell;
-      out += '\n';
-    }
-    out += (cycle == HoleCycle::feed_out ? "G1 Z" : "G0 Z") + r + '\n';
-    if (options.retract_to == RetractTo::start) out += "G0 Z" + clearance + '\n';
-  }
-  out += host_modes_end(options);
-}
-
-// A block, ended by an empty line, written straight into the output.
-void make_block(RecordBuffer& out, const JobOutcome& outcome, const BlockPlan& plan,
-                const GcodeOptions& options) {
-  append_figures_comment(out, outcome, plan, options);
-  append_units_comment(out, options);
-  if (options.dialect == Dialect::linuxcnc) {
-    append_linuxcnc_block(out, outcome, plan, options);
+    const auto cycle = static_cast<std::size_t>(*plan.cycle);
+    out += pieces.cycle_start[cycle];
+    out += plan.depth;
+    out += pieces.cycle_end[cycle];
   } else {
-    append_grbl_block(out, outcome, plan, options);
+    out += pieces.no_cycle_end;
   }
-  out += '\n';
 }
 
 }  // namespace
@@ -582,6 +610,35 @@ std::optional<std::string> settle_gcode_options(GcodeOptions& options, Units job
   return std::nullopt;
 }
 
+GcodeWriter::GcodeWriter(const GcodeOptions& options) : options_(options) {
+  if (options.depth) pieces_.depth = length_text(*options.depth, options);
+  make_comment_pieces(pieces_, options);
+  if (options.dialect == Dialect::linuxcnc) {
+    make_linuxcnc_pieces(pieces_, options);
+  } else {
+    make_grbl_pieces(pieces_, options);
+  }
+  pieces_.tool_change += "M5\nG0 Z";
+  pieces_.tool_change += options.written.clearance;
+  pieces_.tool_change += "\n(tool change: next ";
+  for (const RegisteredProgram& registered : registered_programs()) {
+    const ProgramDescription& program = *registered.description;
+    programs_.push_back({&program, meaning_figure(program, FigureMeaning::spindle_speed),
+                         meaning_figure(program, FigureMeaning::table_feed),
+                         meaning_figure(program, FigureMeaning::depth_to_cut), hole_making(program)});
+  }
+}
+
+const GcodeWriter::ProgramCuts& GcodeWriter::cuts_of(const ProgramDescription& program) {
+  for (const ProgramCuts& cuts : programs_) {
+    if (cuts.program == &program) return cuts;
+  }
+  other_ = {&program, meaning_figure(program, FigureMeaning::spindle_speed),
+            meaning_figure(program, FigureMeaning::table_feed),
+            meaning_figure(program, FigureMeaning::depth_to_cut), hole_making(program)};
+  return other_;
+}
+
 void GcodeWriter::begin(RecordBuffer& out) {
   if (!options_.program) return;
   std::string start = "(cutdata program for ";
@@ -601,29 +658,60 @@ void GcodeWriter::begin(RecordBuffer& out) {
 
 void GcodeWriter::job(RecordBuffer& out, const JobOutcome& outcome,
                       const std::vector<std::string_view>& words) {
-  std::string why;
-  std::optional<BlockPlan> plan;
-  if (const auto reason = no_motion_reason(outcome)) {
-    why = *reason;
-  } else {
-    plan = plan_block(outcome, options_, why);
+  if (!outcome.usable()) return refusal(out, words, flagged_reasons(outcome));
+  const ProgramCuts& cuts = cuts_of(*outcome.program);
+  const std::size_t figures = outcome.program->figures.size();
+  const FigureValue* rpm = cuts.rpm < figures ? &outcome.figures[cuts.rpm] : nullptr;
+  const FigureValue* ipm = cuts.ipm < figures ? &outcome.figures[cuts.ipm] : nullptr;
+  if (!rpm || !ipm || !rpm->shown || !ipm->shown) {
+    return refusal(out, words, "the report shows no spindle speed or feed");
   }
-  if (!plan) {
-    append_job_comment(out, words);
-    append_no_motion(out, why);
-    return;
+  if (shown_as_zero(*rpm) || shown_as_zero(*ipm)) {
+    return refusal(out, words, "a spindle speed or feed of 0");
+  }
+  const bool metric = in_millimetres(options_);
+  BlockPlan plan;
+  std::optional<BlockNumber> report_depth;
+  if (cuts.making && cuts.depth < figures) {
+    const FigureValue& given = outcome.figures[cuts.depth];
+    if (!given.shown || given.view().front() == '-') {
+      return refusal(out, words, "the report gives no depth to reach");
+    }
+    plan.cycle = cuts.making->cycle;
+    report_depth = figure_number(given.view(), outcome.program->figures[cuts.depth].unit, metric);
+    plan.depth = report_depth->view();
+    plan.from = DepthFrom::report;
+  } else if (cuts.making && options_.depth) {
+    plan.cycle = cuts.making->cycle;
+    plan.depth = pieces_.depth;
+    plan.from = DepthFrom::option;
+  } else if (cuts.making) {
+    plan.from = DepthFrom::none_given;
   }
   if (options_.program && moved_) {
     // The tool of the job before is in the spindle: stop for the next.
-    out += "M5\nG0 Z";
-    out += options_.written.clearance;
-    out += "\n(tool change: next ";
+    out += pieces_.tool_change;
     append_comment_words(out, words);
     out += ")\nM0\n";
   }
   append_job_comment(out, words);
   moved_ = true;
-  make_block(out, outcome, *plan, options_);
+  // The feed in millimetres per minute is the record's metric digits: a
+  // LinuxCNC block sets it for a host in G21, whatever its own units.
+  const BlockNumber speed(rpm->view());
+  const BlockNumber inch_feed(ipm->view());
+  std::optional<MetricFigure> metric_ipm;
+  if (metric || options_.dialect == Dialect::linuxcnc) metric_ipm = metric_figure(ipm->view(), "ipm");
+  append_figures_comment(out, outcome, rpm->view(), metric ? metric_ipm->text.view() : ipm->view(),
+                         plan, options_, pieces_);
+  if (options_.dialect == Dialect::linuxcnc) {
+    const BlockNumber metric_feed(metric_ipm->text.view());
+    append_linuxcnc_block(out, plan, speed.view(), inch_feed.view(), metric_feed.view(), options_,
+                          pieces_);
+  } else {
+    const BlockNumber feed = metric ? BlockNumber(metric_ipm->text.view()) : inch_feed;
+    append_grbl_block(out, plan, speed.view(), feed.view(), options_, pieces_);
+  }
 }
 
 void GcodeWriter::refusal(RecordBuffer& out, const std::vector<std::string_view>& words,

@@ -8,6 +8,7 @@
 // Only a record whose verdict is usable gets motion; any other gets
 // comments that say why.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,7 +79,8 @@ std::optional<std::string> settle_gcode_options(GcodeOptions& options, Units job
 // --program, and its stops for a tool change between two jobs.
 class GcodeWriter {
  public:
-  explicit GcodeWriter(const GcodeOptions& options) : options_(options) {}
+  // `options` settled (settle_gcode_options), and kept as long as the writer.
+  explicit GcodeWriter(const GcodeOptions& options);
 
   // A whole program's start (with --program; else nothing).
   void begin(RecordBuffer& out);
@@ -91,8 +93,38 @@ class GcodeWriter {
   // A whole program's end: the spindle stopped, the program ended.
   void end(RecordBuffer& out);
 
+  // Where the depth of a block's cycle comes from, as its first comment says.
+  enum class DepthFrom { report, option, none_given, no_cycle };
+
+  // A block's text that is the same for every job of the run, in the
+  // pieces that lie between the job's own figures (its speed, feeds and
+  // depth): made once, so that a block costs little more than its bytes.
+  struct Pieces {
+    std::string depth;                       // --depth in the program's units
+    std::array<std::string, 3> cycle_to;     // by HoleCycle: "; drill to Z-"
+    std::array<std::string, 3> cycle_out;    // the dwell, the way out, up to the note
+    std::array<std::string, 4> note_to_speed;  // by DepthFrom: the note to the block's first S
+    std::array<std::string, 2> settings;     // without, with a cycle: after the second speed to F
+    std::array<std::string, 3> cycle_start;  // after the feed's line, up to the depth
+    std::array<std::string, 3> cycle_end;    // after the depth
+    std::string no_cycle_end;                // after the feed's line, without a cycle
+    std::string tool_change;                 // up to the next job's words
+  };
+
  private:
+  // Where a program's record keeps the figures a block is cut from, and
+  // what its tool does in a hole: looked up once a run.
+  struct ProgramCuts {
+    const ProgramDescription* program = nullptr;
+    std::size_t rpm = 0, ipm = 0, depth = 0;  // past the figures for none
+    std::optional<HoleMaking> making;
+  };
+  const ProgramCuts& cuts_of(const ProgramDescription& program);
+
   const GcodeOptions& options_;
+  Pieces pieces_;
+  std::vector<ProgramCuts> programs_;
+  ProgramCuts other_;    // a program not registered (none so far)
   bool moved_ = false;  // a block with motion written already
 };
 
