@@ -658,6 +658,54 @@ TEST_P(EveryProgram, RunsThroughCutdataWithItsOwnBytesAndDescribedFigures) {
   }
 }
 
+// A G-code block is made from a record of cutting alone: on the build's
+// ceiling, a ceiling given and the operator's speed, its status, verdict,
+// warnings and every figure of cutting are the whole record's, and it
+// has no report.
+TEST_P(EveryProgram, ARecordOfCuttingIsTheWholeRecordsVerdictAndFigures) {
+  const testing_support::ProgramEntry& program = GetParam();
+  const cutdata::RegisteredProgram* registered = cutdata::find_program(program.name);
+  ASSERT_NE(registered, nullptr);
+  std::vector<cutdata::Machine> machines(3);
+  machines[0].ceiling = {24000.0f, "24000"};
+  machines[1].ceiling = {3000.0f, "3000"};
+  machines[1].ceiling_given = true;
+  machines[2].ceiling = machines[1].ceiling;
+  machines[2].operator_rpm = cutdata::Ceiling{700.0f, "700"};
+  const auto described = program.description->figures;
+  for (const auto& golden_case :
+       golden::read_golden_file(std::string(GOLDEN_DIR) + "/" + program.name + ".txt")) {
+    const std::vector<std::string_view> words(golden_case.words.begin(), golden_case.words.end());
+    for (const cutdata::Machine& machine : machines) {
+      SCOPED_TRACE(golden_case.where + ", ceiling " + machine.ceiling.text);
+      cutdata::JobOutcome whole;
+      cutdata::JobOutcome cutting;
+      cutdata::run_job(*registered, toolkit::CommandLine(words), machine, whole);
+      cutdata::run_job(*registered, toolkit::CommandLine(words), machine, cutting,
+                       cutdata::RecordScope::cutting);
+      EXPECT_EQ(cutting.status, whole.status);
+      EXPECT_EQ(cutting.usable(), whole.usable());
+      EXPECT_EQ(cutting.held_to_ceiling, whole.held_to_ceiling);
+      EXPECT_EQ(cutting.machine.speed_used, whole.machine.speed_used);
+      EXPECT_EQ(cutting.machine.limit, whole.machine.limit);
+      EXPECT_EQ(cutting.machine.feed_held, whole.machine.feed_held);
+      ASSERT_EQ(cutting.warning_count, whole.warning_count);
+      for (int i = 0; i < whole.warning_count; ++i) {
+        EXPECT_EQ(cutting.warnings[i].code, whole.warnings[i].code);
+        EXPECT_EQ(cutting.warnings[i].text, whole.warnings[i].text);
+        EXPECT_EQ(cutting.warnings[i].flags, whole.warnings[i].flags);
+      }
+      EXPECT_EQ(cutting.report.bytes(), "");
+      for (std::size_t i = 0; i < described.size(); ++i) {
+        SCOPED_TRACE(described[i].name);
+        if (!cutdata::cutting_figure(described[i])) continue;
+        EXPECT_EQ(cutting.figures[i].shown, whole.figures[i].shown);
+        EXPECT_EQ(cutting.figures[i].view(), whole.figures[i].view());
+      }
+    }
+  }
+}
+
 // What the front ends build their forms from must hold together: command
 // lines of described arguments only, a required argument in every one of
 // them, an optional one left out of some, and a speed and a feed.

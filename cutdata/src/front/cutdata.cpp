@@ -109,6 +109,7 @@ class Session {
       : io_(io),
         options_(options),
         format_(format_description(options.format)),
+        scope_(format_.kind == FormatKind::gcode ? RecordScope::cutting : RecordScope::whole),
         machine_(machine),
         gcode_(options.gcode) {}
 
@@ -129,7 +130,7 @@ class Session {
     const bool held = machine_.holds(*program->description);
     const bool metric = options_.units == Units::millimetres;
     if (!metric) {
-      run_job(*program, typed_line, machine_, outcome_);
+      run_job(*program, typed_line, machine_, outcome_, scope_);
     } else {
       // The words as typed tell which is which; the job runs on the
       // program's words for the metric values.
@@ -139,7 +140,7 @@ class Session {
                            keyed)) {
         return refused_line(words, line, "not_a_metric_value", metric_.refusal());
       }
-      run_job(*program, toolkit::CommandLine(metric_.program_words()), machine_, outcome_);
+      run_job(*program, toolkit::CommandLine(metric_.program_words()), machine_, outcome_, scope_);
       for (const TypedMetric& typed : metric_.typed()) {
         // The advice lives in metric_ as long as the job's record does.
         const Warning rounding{"metric_rounding", typed.advice, true, true};
@@ -364,6 +365,7 @@ class Session {
   Io& io_;
   const Options& options_;
   const FormatDescription& format_;
+  const RecordScope scope_;  // a G-code block is cut from a record's few figures
   const Machine& machine_;
   JobOutcome outcome_;
   std::vector<std::string_view> program_words_;  // the job's words, the program's name first

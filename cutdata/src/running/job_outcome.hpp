@@ -96,9 +96,25 @@ struct MachineOutcome {
   std::size_t rpm_figure = 0, ipm_figure = 0, sfm_figure = 0;
 };
 
+// How much of a job's record is made. A G-code block is cut from the
+// verdict and the figures of cutting: it takes neither the report's bytes
+// nor what was assumed, nor a figure that only describes the job.
+enum class RecordScope { whole, cutting };
+
+// The figures a hole is cut from: the speed and the feed (those the
+// verdict checks too), the depth to cut and the tool's diameter, which a
+// depth given for the job is held to.
+constexpr bool cutting_figure(const toolkit::FigureDescription& figure) {
+  return figure.role == toolkit::FigureRole::speed || figure.role == toolkit::FigureRole::feed ||
+         figure.meaning == FigureMeaning::spindle_speed || figure.meaning == FigureMeaning::table_feed ||
+         figure.meaning == FigureMeaning::depth_to_cut || figure.meaning == FigureMeaning::tool_diameter;
+}
+
 struct JobOutcome {
   const ProgramDescription* program = nullptr;
-  toolkit::Report report;  // the program's bytes
+  RecordScope scope = RecordScope::whole;  // of the record being made
+  // The report's bytes; empty for a record of cutting.
+  toolkit::Report report;
   int status = 0;           // the program's exit status
   // In the order of the program's described figures.
   std::array<FigureValue, max_figures> figures{};

@@ -54,7 +54,7 @@ std::string program_names(std::string_view last) {
 }
 
 void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words,
-             const Machine& machine, JobOutcome& outcome) {
+             const Machine& machine, JobOutcome& outcome, RecordScope scope) {
   // Everything but the report's storage, which the report overwrites.
   outcome.report.clear();
   // A figure's digits are read only through its length: a figure not
@@ -71,6 +71,7 @@ void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words
   outcome.surface_speed = 0.0f;
   outcome.machine = {};
   outcome.program = program.description;
+  outcome.scope = scope;
   const float ceiling = machine.holds(*program.description) ? machine.ceiling.rpm : toolkit::no_ceiling;
   outcome.max_rpm = ceiling == toolkit::no_ceiling ? 0.0f : ceiling;
   outcome.max_rpm_text = {};

@@ -41,8 +41,8 @@ std::string program_names(std::string_view last = ", ");
 // Runs `words` (the program's name first) through the program on the
 // machine. With the ceiling alone the bytes are exactly the program's; with
 // a profile or the operator's speed, the program's report of the figures in
-// use.
+// use. `scope` says how much of the record to make.
 void run_job(const RegisteredProgram& program, const toolkit::CommandLine& words,
-             const Machine& machine, JobOutcome& outcome);
+             const Machine& machine, JobOutcome& outcome, RecordScope scope = RecordScope::whole);
 
 }  // namespace cutdata

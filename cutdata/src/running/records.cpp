@@ -15,7 +15,13 @@ namespace cutdata {
 // same way), without its blanks, and with a 0 before a bare point so that
 // it reads as JSON.
 void RecordBuilder::number(std::size_t figure, float value) {
-  const toolkit::NumberField field = outcome_.program->figures[figure].layout;
+  const toolkit::FigureDescription& described = outcome_.program->figures[figure];
+  if (outcome_.scope == RecordScope::cutting) {
+    // No report to take the digits from: rendered as the report renders them.
+    if (cutting_figure(described)) outcome_.figures[figure] = report_digits(described.layout, value);
+    return;
+  }
+  const toolkit::NumberField field = described.layout;
   std::string_view text;
   char shown[toolkit::max_field_width];
   if (field.decimals == 0) {
@@ -72,6 +78,7 @@ void RecordBuilder::name(std::size_t figure, std::string_view text) {
 }
 
 void RecordBuilder::assume(std::string_view what, std::string_view value, bool is_number) {
+  if (outcome_.scope == RecordScope::cutting) return;
   if (outcome_.assumed_count < static_cast<int>(outcome_.assumed.size())) {
     Assumption& assumption = outcome_.assumed[outcome_.assumed_count++];
     assumption.what = what;

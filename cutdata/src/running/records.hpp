@@ -165,8 +165,13 @@ void run_registered(const toolkit::CommandLine& words, const Machine& machine, f
     }
     return Program::calculate(job, ceiling);
   };
+  const auto write = [&outcome](const typename Program::Job& job,
+                                const std::optional<typename Program::Figures>& figures,
+                                toolkit::Report& report) {
+    if (outcome.scope == RecordScope::whole) Program::write_report(job, figures, report);
+  };
   const auto steps = toolkit::run_steps_into(outcome.report, words, &Program::read_job, calculate,
-                                             &Program::write_report, &Program::exit_status);
+                                             write, &Program::exit_status);
   outcome.status = steps.status;
   outcome.readings = steps.job.readings;
   RecordBuilder out(outcome);
