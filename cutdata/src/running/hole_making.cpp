@@ -32,8 +32,10 @@ constexpr std::array<ToolReach, 5> table{{
 }};
 
 const ToolReach* row_of(const ProgramDescription& program) {
+  // (Their first letters tell the programs apart: one whole compare a job.)
+  const std::string_view name = program.name;
   for (const ToolReach& row : table) {
-    if (row.program == program.name) return &row;
+    if (!name.empty() && row.program[0] == name[0] && row.program == name) return &row;
   }
   return nullptr;
 }

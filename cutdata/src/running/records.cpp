@@ -18,7 +18,10 @@ void RecordBuilder::number(std::size_t figure, float value) {
   const toolkit::FigureDescription& described = outcome_.program->figures[figure];
   if (outcome_.scope == RecordScope::cutting) {
     // No report to take the digits from: rendered as the report renders them.
-    if (cutting_figure(described)) outcome_.figures[figure] = report_digits(described.layout, value);
+    if (!cutting_figure(described)) return;
+    FigureValue& out = outcome_.figures[figure];
+    out.length = static_cast<int>(put_report_digits(out.text, described.layout, value) - out.text);
+    out.shown = out.length > 0;
     return;
   }
   const toolkit::NumberField field = described.layout;

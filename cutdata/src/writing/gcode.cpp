@@ -91,9 +91,10 @@ char* put_gcode_decimal(char* at, std::string_view digits) {
   if (digits.empty() || digits.front() == '.') *at++ = '0';
   copy_short(at, digits.data(), digits.size());
   at += digits.size();
-  bool point = false;
-  for (const char c : digits) point |= c == '.';
-  if (!point) {
+  // (A figure's point is among its last few digits.)
+  std::size_t left = digits.size();
+  while (left > 0 && digits[left - 1] != '.') --left;
+  if (left == 0) {
     at = std::copy_n(".0", 2, at);
   } else if (at[-1] == '.') {
     *at++ = '0';
