@@ -118,6 +118,28 @@ struct BlockNumber {
   std::string_view view() const { return {text, length}; }
 };
 
+// A block's bytes, copied into room taken once for the whole block rather
+// than checked piece by piece; committed when the block is written.
+class BlockRoom {
+ public:
+  BlockRoom(RecordBuffer& out, std::size_t most) : out_(out), at_(out.room(most)) {}
+  BlockRoom(const BlockRoom&) = delete;
+  BlockRoom& operator=(const BlockRoom&) = delete;
+  ~BlockRoom() { out_.commit(at_); }
+
+  BlockRoom& operator+=(std::string_view text) {
+    copy_short(at_, text.data(), text.size());
+    at_ += text.size();
+    return *this;
+  }
+  // For text written in place (a comment's).
+  char*& at() { return at_; }
+
+ private:
+  RecordBuffer& out_;
+  char* at_;
+};
+
 std::string without_trailing_zeros(std::string text) {
   if (text.find('.') == std::string::npos) return text;
   while (text.back() == '0') text.pop_back();
@@ -164,26 +186,39 @@ constexpr std::array<char, 256> comment_bytes = [] {
   return shown;
 }();
 
+// What a block takes besides its pieces, at most: its literal text (under
+// 300 bytes), the job's words twice (a tool change names them too) and the
+// machine's name, each a comment, and its numbers (eleven in a LinuxCNC
+// block).
+constexpr std::size_t longest_comment_text = longest_comment + 3;
+constexpr std::size_t block_own_bytes =
+    512 + 3 * longest_comment_text + 12 * (sizeof FigureValue::text + 3);
+
 char* put_comment_text(char* at, std::string_view text) {
   for (const char c : text) *at++ = comment_bytes[static_cast<unsigned char>(c)];
   return at;
 }
 
-void append_comment_text(RecordBuffer& out, std::string_view text) {
+// `text` as comment text, cut short with "..." past longest_comment: at
+// most longest_comment_text bytes at `at`.
+char* put_comment_cut(char* at, std::string_view text) {
   const bool cut = text.size() > longest_comment;
   if (cut) text = text.substr(0, longest_comment);
-  char* at = put_comment_text(out.room(text.size() + 3), text);
+  at = put_comment_text(at, text);
   if (cut) at = std::copy_n("...", 3, at);
-  out.commit(at);
+  return at;
 }
 
-// The words joined by blanks as comment text, as append_comment_text of
-// them joined would write it, without joining them first.
-void append_comment_words(RecordBuffer& out, const std::vector<std::string_view>& words) {
+void append_comment_text(RecordBuffer& out, std::string_view text) {
+  out.commit(put_comment_cut(out.room(longest_comment_text), text));
+}
+
+// The words joined by blanks as comment text, as put_comment_cut of them
+// joined would write it, without joining them first.
+char* put_comment_words(char* at, const std::vector<std::string_view>& words) {
   std::size_t left = longest_comment;
   std::size_t total = 0;
   for (const std::string_view word : words) total += word.size() + 1;
-  char* at = out.room(std::min(total, longest_comment) + 3);
   for (std::size_t i = 0; i < words.size() && left > 0; ++i) {
     if (i > 0) {
       *at++ = ' ';
@@ -194,12 +229,12 @@ void append_comment_words(RecordBuffer& out, const std::vector<std::string_view>
     left -= word.size();
   }
   if (total - (total > 0 ? 1 : 0) > longest_comment) at = std::copy_n("...", 3, at);
-  out.commit(at);
+  return at;
 }
 
 void append_job_comment(RecordBuffer& out, const std::vector<std::string_view>& words) {
   out += "(cutdata ";
-  append_comment_words(out, words);
+  out.commit(put_comment_words(out.room(longest_comment_text), words));
   out += ")\n";
 }
 
@@ -375,8 +410,8 @@ void make_linuxcnc_pieces(Pieces& pieces, const GcodeOptions& options) {
 void make_grbl_pieces(Pieces& pieces, const GcodeOptions& options) {
   const std::string& clearance = options.written.clearance;
   const std::string& r = options.written.retract;
-  const std::string to_start = ")\nG17 " + std::string(units_word(options)) + " G90 G94\nS";
-  pieces.settings[0] = pieces.settings[1] = to_start;
+  pieces.settings[0] = ")\nG17 " + std::string(units_word(options)) + " G90 G94\nS";
+  pieces.settings[1] = " M3\n" + spin_up_and_feed(options);
   const std::string end = host_modes_end(options) + '\n';
   for (const HoleCycle cycle : cycles) {
     const auto at = static_cast<std::size_t>(cycle);
@@ -408,10 +443,9 @@ void make_grbl_pieces(Pieces& pieces, const GcodeOptions& options) {
 }
 
 // The first comment: the figures, what limited them, what the cycle does.
-void append_figures_comment(RecordBuffer& out, const JobOutcome& outcome, std::string_view rpm,
+void append_figures_comment(BlockRoom& out, const JobOutcome& outcome, std::string_view rpm,
                             std::string_view shown_feed, const BlockPlan& plan,
                             const GcodeOptions& options, const Pieces& pieces) {
-  out += "(";
   out += rpm;
   out += " rpm";
   const MachineOutcome& machine = outcome.machine;
@@ -419,7 +453,7 @@ void append_figures_comment(RecordBuffer& out, const JobOutcome& outcome, std::s
     // What the machine (or the operator's speed) made of the job's speed.
     if (!machine.machine_name.empty()) {
       out += " on ";
-      append_comment_text(out, machine.machine_name);
+      out.at() = put_comment_cut(out.at(), machine.machine_name);
     }
     if (machine.limit != SpeedLimit::none) {
       out += ", limited by ";
@@ -442,7 +476,7 @@ void append_figures_comment(RecordBuffer& out, const JobOutcome& outcome, std::s
   out += pieces.note_to_speed[static_cast<std::size_t>(plan.from)];
 }
 
-void append_linuxcnc_block(RecordBuffer& out, const BlockPlan& plan, std::string_view speed,
+void append_linuxcnc_block(BlockRoom& out, const BlockPlan& plan, std::string_view speed,
                            std::string_view inch_feed, std::string_view metric_feed,
                            const GcodeOptions& options, const Pieces& pieces) {
   out += speed;
@@ -468,16 +502,14 @@ void append_linuxcnc_block(RecordBuffer& out, const BlockPlan& plan, std::string
   out += "] + [1 - #<_units_per_minute>] * #<_cutdata_feed>]\n\n";
 }
 
-void append_grbl_block(RecordBuffer& out, const BlockPlan& plan, std::string_view speed,
-                       std::string_view feed, const GcodeOptions& options, const Pieces& pieces) {
+void append_grbl_block(BlockRoom& out, const BlockPlan& plan, std::string_view speed,
+                       std::string_view feed, const Pieces& pieces) {
   out += speed;
   out += " M3 and F";
   out += feed;
   out += pieces.settings[0];
   out += speed;
-  out += " M3\n";
-  out += options.written.spin_up;
-  out += "F";
+  out += pieces.settings[1];
   out += feed;
   if (plan.cycle) {
     const auto cycle = static_cast<std::size_t>(*plan.cycle);
@@ -622,6 +654,16 @@ GcodeWriter::GcodeWriter(const GcodeOptions& options) : options_(options) {
   pieces_.tool_change += "M5\nG0 Z";
   pieces_.tool_change += options.written.clearance;
   pieces_.tool_change += "\n(tool change: next ";
+  const auto add_sizes = [this](const auto& pieces) {
+    for (const std::string& piece : pieces) pieces_.size += piece.size();
+  };
+  add_sizes(pieces_.cycle_to);
+  add_sizes(pieces_.cycle_out);
+  add_sizes(pieces_.note_to_speed);
+  add_sizes(pieces_.settings);
+  add_sizes(pieces_.cycle_start);
+  add_sizes(pieces_.cycle_end);
+  add_sizes(std::array{pieces_.depth, pieces_.no_cycle_end, pieces_.tool_change});
   for (const RegisteredProgram& registered : registered_programs()) {
     const ProgramDescription& program = *registered.description;
     programs_.push_back({&program, meaning_figure(program, FigureMeaning::spindle_speed),
@@ -689,29 +731,32 @@ void GcodeWriter::job(RecordBuffer& out, const JobOutcome& outcome,
   } else if (cuts.making) {
     plan.from = DepthFrom::none_given;
   }
-  if (options_.program && moved_) {
-    // The tool of the job before is in the spindle: stop for the next.
-    out += pieces_.tool_change;
-    append_comment_words(out, words);
-    out += ")\nM0\n";
-  }
-  append_job_comment(out, words);
-  moved_ = true;
   // The feed in millimetres per minute is the record's metric digits: a
   // LinuxCNC block sets it for a host in G21, whatever its own units.
   const BlockNumber speed(rpm->view());
   const BlockNumber inch_feed(ipm->view());
   std::optional<MetricFigure> metric_ipm;
   if (metric || options_.dialect == Dialect::linuxcnc) metric_ipm = metric_figure(ipm->view(), "ipm");
-  append_figures_comment(out, outcome, rpm->view(), metric ? metric_ipm->text.view() : ipm->view(),
+  BlockRoom block(out, pieces_.size + block_own_bytes + outcome.max_rpm_text.size());
+  if (options_.program && moved_) {
+    // The tool of the job before is in the spindle: stop for the next.
+    block += pieces_.tool_change;
+    block.at() = put_comment_words(block.at(), words);
+    block += ")\nM0\n";
+  }
+  moved_ = true;
+  block += "(cutdata ";
+  block.at() = put_comment_words(block.at(), words);
+  block += ")\n(";
+  append_figures_comment(block, outcome, rpm->view(), metric ? metric_ipm->text.view() : ipm->view(),
                          plan, options_, pieces_);
   if (options_.dialect == Dialect::linuxcnc) {
     const BlockNumber metric_feed(metric_ipm->text.view());
-    append_linuxcnc_block(out, plan, speed.view(), inch_feed.view(), metric_feed.view(), options_,
+    append_linuxcnc_block(block, plan, speed.view(), inch_feed.view(), metric_feed.view(), options_,
                           pieces_);
   } else {
     const BlockNumber feed = metric ? BlockNumber(metric_ipm->text.view()) : inch_feed;
-    append_grbl_block(out, plan, speed.view(), feed.view(), options_, pieces_);
+    append_grbl_block(block, plan, speed.view(), feed.view(), pieces_);
   }
 }
 

@@ -104,11 +104,14 @@ class GcodeWriter {
     std::array<std::string, 3> cycle_to;     // by HoleCycle: "; drill to Z-"
     std::array<std::string, 3> cycle_out;    // the dwell, the way out, up to the note
     std::array<std::string, 4> note_to_speed;  // by DepthFrom: the note to the block's first S
-    std::array<std::string, 2> settings;     // without, with a cycle: after the second speed to F
+    // LinuxCNC: after the second speed up to F, without and with a cycle;
+    // grbl: after the first feed up to S, and after the second speed up to F.
+    std::array<std::string, 2> settings;
     std::array<std::string, 3> cycle_start;  // after the feed's line, up to the depth
     std::array<std::string, 3> cycle_end;    // after the depth
     std::string no_cycle_end;                // after the feed's line, without a cycle
     std::string tool_change;                 // up to the next job's words
+    std::size_t size = 0;                    // of them all: more than any block takes
   };
 
  private:
