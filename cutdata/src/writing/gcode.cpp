@@ -108,7 +108,8 @@ std::string gcode_decimal(std::string_view digits) {
   return text;
 }
 
-// A figure's digits as a block writes them, held for the block.
+// A figure's digits (a record's or a metric figure's, at most a
+// FigureValue's text) as a block writes them, held for the block.
 struct BlockNumber {
   char text[sizeof FigureValue::text + 3];
   std::size_t length = 0;
