@@ -110,8 +110,10 @@ class Session {
         options_(options),
         format_(format_description(options.format)),
         scope_(format_.kind == FormatKind::gcode ? RecordScope::cutting : RecordScope::whole),
-        machine_(machine),
-        gcode_(options.gcode) {}
+        machine_(machine) {
+    // (Its text for the run is made only for a run that writes G-code.)
+    if (format_.kind == FormatKind::gcode) gcode_.emplace(options.gcode);
+  }
 
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
@@ -167,7 +169,7 @@ class Session {
                                 std::string(refusal->text);
         if (format_.kind != FormatKind::records) {
           error(line, why);
-          if (format_.kind == FormatKind::gcode) gcode_.refusal(out_, words, refusal->text);
+          if (format_.kind == FormatKind::gcode) gcode_->refusal(out_, words, refusal->text);
           status_ = std::max(status_, no_report);
           return;
         }
@@ -189,7 +191,7 @@ class Session {
         write_record(outcome_, program_words);
         if (metric) append_metric_fields(outcome_, metric_);
         break;
-      case FormatKind::gcode: gcode_.job(out_, outcome_, words); break;
+      case FormatKind::gcode: gcode_->job(out_, outcome_, words); break;
     }
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
@@ -206,7 +208,7 @@ class Session {
   }
 
   void begin() {
-    if (format_.kind == FormatKind::gcode) gcode_.begin(out_);
+    if (format_.kind == FormatKind::gcode) gcode_->begin(out_);
     if (format_.kind == FormatKind::records) {
       format_.records.header(out_, machine_.changes_figures());
       if (options_.units == Units::millimetres && format_.records.metric_header) {
@@ -237,7 +239,7 @@ class Session {
   }
 
   int finish() {
-    if (format_.kind == FormatKind::gcode && !output_failed_) gcode_.end(out_);
+    if (format_.kind == FormatKind::gcode && !output_failed_) gcode_->end(out_);
     flush();
     if (!output_failed_) return status_;
     if (options_.batch) {
@@ -269,7 +271,7 @@ class Session {
     status_ = std::max(status_, no_report);
     if (format_.kind != FormatKind::records) {
       tell(io_, "cutdata: " + text);
-      if (format_.kind == FormatKind::gcode) gcode_.refusal(out_, words, why);
+      if (format_.kind == FormatKind::gcode) gcode_->refusal(out_, words, why);
       return;
     }
     // The speed and feed every program gives, neither shown.
@@ -370,7 +372,7 @@ class Session {
   JobOutcome outcome_;
   std::vector<std::string_view> program_words_;  // the job's words, the program's name first
   MetricJob metric_;
-  GcodeWriter gcode_;
+  std::optional<GcodeWriter> gcode_;  // with --format gcode
   RecordBuffer out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
   int last_whole_line_ = 0;

@@ -310,12 +310,6 @@ struct BlockPlan {
   DepthFrom from = DepthFrom::no_cycle;
 };
 
-// The dwell after M3 for the spindle to reach its speed, when asked for,
-// then the feed's word.
-std::string spin_up_and_feed(const GcodeOptions& options) {
-  return options.written.spin_up + "F";
-}
-
 std::string_view cycle_code(HoleCycle cycle) {
   switch (cycle) {
     case HoleCycle::drill: return "G81";
@@ -327,44 +321,85 @@ std::string_view cycle_code(HoleCycle cycle) {
 
 constexpr std::array<HoleCycle, 3> cycles{HoleCycle::drill, HoleCycle::dwell, HoleCycle::feed_out};
 
+// Makes the pieces one after another into Pieces::text, each begun by
+// `piece`; their views are set by `finish`, once the text no longer moves.
+class PieceMaker {
+ public:
+  explicit PieceMaker(Pieces& pieces) : pieces_(pieces) { pieces_.text.reserve(4096); }
+
+  // The piece made from here on, up to the next one's start.
+  void piece(std::string_view& view) { starts_[count_++] = {&view, pieces_.text.size()}; }
+  PieceMaker& operator+=(std::string_view part) {
+    pieces_.text += part;
+    return *this;
+  }
+  void finish() {
+    for (std::size_t i = 0; i < count_; ++i) {
+      const std::size_t end = i + 1 < count_ ? starts_[i + 1].at : pieces_.text.size();
+      *starts_[i].view = std::string_view(pieces_.text).substr(starts_[i].at, end - starts_[i].at);
+    }
+  }
+
+ private:
+  struct Start {
+    std::string_view* view;
+    std::size_t at;
+  };
+  Pieces& pieces_;
+  std::array<Start, 24> starts_{};  // more than Pieces has views
+  std::size_t count_ = 0;
+};
+
 // The first comment's words on the cycle, the note on the depth and the
 // lines up to the block's first speed, in both dialects.
-void make_comment_pieces(Pieces& pieces, const GcodeOptions& options) {
+void make_comment_pieces(PieceMaker& make, Pieces& pieces, const GcodeOptions& options) {
   for (const HoleCycle cycle : cycles) {
     const auto at = static_cast<std::size_t>(cycle);
-    pieces.cycle_to[at] = cycle == HoleCycle::feed_out ? "; feed to Z-" : "; drill to Z-";
-    std::string& out = pieces.cycle_out[at];
-    if (cycle == HoleCycle::dwell) out += ", dwell " + options.dwell + " s";
-    out += cycle == HoleCycle::feed_out ? ", feed out" : ", rapid out";
+    make.piece(pieces.cycle_to[at]);
+    make += cycle == HoleCycle::feed_out ? "; feed to Z-" : "; drill to Z-";
+    make.piece(pieces.cycle_out[at]);
+    if (cycle == HoleCycle::dwell) {
+      make += ", dwell ";
+      make += options.dwell;
+      make += " s";
+    }
+    make += cycle == HoleCycle::feed_out ? ", feed out" : ", rapid out";
   }
-  std::string from_report = "depth from the report";
-  if (options.depth) from_report += "; --depth is for jobs whose report gives none";
-  std::string from_option;
-  if (options.depth) {
-    from_option = "depth from --depth " + options.depth->typed + (options.depth->millimetres ? " mm" : " in");
-  }
-  const std::array<std::string, 4> notes{from_report, from_option, "no cycle: give --depth for one",
-                                         "no hole cycle for this program"};
-  for (std::size_t at = 0; at < notes.size(); ++at) {
-    const bool cycle = at == static_cast<std::size_t>(DepthFrom::report) ||
-                       at == static_cast<std::size_t>(DepthFrom::option);
-    std::string& out = pieces.note_to_speed[at];
-    out += "; ";
-    out += notes[at];
-    out += ")\n";
-    out += units_comment(options);
+  const std::string host = host_modes_line(options);
+  for (const DepthFrom from :
+       {DepthFrom::report, DepthFrom::option, DepthFrom::none_given, DepthFrom::no_cycle}) {
+    make.piece(pieces.note_to_speed[static_cast<std::size_t>(from)]);
+    make += "; ";
+    switch (from) {
+      case DepthFrom::report:
+        make += "depth from the report";
+        if (options.depth) make += "; --depth is for jobs whose report gives none";
+        break;
+      case DepthFrom::option:
+        if (options.depth) {
+          make += "depth from --depth ";
+          make += options.depth->typed;
+          make += options.depth->millimetres ? " mm" : " in";
+        }
+        break;
+      case DepthFrom::none_given: make += "no cycle: give --depth for one"; break;
+      case DepthFrom::no_cycle: make += "no hole cycle for this program"; break;
+    }
+    make += ")\n";
+    make += units_comment(options);
     if (options.dialect == Dialect::linuxcnc) {
-      out += "(after the hole the host's own modes come back [M70, M72])\n(left set on purpose: S";
+      make += "(after the hole the host's own modes come back [M70, M72])\n(left set on purpose: S";
       continue;
     }
-    if (cycle) {
-      out += options.retract_to == RetractTo::start ? "(from and back to Z" : "(from Z";
-      out += options.written.clearance;
-      out += options.retract_to == RetractTo::start ? ", the clearance height [--clearance])\n"
-                                                    : ", the clearance height, back to R)\n";
+    if (from == DepthFrom::report || from == DepthFrom::option) {
+      make += options.retract_to == RetractTo::start ? "(from and back to Z" : "(from Z";
+      make += options.written.clearance;
+      make += options.retract_to == RetractTo::start ? ", the clearance height [--clearance])\n"
+                                                     : ", the clearance height, back to R)\n";
     }
-    out += "(ends in the host's modes " + host_modes_line(options) +
-           " [--program-units, --host-modes])\n(left set on purpose: S";
+    make += "(ends in the host's modes ";
+    make += host;
+    make += " [--program-units, --host-modes])\n(left set on purpose: S";
   }
 }
 
@@ -377,70 +412,87 @@ void make_comment_pieces(Pieces& pieces, const GcodeOptions& options) {
 // M72 keeps the motion mode, which G80 cleared: it is read before and set
 // again, G0 or G1 (any other leaves G80, and a host line that needs it
 // stops with the interpreter's error).
-void make_linuxcnc_pieces(Pieces& pieces, const GcodeOptions& options) {
-  const std::string modes = "G17 " + std::string(units_word(options)) + " G90 G94\n";
-  const std::string save = " M3\nM70\n#<_cutdata_feed> = #<_feed>\n";
-  pieces.settings[0] = save + modes + spin_up_and_feed(options);
-  pieces.settings[1] = save + "#<_cutdata_motion> = #<_motion_mode>\n" + modes + spin_up_and_feed(options);
-  const std::string restore = "M72\nF[#<_units_per_minute> * [[1 - #<_metric>] * ";
+void make_linuxcnc_pieces(PieceMaker& make, Pieces& pieces, const GcodeOptions& options) {
+  for (const bool cycle : {false, true}) {
+    make.piece(pieces.settings[cycle ? 1 : 0]);
+    make += " M3\nM70\n#<_cutdata_feed> = #<_feed>\n";
+    if (cycle) make += "#<_cutdata_motion> = #<_motion_mode>\n";
+    make += "G17 ";
+    make += units_word(options);
+    make += " G90 G94\n";
+    make += options.written.spin_up;
+    make += "F";
+  }
+  constexpr std::string_view restore = "M72\nF[#<_units_per_minute> * [[1 - #<_metric>] * ";
   for (const HoleCycle cycle : cycles) {
     const auto at = static_cast<std::size_t>(cycle);
     // G98: back to the height the tool started from when that is above R.
-    pieces.cycle_start[at] = options.retract_to == RetractTo::start ? "\nG98 " : "\nG99 ";
-    pieces.cycle_start[at] += cycle_code(cycle);
-    pieces.cycle_start[at] += " Z-";
-    std::string& end = pieces.cycle_end[at];
-    end += " R";
-    end += options.written.retract;
+    make.piece(pieces.cycle_start[at]);
+    make += options.retract_to == RetractTo::start ? "\nG98 " : "\nG99 ";
+    make += cycle_code(cycle);
+    make += " Z-";
+    make.piece(pieces.cycle_end[at]);
+    make += " R";
+    make += options.written.retract;
     if (cycle == HoleCycle::dwell) {
-      end += " P";
-      end += options.written.dwell;
+      make += " P";
+      make += options.written.dwell;
     }
-    end += "\nG80\nG[#<_cutdata_motion> / 10 * [#<_cutdata_motion> LE 10] + 80 * "
-           "[#<_cutdata_motion> GT 10]] (the host's G0 or G1 again, else G80)\n";
-    end += restore;
+    make += "\nG80\nG[#<_cutdata_motion> / 10 * [#<_cutdata_motion> LE 10] + 80 * "
+            "[#<_cutdata_motion> GT 10]] (the host's G0 or G1 again, else G80)\n";
+    make += restore;
   }
-  pieces.no_cycle_end += "\n";
-  pieces.no_cycle_end += restore;
+  make.piece(pieces.no_cycle_end);
+  make += "\n";
+  make += restore;
 }
 
 // grbl reads no parameters and saves no modes: the block is in the units
 // the host runs in, and ends by setting the host's modes again, which the
 // user states. It has no canned cycles: plain moves, from and back to the
 // clearance height (or the R plane with --retract-to r).
-void make_grbl_pieces(Pieces& pieces, const GcodeOptions& options) {
+void make_grbl_pieces(PieceMaker& make, Pieces& pieces, const GcodeOptions& options) {
   const std::string& clearance = options.written.clearance;
   const std::string& r = options.written.retract;
-  pieces.settings[0] = ")\nG17 " + std::string(units_word(options)) + " G90 G94\nS";
-  pieces.settings[1] = " M3\n" + spin_up_and_feed(options);
-  const std::string end = host_modes_end(options) + '\n';
+  make.piece(pieces.settings[0]);
+  make += ")\nG17 ";
+  make += units_word(options);
+  make += " G90 G94\nS";
+  make.piece(pieces.settings[1]);
+  make += " M3\n";
+  make += options.written.spin_up;
+  make += "F";
+  const std::string end = host_modes_end(options);
   for (const HoleCycle cycle : cycles) {
     const auto at = static_cast<std::size_t>(cycle);
-    std::string& start = pieces.cycle_start[at];
-    start += "\nG0 Z";
-    start += clearance;
-    start += "\nG0 Z";
-    start += r;
-    start += "\nG1 Z-";
-    std::string& out = pieces.cycle_end[at];
-    out += "\n";
+    make.piece(pieces.cycle_start[at]);
+    make += "\nG0 Z";
+    make += clearance;
+    make += "\nG0 Z";
+    make += r;
+    make += "\nG1 Z-";
+    make.piece(pieces.cycle_end[at]);
+    make += "\n";
     if (cycle == HoleCycle::dwell) {
-      out += "G4 P";
-      out += options.written.dwell;
-      out += '\n';
+      make += "G4 P";
+      make += options.written.dwell;
+      make += "\n";
     }
-    out += cycle == HoleCycle::feed_out ? "G1 Z" : "G0 Z";
-    out += r;
-    out += '\n';
+    make += cycle == HoleCycle::feed_out ? "G1 Z" : "G0 Z";
+    make += r;
+    make += "\n";
     if (options.retract_to == RetractTo::start) {
-      out += "G0 Z";
-      out += clearance;
-      out += '\n';
+      make += "G0 Z";
+      make += clearance;
+      make += "\n";
     }
-    out += end;
+    make += end;
+    make += "\n";
   }
-  pieces.no_cycle_end += "\n";
-  pieces.no_cycle_end += end;
+  make.piece(pieces.no_cycle_end);
+  make += "\n";
+  make += end;
+  make += "\n";
 }
 
 // The first comment: the figures, what limited them, what the cycle does.
@@ -645,42 +697,33 @@ std::optional<std::string> settle_gcode_options(GcodeOptions& options, Units job
 }
 
 GcodeWriter::GcodeWriter(const GcodeOptions& options) : options_(options) {
-  if (options.depth) pieces_.depth = length_text(*options.depth, options);
-  make_comment_pieces(pieces_, options);
+  PieceMaker make(pieces_);
+  make.piece(pieces_.depth);
+  if (options.depth) make += length_text(*options.depth, options);
+  make_comment_pieces(make, pieces_, options);
   if (options.dialect == Dialect::linuxcnc) {
-    make_linuxcnc_pieces(pieces_, options);
+    make_linuxcnc_pieces(make, pieces_, options);
   } else {
-    make_grbl_pieces(pieces_, options);
+    make_grbl_pieces(make, pieces_, options);
   }
-  pieces_.tool_change += "M5\nG0 Z";
-  pieces_.tool_change += options.written.clearance;
-  pieces_.tool_change += "\n(tool change: next ";
-  const auto add_sizes = [this](const auto& pieces) {
-    for (const std::string& piece : pieces) pieces_.size += piece.size();
-  };
-  add_sizes(pieces_.cycle_to);
-  add_sizes(pieces_.cycle_out);
-  add_sizes(pieces_.note_to_speed);
-  add_sizes(pieces_.settings);
-  add_sizes(pieces_.cycle_start);
-  add_sizes(pieces_.cycle_end);
-  add_sizes(std::array{pieces_.depth, pieces_.no_cycle_end, pieces_.tool_change});
-  for (const RegisteredProgram& registered : registered_programs()) {
-    const ProgramDescription& program = *registered.description;
-    programs_.push_back({&program, meaning_figure(program, FigureMeaning::spindle_speed),
-                         meaning_figure(program, FigureMeaning::table_feed),
-                         meaning_figure(program, FigureMeaning::depth_to_cut), hole_making(program)});
-  }
+  make.piece(pieces_.tool_change);
+  make += "M5\nG0 Z";
+  make += options.written.clearance;
+  make += "\n(tool change: next ";
+  make.finish();
 }
 
 const GcodeWriter::ProgramCuts& GcodeWriter::cuts_of(const ProgramDescription& program) {
-  for (const ProgramCuts& cuts : programs_) {
-    if (cuts.program == &program) return cuts;
+  for (std::size_t i = 0; i < program_count_; ++i) {
+    if (programs_[i].program == &program) return programs_[i];
   }
-  other_ = {&program, meaning_figure(program, FigureMeaning::spindle_speed),
-            meaning_figure(program, FigureMeaning::table_feed),
-            meaning_figure(program, FigureMeaning::depth_to_cut), hole_making(program)};
-  return other_;
+  // (When the table is full, its last place holds the latest program.)
+  if (program_count_ < programs_.size()) ++program_count_;
+  ProgramCuts& cuts = programs_[program_count_ - 1];
+  cuts = {&program, meaning_figure(program, FigureMeaning::spindle_speed),
+          meaning_figure(program, FigureMeaning::table_feed),
+          meaning_figure(program, FigureMeaning::depth_to_cut), hole_making(program)};
+  return cuts;
 }
 
 void GcodeWriter::begin(RecordBuffer& out) {
@@ -738,7 +781,8 @@ void GcodeWriter::job(RecordBuffer& out, const JobOutcome& outcome,
   const BlockNumber inch_feed(ipm->view());
   std::optional<MetricFigure> metric_ipm;
   if (metric || options_.dialect == Dialect::linuxcnc) metric_ipm = metric_figure(ipm->view(), "ipm");
-  BlockRoom block(out, pieces_.size + block_own_bytes + outcome.max_rpm_text.size());
+  // (The pieces' text holds every piece: more than any block takes of it.)
+  BlockRoom block(out, pieces_.text.size() + block_own_bytes + outcome.max_rpm_text.size());
   if (options_.program && moved_) {
     // The tool of the job before is in the spindle: stop for the next.
     block += pieces_.tool_change;

@@ -81,6 +81,8 @@ class GcodeWriter {
  public:
   // `options` settled (settle_gcode_options), and kept as long as the writer.
   explicit GcodeWriter(const GcodeOptions& options);
+  GcodeWriter(const GcodeWriter&) = delete;  // its pieces are views of its own text
+  GcodeWriter& operator=(const GcodeWriter&) = delete;
 
   // A whole program's start (with --program; else nothing).
   void begin(RecordBuffer& out);
@@ -100,23 +102,23 @@ class GcodeWriter {
   // pieces that lie between the job's own figures (its speed, feeds and
   // depth): made once, so that a block costs little more than its bytes.
   struct Pieces {
-    std::string depth;                       // --depth in the program's units
-    std::array<std::string, 3> cycle_to;     // by HoleCycle: "; drill to Z-"
-    std::array<std::string, 3> cycle_out;    // the dwell, the way out, up to the note
-    std::array<std::string, 4> note_to_speed;  // by DepthFrom: the note to the block's first S
+    std::string text;  // every piece, one after another: the views below
+    std::string_view depth;                       // --depth in the program's units
+    std::array<std::string_view, 3> cycle_to;     // by HoleCycle: "; drill to Z-"
+    std::array<std::string_view, 3> cycle_out;    // the dwell, the way out, up to the note
+    std::array<std::string_view, 4> note_to_speed;  // by DepthFrom: the note to the block's first S
     // LinuxCNC: after the second speed up to F, without and with a cycle;
     // grbl: after the first feed up to S, and after the second speed up to F.
-    std::array<std::string, 2> settings;
-    std::array<std::string, 3> cycle_start;  // after the feed's line, up to the depth
-    std::array<std::string, 3> cycle_end;    // after the depth
-    std::string no_cycle_end;                // after the feed's line, without a cycle
-    std::string tool_change;                 // up to the next job's words
-    std::size_t size = 0;                    // of them all: more than any block takes
+    std::array<std::string_view, 2> settings;
+    std::array<std::string_view, 3> cycle_start;  // after the feed's line, up to the depth
+    std::array<std::string_view, 3> cycle_end;    // after the depth
+    std::string_view no_cycle_end;                // after the feed's line, without a cycle
+    std::string_view tool_change;                 // up to the next job's words
   };
 
  private:
   // Where a program's record keeps the figures a block is cut from, and
-  // what its tool does in a hole: looked up once a run.
+  // what its tool does in a hole: looked up once a run, when its first job comes.
   struct ProgramCuts {
     const ProgramDescription* program = nullptr;
     std::size_t rpm = 0, ipm = 0, depth = 0;  // past the figures for none
@@ -126,8 +128,8 @@ class GcodeWriter {
 
   const GcodeOptions& options_;
   Pieces pieces_;
-  std::vector<ProgramCuts> programs_;
-  ProgramCuts other_;    // a program not registered (none so far)
+  std::array<ProgramCuts, 8> programs_;  // those of the jobs so far
+  std::size_t program_count_ = 0;
   bool moved_ = false;  // a block with motion written already
 };
 
