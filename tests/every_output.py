@@ -37,8 +37,33 @@ for fmt in ["text", "json", "csv", "gcode"]:
           out.write(b"$ %s\n" % " ".join(opts + [p]).encode() + b" ".join(w) + b"\n" + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
         r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True)
         out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
-for extra in [["--describe"], ["--help"], ["--version"]]:
-  r = subprocess.run([cutdata] + extra, capture_output=True)
+# Millimetre jobs the golden ones do not reach: a value read as a word that
+# does not fit and the value that does, the inch keyword and the metric
+# one, a word read as two values, each kind of value refused,
+# and lines refused before they run (an unknown program, an option after
+# the program, a line too long), with words that need escaping.
+metric_lines = [
+  b"talven AL 6", b"vorax AL 12.332", b"vorax FE 25.4 82 0.1", b"vorax 12.7 90 .508",
+  b"hudmel 12 DIA 4 TEETH 100 MMIN .03 IPT", b"hudmel 12.7 NONE 4 TEETH 100 mmin",
+  b"hudmel 4 TEETH 100 SFM 12.7 DIA .0508 IPT", b"hudmel 2 TEETH 30000 MMIN 0.003 IPT 1 DIA",
+  b"ream 50.8", b"ream 0.0001", b"ream 99999", b"ream .7", b"pimsot CU 3.175", b"pimsot NI 0.5",
+  b"talven AL 3/8", b"talven AL 12,7", b"talven AL 12.7mm", b"talven AL 1.23456",
+  b"talven AL 100000", b"talven AL .", b"ream \"FE 12.7\\ COB", b"ream FE\x01 12.7 \xe9",
+  b"nosuch 12.7", b"talven --strict AL 6.35", b"# a comment", b"talven AL " + b"1" * 5000,
+]
+metric_batch = b"".join(line + b"\n" for line in metric_lines)
+for fmt in ["text", "json", "csv", "gcode"]:
+  for strict in [False, True]:
+    opts = ["--format", fmt, "--units", "mm"] + (["--strict"] if strict else [])
+    if fmt == "gcode": opts += ["--depth", "12"]
+    for line in metric_lines[:-2]:
+      words = line.split(b" ")
+      r = subprocess.run([cutdata] + opts + [w.decode("latin1") for w in words], capture_output=True)
+      out.write(b"$ %s " % " ".join(opts).encode() + line + b"\n" + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+    r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=metric_batch, capture_output=True)
+    out.write(b"$ metric batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+for extra in [["--describe"], ["--help"], ["--version"], ["--program", "--format", "gcode", "--batch", "-"], ["--format", "gcode", "--dialect", "grbl", "--depth", ".5", "--batch", "-"]]:
+  r = subprocess.run([cutdata] + extra, input=batch, capture_output=True)
   out.write(b"$ %s\n" % " ".join(extra).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
 
 # G-code in both dialects and both units over the golden jobs and lines
