@@ -4,25 +4,15 @@
 #include <array>
 #include <cstdint>
 
+#include "running/jobs.hpp"
+#include "toolkit/short_copy.hpp"
 
 namespace cutdata {
 namespace {
 
 using std::uint64_t;
 
-// An inch unit and its metric one: metric = inch × per_inch / per_metric.
-struct Conversion {
-  std::string_view inch_unit;
-  std::string_view metric_unit;
-  uint64_t per_inch;
-  uint64_t per_metric;
-  // Decimals the metric figure has fewer than the inch one: the power of
-  // ten at or below the factor (25.4: 1; 0.3048: -1).
-  int decimals_fewer;
-  // The keyword a millimetre job names the metric unit with, for an
-  // argument whose keyword names the inch one (hudmel's SFM); empty for none.
-  std::string_view metric_keyword;
-};
+using Conversion = UnitConversion;
 
 constexpr uint64_t mm_per_inch_tenths = 254;  // 25.4 mm
 constexpr uint64_t m_per_foot_ten_thousandths = 3048;  // 0.3048 m
@@ -38,23 +28,19 @@ constexpr std::array<Conversion, 6> conversions{{
     {"SFM", "m/min", m_per_foot_ten_thousandths, 10000, -1, "MMIN"},
 }};
 
-const Conversion* conversion_of(std::string_view unit) {
-  // Compared here, not through memcmp: the units are a few letters, and
-  // every figure of a millimetre record asks.
-  for (const Conversion& conversion : conversions) {
-    const std::string_view name = conversion.inch_unit;
-    if (name.size() != unit.size() || name[0] != unit[0]) continue;
-    std::size_t i = 1;
-    while (i < name.size() && name[i] == unit[i]) ++i;
-    if (i == name.size()) return &conversion;
+// 10^0 to 10^19, looked up: the exponents of a job's sums vary.
+constexpr std::array<uint64_t, 20> powers_of_ten = [] {
+  std::array<uint64_t, 20> powers{};
+  uint64_t value = 1;
+  for (uint64_t& power : powers) {
+    power = value;
+    value *= 10;
   }
-  return nullptr;
-}
+  return powers;
+}();
 
 constexpr uint64_t power_of_ten(int exponent) {
-  uint64_t value = 1;
-  for (int i = 0; i < exponent; ++i) value *= 10;
-  return value;
+  return powers_of_ten[static_cast<std::size_t>(exponent)];
 }
 
 // numerator ÷ denominator, halves away from zero.
@@ -107,21 +93,13 @@ std::optional<Decimal> read_plain_decimal(std::string_view text) {
   return value;
 }
 
-// A decimal as the programs' reports and a person write it in a word: no
-// zero before the point, no trailing zeros (".236", ".25", "1.5", "328").
-std::string word_text(Decimal value) {
+// The value without trailing zeros after the point.
+Decimal without_trailing_zeros(Decimal value) {
   while (value.decimals > 0 && value.digits % 10 == 0) {
     value.digits /= 10;
     --value.decimals;
   }
-  std::string digits = std::to_string(value.digits);
-  if (value.decimals == 0) return digits;
-  if (static_cast<int>(digits.size()) <= value.decimals) {
-    digits.insert(0, static_cast<std::size_t>(value.decimals) - digits.size(), '0');
-    return "." + digits;
-  }
-  digits.insert(digits.size() - static_cast<std::size_t>(value.decimals), 1, '.');
-  return digits;
+  return value;
 }
 
 // A decimal as a JSON number, with every decimal it has ("0.0254", "12.70"),
@@ -141,6 +119,23 @@ char* put_number_text(Decimal value, bool negative, char* end) {
   return at;
 }
 
+// A decimal as the programs' reports and a person write it in a word: no
+// zero before the point, no trailing zeros (".236", ".25", "1.5", "328"),
+// written backwards from `end` as put_number_text writes.
+char* put_word_text(Decimal value, char* end) {
+  value = without_trailing_zeros(value);
+  char* start = put_number_text(value, false, end);
+  if (value.decimals > 0 && *start == '0') ++start;
+  return start;
+}
+
+std::string word_text(Decimal value) {
+  char room[24];
+  char* const end = room + sizeof room;
+  const char* const start = put_word_text(value, end);
+  return std::string(start, static_cast<std::size_t>(end - start));
+}
+
 std::string number_text(Decimal value, bool negative = false) {
   if (value.decimals > 20) {  // (no figure has this many: the long way)
     std::string digits = std::to_string(value.digits);
@@ -157,12 +152,11 @@ std::string number_text(Decimal value, bool negative = false) {
 }
 
 // The same without trailing zeros after the point ("6.35", "5.994", "12").
-std::string short_number_text(Decimal value) {
-  while (value.decimals > 0 && value.digits % 10 == 0) {
-    value.digits /= 10;
-    --value.decimals;
-  }
-  return number_text(value);
+std::string short_number_text(Decimal value) { return number_text(without_trailing_zeros(value)); }
+
+// A text written backwards to `end` (at most 24 bytes), held.
+void assign_put(ShortText& text, const char* start, const char* end) {
+  text.assign({start, static_cast<std::size_t>(end - start)});
 }
 
 // The four-character word nearest to a metric value in inches (or SFM):
@@ -174,7 +168,9 @@ std::optional<Decimal> nearest_word(Decimal metric, const Conversion& to) {
         rounded_quotient(metric.digits * to.per_metric * power_of_ten(decimals),
                          to.per_inch * power_of_ten(metric.decimals));
     const Decimal word{digits, decimals};
-    if (word_text(word).size() <= 4) return word;
+    char room[24];
+    char* const end = room + sizeof room;
+    if (end - put_word_text(word, end) <= 4) return word;
   }
   return std::nullopt;
 }
@@ -290,12 +286,75 @@ std::string quoted(std::string_view word) {
 
 void ShortText::assign(std::string_view from) {
   length = static_cast<int>(std::min(from.size(), sizeof text));
-  std::copy_n(from.data(), length, text);
+  toolkit::copy_short<32>(text, from.data(), static_cast<std::size_t>(length));
+}
+
+const UnitConversion* conversion_of(std::string_view unit) {
+  // Compared here, not through memcmp: the units are a few letters.
+  for (const Conversion& conversion : conversions) {
+    const std::string_view name = conversion.inch_unit;
+    if (name.size() != unit.size() || name[0] != unit[0]) continue;
+    std::size_t i = 1;
+    while (i < name.size() && name[i] == unit[i]) ++i;
+    if (i == name.size()) return &conversion;
+  }
+  return nullptr;
 }
 
 std::string_view metric_unit_of(std::string_view unit) {
   const Conversion* conversion = conversion_of(unit);
   return conversion ? conversion->metric_unit : unit;
+}
+
+MetricDescription describe_in_metric(const toolkit::ProgramDescription& program) {
+  MetricDescription described;
+  described.program = &program;
+  for (const toolkit::ArgumentDescription& argument : program.arguments) {
+    MetricDescription::Argument& metric = described.arguments.emplace_back();
+    metric.conversion = conversion_of(argument.unit);
+    metric.tolerance = tolerance_of(program, argument);
+    metric.has_metric_keyword = !argument.keyword.empty() && metric.conversion &&
+                                !metric.conversion->metric_keyword.empty();
+    described.any_metric_keyword = described.any_metric_keyword || metric.has_metric_keyword;
+  }
+  for (std::string_view form : program.forms) {
+    std::vector<const toolkit::ArgumentDescription*>& found = described.forms.emplace_back();
+    while (!form.empty()) {
+      const std::size_t end = std::min(form.find(' '), form.size());
+      const std::string_view name = form.substr(0, end);
+      form.remove_prefix(std::min(end + 1, form.size()));
+      if (name.empty()) continue;
+      const auto argument = std::find_if(program.arguments.begin(), program.arguments.end(),
+                                         [&](const auto& a) { return a.name == name; });
+      found.push_back(argument == program.arguments.end() ? nullptr : &*argument);
+    }
+  }
+  for (const toolkit::FigureDescription& figure : program.figures) {
+    described.figures.push_back(conversion_of(figure.unit));
+  }
+  return described;
+}
+
+const MetricDescription* registered_metric_description(const toolkit::ProgramDescription& program) {
+  static const std::vector<MetricDescription> described = [] {
+    std::vector<MetricDescription> all;
+    for (const RegisteredProgram& registered : registered_programs()) {
+      all.push_back(describe_in_metric(*registered.description));
+    }
+    return all;
+  }();
+  for (const MetricDescription& entry : described) {
+    if (entry.program == &program) return &entry;
+  }
+  return nullptr;
+}
+
+const MetricDescription& MetricJob::description_of(const toolkit::ProgramDescription& program) {
+  if (const MetricDescription* registered = registered_metric_description(program)) {
+    return *registered;
+  }
+  unregistered_ = describe_in_metric(program);
+  return unregistered_;
 }
 
 static bool same_letters(std::string_view typed, std::string_view keyword) {
@@ -308,38 +367,20 @@ static bool same_letters(std::string_view typed, std::string_view keyword) {
 
 const std::vector<std::string_view>& MetricJob::with_inch_keywords(
     const toolkit::ProgramDescription& program, const std::vector<std::string_view>& words) {
-  keyed_words_ = words;
   metric_keyword_at_.clear();
+  const MetricDescription& described = description_of(program);
+  if (!described.any_metric_keyword) return words;
+  keyed_words_ = words;
   for (const toolkit::ArgumentDescription& argument : program.arguments) {
-    const Conversion* conversion = conversion_of(argument.unit);
-    if (argument.keyword.empty() || !conversion || conversion->metric_keyword.empty()) continue;
+    const MetricDescription::Argument& metric = described.of(argument);
+    if (!metric.has_metric_keyword) continue;
     for (std::size_t i = 1; i < keyed_words_.size(); ++i) {
-      if (!same_letters(keyed_words_[i], conversion->metric_keyword)) continue;
+      if (!same_letters(keyed_words_[i], metric.conversion->metric_keyword)) continue;
       keyed_words_[i] = argument.keyword;
       metric_keyword_at_.push_back(static_cast<int>(i));
     }
   }
   return keyed_words_;
-}
-
-const std::vector<std::vector<const toolkit::ArgumentDescription*>>& MetricJob::forms_of(
-    const toolkit::ProgramDescription& program) {
-  if (forms_program_ == &program) return forms_;
-  forms_.clear();
-  for (std::string_view form : program.forms) {
-    std::vector<const toolkit::ArgumentDescription*>& found = forms_.emplace_back();
-    while (!form.empty()) {
-      const std::size_t end = std::min(form.find(' '), form.size());
-      const std::string_view name = form.substr(0, end);
-      form.remove_prefix(std::min(end + 1, form.size()));
-      if (name.empty()) continue;
-      const auto argument = std::find_if(program.arguments.begin(), program.arguments.end(),
-                                         [&](const auto& a) { return a.name == name; });
-      found.push_back(argument == program.arguments.end() ? nullptr : &*argument);
-    }
-  }
-  forms_program_ = &program;
-  return forms_;
 }
 
 bool MetricJob::convert(const toolkit::ProgramDescription& program,
@@ -348,12 +389,14 @@ bool MetricJob::convert(const toolkit::ProgramDescription& program,
   program_words_ = words;
   typed_.clear();
   refusal_.clear();
-  const auto arguments = arguments_read(forms_of(program), readings);
+  const MetricDescription& described = description_of(program);
+  const auto arguments = arguments_read(described.forms, readings);
   std::size_t i = 0;
   for (const toolkit::WordReading& reading : readings) {
     const toolkit::ArgumentDescription* argument = arguments[i++];
     if (!argument || reading.use != toolkit::WordUse::number) continue;
-    const Conversion* conversion = conversion_of(argument->unit);
+    const MetricDescription::Argument& metric = described.of(*argument);
+    const Conversion* conversion = metric.conversion;
     if (!conversion || reading.word <= 0 || reading.word >= static_cast<int>(words.size())) {
       continue;
     }
@@ -363,7 +406,7 @@ bool MetricJob::convert(const toolkit::ProgramDescription& program,
       return earlier.word == reading.word;
     });
     if (same_word != typed_.end() && same_word->unit != conversion->metric_unit &&
-        conversion_of(same_word->argument->unit)->per_inch != conversion->per_inch) {
+        described.of(*same_word->argument).conversion->per_inch != conversion->per_inch) {
       refusal_ = quoted(words[static_cast<std::size_t>(reading.word)]) + " is read as the " +
                  std::string(same_word->argument->name) + " and the " +
                  std::string(argument->name) + ": one word cannot give both in metric units";
@@ -374,7 +417,7 @@ bool MetricJob::convert(const toolkit::ProgramDescription& program,
     typed.argument = argument;
     typed.typed = words[static_cast<std::size_t>(reading.word)];
     typed.unit = conversion->metric_unit;
-    typed.tolerance = tolerance_of(program, *argument);
+    typed.tolerance = metric.tolerance;
     const auto value = read_plain_decimal(typed.typed);
     if (!value) {
       refusal_ = quoted(typed.typed) + " for the " + std::string(argument->name) +
@@ -389,13 +432,15 @@ bool MetricJob::convert(const toolkit::ProgramDescription& program,
                  "hold (9999 " + std::string(argument->unit) + ")";
       return false;
     }
-    typed.program_word.assign(word_text(*word));
-    typed.word_means.assign(short_number_text(
-        metric_value(*word, *conversion, std::max(3, value->decimals + 1))));
+    char room[24];
+    char* const end = room + sizeof room;
+    assign_put(typed.program_word, put_word_text(*word, end), end);
+    const Decimal means = metric_value(*word, *conversion, std::max(3, value->decimals + 1));
+    assign_put(typed.word_means, put_number_text(without_trailing_zeros(means), false, end), end);
     typed.fits = within(*value, *word, *conversion, typed.tolerance);
     // A value named by the inch unit's keyword (SFM) in a millimetre job:
     // which unit was meant, the keyword or --units, is anyone's guess.
-    if (!argument->keyword.empty() && !conversion->metric_keyword.empty() &&
+    if (metric.has_metric_keyword &&
         std::find(metric_keyword_at_.begin(), metric_keyword_at_.end(), reading.word + 1) ==
             metric_keyword_at_.end()) {
       typed.keyword_advice = "the " + std::string(argument->name) + " " + std::string(typed.typed) +
@@ -488,20 +533,13 @@ std::optional<std::string> exact_millimetres(std::string_view inches) {
   return short_number_text({value->digits * mm_per_inch_tenths, value->decimals + 1});
 }
 
-MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit) {
-  MetricFigure figure;
-  const Conversion* conversion = conversion_of(unit);
-  figure.unit = conversion ? conversion->metric_unit : unit;
+char* put_metric_digits(char* at, std::string_view inch_digits, const UnitConversion& conversion) {
   const bool negative = !inch_digits.empty() && inch_digits.front() == '-';
   const auto value = read_plain_decimal(negative ? inch_digits.substr(1) : inch_digits);
-  if (!conversion || !value) {
-    figure.text.assign(inch_digits);
-    figure.shown = true;
-    return figure;
-  }
-  const int decimals = value->decimals - conversion->decimals_fewer;
-  uint64_t numerator = value->digits * conversion->per_inch;
-  uint64_t denominator = conversion->per_metric * power_of_ten(value->decimals);
+  if (!value) return nullptr;
+  const int decimals = value->decimals - conversion.decimals_fewer;
+  uint64_t numerator = value->digits * conversion.per_inch;
+  uint64_t denominator = conversion.per_metric * power_of_ten(value->decimals);
   if (decimals >= 0) {
     numerator *= power_of_ten(decimals);
   } else {
@@ -509,16 +547,27 @@ MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit) 
   }
   uint64_t digits = rounded_quotient(numerator, denominator);
   if (decimals < 0) digits *= power_of_ten(-decimals);
-  const Decimal metric{digits, std::max(decimals, 0)};
-  if (metric.decimals <= 20) {
-    char room[48];
-    char* const end = room + sizeof room;
-    const char* const start = put_number_text(metric, negative, end);
-    figure.text.assign({start, static_cast<std::size_t>(end - start)});
-  } else {
-    figure.text.assign(number_text(metric, negative));
-  }
+  // (At most four decimals read and one more written: the room holds it.)
+  char room[metric_figure_room];
+  char* const end = room + sizeof room;
+  const char* const start = put_number_text({digits, std::max(decimals, 0)}, negative, end);
+  const auto length = static_cast<std::size_t>(end - start);
+  toolkit::copy_short<32>(at, start, length);
+  return at + length;
+}
+
+MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit) {
+  MetricFigure figure;
+  const Conversion* conversion = conversion_of(unit);
+  figure.unit = conversion ? conversion->metric_unit : unit;
   figure.shown = true;
+  const char* const end =
+      conversion ? put_metric_digits(figure.text.text, inch_digits, *conversion) : nullptr;
+  if (end) {
+    figure.text.length = static_cast<int>(end - figure.text.text);
+  } else {
+    figure.text.assign(inch_digits);
+  }
   return figure;
 }
 

@@ -12,6 +12,7 @@
 // report writes them: 1 in = 25.4 mm, 1 ft = 0.3048 m.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,25 @@
 #include "toolkit/word_readings.hpp"
 
 namespace cutdata {
+
+// An inch unit (an argument's "inches", a figure's "in", "IPT", "SFM") and
+// its metric one: metric = inch × per_inch / per_metric.
+struct UnitConversion {
+  std::string_view inch_unit;
+  std::string_view metric_unit;
+  std::uint64_t per_inch;
+  std::uint64_t per_metric;
+  // Decimals the metric figure has fewer than the inch one: the power of
+  // ten at or below the factor (25.4: 1; 0.3048: -1).
+  int decimals_fewer;
+  // The keyword a millimetre job names the metric unit with, for an
+  // argument whose keyword names the inch one (hudmel's SFM); empty for none.
+  std::string_view metric_keyword;
+};
+
+// The conversion of a unit the descriptions use, or nullptr for one that
+// is no length or speed (rpm, degrees, flutes, a code's).
+const UnitConversion* conversion_of(std::string_view unit);
 
 // How far the program's word may be from the value typed before the job is
 // flagged (and refused under --strict).
@@ -63,12 +83,44 @@ struct TypedMetric {
   std::string keyword_advice;
 };
 
+// What a millimetre job needs of a program's description, worked out once
+// from it: each argument's conversion and tolerance, its command lines as
+// arguments, each figure's conversion.
+struct MetricDescription {
+  struct Argument {
+    const UnitConversion* conversion = nullptr;  // nullptr: no length or speed
+    Tolerance tolerance = Tolerance::proportional;
+    // Its keyword names the inch unit (SFM) and the metric unit has a
+    // keyword of its own (MMIN).
+    bool has_metric_keyword = false;
+  };
+  const toolkit::ProgramDescription* program = nullptr;
+  std::vector<Argument> arguments;  // in the description's order
+  // The command lines as their arguments, in order; nullptr for a name
+  // the description has no argument of.
+  std::vector<std::vector<const toolkit::ArgumentDescription*>> forms;
+  std::vector<const UnitConversion*> figures;  // in the description's order
+  bool any_metric_keyword = false;
+
+  const Argument& of(const toolkit::ArgumentDescription& argument) const {
+    return arguments[static_cast<std::size_t>(&argument - program->arguments.data())];
+  }
+};
+
+MetricDescription describe_in_metric(const toolkit::ProgramDescription& program);
+
+// The one of a registered program, all of them made the first time one is
+// asked for; nullptr for a description that is not registered (a refused
+// line's).
+const MetricDescription* registered_metric_description(const toolkit::ProgramDescription& program);
+
 // A job's words in millimetres, and the words the program runs on.
 class MetricJob {
  public:
   // `words` (the program's name first) with each metric unit's keyword
   // (MMIN, for m/min) as the program's own keyword for that argument (SFM),
-  // for the program to read; kept until the next job.
+  // for the program to read; kept until the next job (`words` themselves
+  // when the program has no such keyword).
   const std::vector<std::string_view>& with_inch_keywords(const toolkit::ProgramDescription& program,
                                                           const std::vector<std::string_view>& words);
 
@@ -87,13 +139,10 @@ class MetricJob {
   const TypedMetric* first_misfit() const;
 
  private:
-  // The program's command lines as its arguments, in order: made once for
-  // the program the last job ran (a batch runs one program line after line).
-  const std::vector<std::vector<const toolkit::ArgumentDescription*>>& forms_of(
-      const toolkit::ProgramDescription& program);
+  // The program's, registered or described here for the job.
+  const MetricDescription& description_of(const toolkit::ProgramDescription& program);
 
-  const toolkit::ProgramDescription* forms_program_ = nullptr;
-  std::vector<std::vector<const toolkit::ArgumentDescription*>> forms_;
+  MetricDescription unregistered_;
   std::vector<std::string_view> program_words_;
   std::vector<std::string_view> keyed_words_;
   std::vector<int> metric_keyword_at_;  // where a metric keyword was typed
@@ -116,6 +165,12 @@ struct MetricFigure {
 // (0.3048 between 0.1 and 1); rounded half away from zero. Figures in rpm,
 // degrees or counts are given as they are.
 MetricFigure metric_figure(std::string_view inch_digits, std::string_view unit);
+
+// The same digits for a figure in a unit `conversion` converts, written at
+// `at` (room for metric_figure_room bytes); gives their end, or nullptr
+// where the figure is the inch digits unchanged (no plain value).
+inline constexpr std::size_t metric_figure_room = 24;
+char* put_metric_digits(char* at, std::string_view inch_digits, const UnitConversion& conversion);
 
 // The metric units of --describe: the option, its values, each inch unit's
 // metric one with its factor, and the tolerance of every argument typed in
