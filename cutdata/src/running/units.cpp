@@ -69,28 +69,28 @@ struct Decimal {
 constexpr int most_typed_decimals = 4;
 constexpr int most_whole_digits = 5;
 
+// (Every figure of a millimetre record is read here: a run of whole
+// digits, then of decimals, each checked against its limit as it grows.)
 std::optional<Decimal> read_plain_decimal(std::string_view text) {
-  Decimal value;
-  bool point = false;
-  bool digit = false;
-  int whole_digits = 0;
-  for (char c : text) {
-    if (c == '.' && !point) {
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      digit = true;
-      if (point) {
-        if (++value.decimals > most_typed_decimals) return std::nullopt;
-      } else if (value.digits > 0 || c != '0') {
-        if (++whole_digits > most_whole_digits) return std::nullopt;
-      }
-      value.digits = value.digits * 10 + static_cast<uint64_t>(c - '0');
-    } else {
-      return std::nullopt;
+  constexpr uint64_t whole_limit = power_of_ten(most_whole_digits);
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  uint64_t digits = 0;
+  while (at < end && static_cast<unsigned char>(*at - '0') < 10) {
+    digits = digits * 10 + static_cast<uint64_t>(*at++ - '0');
+    if (digits >= whole_limit) return std::nullopt;
+  }
+  const bool whole_digit = at != text.data();
+  int decimals = 0;
+  if (at < end && *at == '.') {
+    ++at;
+    while (at < end && static_cast<unsigned char>(*at - '0') < 10) {
+      if (++decimals > most_typed_decimals) return std::nullopt;
+      digits = digits * 10 + static_cast<uint64_t>(*at++ - '0');
     }
   }
-  if (!digit) return std::nullopt;
-  return value;
+  if (at != end || (!whole_digit && decimals == 0)) return std::nullopt;
+  return Decimal{digits, decimals};
 }
 
 // The value without trailing zeros after the point.
@@ -108,13 +108,15 @@ Decimal without_trailing_zeros(Decimal value) {
 char* put_number_text(Decimal value, bool negative, char* end) {
   char* at = end;
   uint64_t rest = value.digits;
-  int written = 0;
-  do {
-    if (value.decimals > 0 && written == value.decimals) *--at = '.';
+  for (int i = 0; i < value.decimals; ++i) {
     *--at = static_cast<char>('0' + rest % 10);
     rest /= 10;
-    ++written;
-  } while (rest != 0 || written <= value.decimals);
+  }
+  if (value.decimals > 0) *--at = '.';
+  do {  // at least the zero before the point
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
   if (negative && value.digits != 0) *--at = '-';
   return at;
 }
@@ -154,6 +156,15 @@ std::string number_text(Decimal value, bool negative = false) {
 // The same without trailing zeros after the point ("6.35", "5.994", "12").
 std::string short_number_text(Decimal value) { return number_text(without_trailing_zeros(value)); }
 
+// Whether word_text(value) has at most four characters: a whole number
+// below 10000, else at most three digits besides the point (".236",
+// "1.25", "12.5"; a zero before the point is not written).
+bool fits_a_word(Decimal value) {
+  value = without_trailing_zeros(value);
+  if (value.decimals == 0) return value.digits < 10000;
+  return value.decimals <= 3 && value.digits < 1000;
+}
+
 // A text written backwards to `end` (at most 24 bytes), held.
 void assign_put(ShortText& text, const char* start, const char* end) {
   text.assign({start, static_cast<std::size_t>(end - start)});
@@ -168,9 +179,7 @@ std::optional<Decimal> nearest_word(Decimal metric, const Conversion& to) {
         rounded_quotient(metric.digits * to.per_metric * power_of_ten(decimals),
                          to.per_inch * power_of_ten(metric.decimals));
     const Decimal word{digits, decimals};
-    char room[24];
-    char* const end = room + sizeof room;
-    if (end - put_word_text(word, end) <= 4) return word;
+    if (fits_a_word(word)) return word;
   }
   return std::nullopt;
 }

@@ -10,12 +10,11 @@
 namespace cutdata {
 namespace {
 
-// A figure's name as a key: plain text, which the registry checks while
-// compiling, so written as it is.
-void append_name_key(RecordBuffer& out, std::string_view name) {
-  out += '"';
-  out += name;
-  out += "\":";
+// Writes `text` at `at`, which has room for it, and gives the end: the
+// fixed keys of a record go several after one room() check.
+char* put(char* at, std::string_view text) {
+  copy_short(at, text.data(), text.size());
+  return at + text.size();
 }
 
 void append_text_or_null(std::string& out, std::string_view text) {
@@ -26,149 +25,210 @@ void append_text_or_null(std::string& out, std::string_view text) {
   }
 }
 
-// ,"figure_units":{...},"inch_units":{...}}: the same for every job of a
-// program, so made once for each program's figures.
-std::string units_members(std::span<const toolkit::FigureDescription> figures) {
-  std::string text = "},\"figure_units\":{";
-  for (std::size_t i = 0; i < figures.size(); ++i) {
-    if (i > 0) text += ',';
-    append_json_string(text, figures[i].name);
-    text += ':';
-    append_text_or_null(text, metric_unit_of(figures[i].unit));
-  }
-  text += "},\"inch_units\":{";
-  for (std::size_t i = 0; i < figures.size(); ++i) {
-    if (i > 0) text += ',';
-    append_json_string(text, figures[i].name);
-    text += ':';
-    append_text_or_null(text, figures[i].unit);
-  }
-  text += "}}";
-  return text;
-}
-
-void append_units_members(RecordBuffer& out,
-                          std::span<const toolkit::FigureDescription> figures) {
-  struct Made {
-    const toolkit::FigureDescription* figures;
-    std::string members;
-  };
-  static const std::vector<Made> made = [] {
-    std::vector<Made> all;
-    for (const RegisteredProgram& program : registered_programs()) {
-      all.push_back({program.description->figures.data(), units_members(program.description->figures)});
-    }
-    return all;
-  }();
-  for (const Made& entry : made) {
-    if (entry.figures == figures.data()) {
-      out += entry.members;
-      return;
-    }
-  }
-  out += units_members(figures);  // a refused line's speed and feed: rare
-}
-
-MetricFigure metric_of(const JobOutcome& outcome, std::size_t i) {
-  const toolkit::FigureDescription& described = outcome.program->figures[i];
-  if (!outcome.figures[i].shown) return {false, {}, metric_unit_of(described.unit)};
-  if (described.is_text) {
-    MetricFigure figure;
-    figure.shown = true;
-    figure.text.assign(outcome.figures[i].view());
-    return figure;
-  }
-  return metric_figure(outcome.figures[i].view(), described.unit);
-}
-
-void append_typed(RecordBuffer& out, const TypedMetric& typed) {
-  out += '{';
-  out += "\"at\":";
-  out += std::to_string(typed.word);
-  out += ',';
-  out += "\"argument\":";
-  append_json_string(out, typed.argument->name);
-  out += ',';
-  out += "\"typed\":";
-  append_json_string(out, typed.typed);
-  out += ',';
-  out += "\"unit\":";
-  append_json_string(out, typed.unit);
-  out += ',';
-  out += "\"word\":";
-  append_json_string(out, typed.program_word.view());
-  out += ',';
-  out += "\"word_means\":";
-  out += typed.word_means.view();
-  out += ',';
-  out += "\"tolerance\":";
-  out += typed.tolerance == Tolerance::proportional ? "\"proportional\"" : "\"cut_to\"";
-  out += ',';
-  out += "\"fits\":";
-  out += typed.fits ? "true" : "false";
-  out += ',';
-  out += "\"fitting\":";
-  if (typed.fitting.length > 0) {
-    out += typed.fitting.view();
-  } else {
-    out += "null";
-  }
-  out += '}';
-}
-
 // Every figure any registered program describes, in the order they first
 // appear: as the CSV's own columns.
-std::vector<std::string_view> figure_columns() {
-  std::vector<std::string_view> names;
-  for (const RegisteredProgram& program : registered_programs()) {
-    for (const toolkit::FigureDescription& figure : program.description->figures) {
-      if (std::find(names.begin(), names.end(), figure.name) == names.end()) {
-        names.push_back(figure.name);
+const std::vector<std::string_view>& figure_columns() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> found;
+    for (const RegisteredProgram& program : registered_programs()) {
+      for (const toolkit::FigureDescription& figure : program.description->figures) {
+        if (std::find(found.begin(), found.end(), figure.name) == found.end()) {
+          found.push_back(figure.name);
+        }
       }
     }
-  }
+    return found;
+  }();
   return names;
 }
 
-std::string joined_program_words(const MetricJob& job) {
-  std::string text;
-  const auto& words = job.program_words();
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    if (i > 1) text += ' ';
-    text += words[i];
+// What every millimetre record of a program writes the same, made once
+// for each registered program: each figure's conversion, the JSON
+// members after the figures and the CSV's figure places and units cell.
+struct MetricPieces {
+  const toolkit::ProgramDescription* program = nullptr;
+  std::vector<const UnitConversion*> conversions;  // of each figure, in order
+  // },"figure_units":{...},"inch_units":{...}}: the figures' object closed.
+  std::string units_members;
+  // Where each CSV column's figure is in the description; past its figures
+  // for none.
+  std::vector<std::size_t> csv_places;
+  // The metric_units cell: each figure with a unit, as "name=unit" joined
+  // by ';' (figure names and units need no quotes).
+  std::string csv_units;
+};
+
+MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
+  MetricPieces pieces;
+  pieces.program = &program;
+  const auto figures = program.figures;
+  if (const MetricDescription* described = registered_metric_description(program)) {
+    pieces.conversions = described->figures;
+  } else {
+    for (const toolkit::FigureDescription& figure : figures) {
+      pieces.conversions.push_back(conversion_of(figure.unit));
+    }
   }
-  return text;
+  std::string& json = pieces.units_members;
+  json = "},\"figure_units\":{";
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (i > 0) json += ',';
+    append_json_string(json, figures[i].name);
+    json += ':';
+    append_text_or_null(json, metric_unit_of(figures[i].unit));
+  }
+  json += "},\"inch_units\":{";
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (i > 0) json += ',';
+    append_json_string(json, figures[i].name);
+    json += ':';
+    append_text_or_null(json, figures[i].unit);
+  }
+  json += "}}";
+  for (std::string_view name : figure_columns()) {
+    pieces.csv_places.push_back(described_figure(program, name));
+  }
+  for (const toolkit::FigureDescription& figure : figures) {
+    const std::string_view unit = metric_unit_of(figure.unit);
+    if (unit.empty()) continue;
+    if (!pieces.csv_units.empty()) pieces.csv_units += ';';
+    pieces.csv_units += figure.name;
+    pieces.csv_units += '=';
+    pieces.csv_units += unit;
+  }
+  return pieces;
+}
+
+// The pieces of a record's program: a registered one's, made once; for a
+// refused line's speed and feed (rare) made into `made`.
+const MetricPieces& metric_pieces(const toolkit::ProgramDescription& program,
+                                  MetricPieces& made) {
+  static const std::vector<MetricPieces> registered = [] {
+    std::vector<MetricPieces> all;
+    for (const RegisteredProgram& entry : registered_programs()) {
+      all.push_back(pieces_of(*entry.description));
+    }
+    return all;
+  }();
+  for (const MetricPieces& pieces : registered) {
+    if (pieces.program == &program) return pieces;
+  }
+  made = pieces_of(program);
+  return made;
+}
+
+// Figure i of the record in metric units: its conversion of the report's
+// digits, a name as it is.
+MetricFigure metric_of(const JobOutcome& outcome, std::size_t i,
+                       const UnitConversion* conversion) {
+  const toolkit::FigureDescription& described = outcome.program->figures[i];
+  const std::string_view unit = conversion ? conversion->metric_unit : described.unit;
+  if (!outcome.figures[i].shown) return {false, {}, unit};
+  MetricFigure figure;
+  figure.shown = true;
+  const std::string_view digits = outcome.figures[i].view();
+  if (described.is_text) {
+    figure.text.assign(digits);
+    return figure;
+  }
+  figure.unit = unit;
+  const char* const end =
+      conversion ? put_metric_digits(figure.text.text, digits, *conversion) : nullptr;
+  if (end) {
+    figure.text.length = static_cast<int>(end - figure.text.text);
+  } else {
+    figure.text.assign(digits);
+  }
+  return figure;
+}
+
+// A count (a word's place) in decimal; room for 10 bytes.
+char* put_count(char* at, int count) {
+  char digits[12];
+  char* const end = digits + sizeof digits;
+  char* start = end;
+  auto rest = static_cast<unsigned>(count);
+  do {
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  return put(at, {start, static_cast<std::size_t>(end - start)});
+}
+
+// A value typed in metric units and the word read for it; the texts made
+// by convert() (the word, its value) are digits and a point.
+char* put_typed(char* at, const TypedMetric& typed) {
+  at = put(at, "{\"at\":");
+  at = put_count(at, typed.word);
+  at = put(at, ",\"argument\":");
+  at = write_json_string(at, typed.argument->name);
+  at = put(at, ",\"typed\":");
+  at = write_json_string(at, typed.typed);
+  at = put(at, ",\"unit\":\"");
+  at = put(at, typed.unit);
+  at = put(at, "\",\"word\":\"");
+  at = put(at, typed.program_word.view());
+  at = put(at, "\",\"word_means\":");
+  at = put(at, typed.word_means.view());
+  at = put(at, typed.tolerance == Tolerance::proportional ? ",\"tolerance\":\"proportional\""
+                                                          : ",\"tolerance\":\"cut_to\"");
+  at = put(at, typed.fits ? ",\"fits\":true,\"fitting\":" : ",\"fits\":false,\"fitting\":");
+  at = put(at, typed.fitting.length > 0 ? typed.fitting.view() : "null");
+  *at++ = '}';
+  return at;
+}
+
+// Room for put_typed: its keys, each text escaped at the most.
+std::size_t typed_room(const TypedMetric& typed) {
+  return 160 + json_room(typed.argument->name) + json_room(typed.typed) + typed.unit.size() +
+         3 * sizeof typed.program_word.text;
 }
 
 }  // namespace
 
 void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
-  out += ",\"metric\":{\"units\":\"mm\",\"program_words\":[";
   const auto& words = job.program_words();
+  std::size_t room = 64;
+  for (std::size_t i = 1; i < words.size(); ++i) room += 1 + json_room(words[i]);
+  char* at = out.room(room);
+  at = put(at, ",\"metric\":{\"units\":\"mm\",\"program_words\":[");
   for (std::size_t i = 1; i < words.size(); ++i) {
-    if (i > 1) out += ',';
-    append_json_string(out, words[i]);
+    if (i > 1) *at++ = ',';
+    at = write_json_string(at, words[i]);
   }
-  out += "],\"typed\":[";
+  at = put(at, "],\"typed\":[");
+  out.commit(at);
   for (std::size_t i = 0; i < job.typed().size(); ++i) {
-    if (i > 0) out += ',';
-    append_typed(out, job.typed()[i]);
+    const TypedMetric& typed = job.typed()[i];
+    at = out.room(1 + typed_room(typed));
+    if (i > 0) *at++ = ',';
+    out.commit(put_typed(at, typed));
   }
+  MetricPieces made;
+  const MetricPieces& pieces = metric_pieces(*outcome.program, made);
   const auto described = outcome.program->figures;
   out += "],\"figures\":{";
   for (std::size_t i = 0; i < described.size(); ++i) {
-    if (i > 0) out += ',';
-    append_name_key(out, described[i].name);
-    const MetricFigure figure = metric_of(outcome, i);
-    if (!figure.shown) {
-      out += "null";
+    const std::string_view digits = outcome.figures[i].view();
+    at = out.room(described[i].name.size() + 4 +
+                  std::max(metric_figure_room, json_room(digits)));
+    if (i > 0) *at++ = ',';
+    *at++ = '"';
+    at = put(at, described[i].name);  // (checked plain text while compiling the registry)
+    at = put(at, "\":");
+    if (!outcome.figures[i].shown) {
+      at = put(at, "null");
     } else if (described[i].is_text) {
-      append_json_string(out, figure.text.view());
+      at = write_json_string(at, digits);
     } else {
-      out += figure.text.view();
+      char* const converted = pieces.conversions[i]
+                                  ? put_metric_digits(at, digits, *pieces.conversions[i])
+                                  : nullptr;
+      at = converted ? converted : put(at, digits);
     }
+    out.commit(at);
   }
-  append_units_members(out, described);
+  out += pieces.units_members;
 }
 
 void append_metric_csv_header(RecordBuffer& out) {
@@ -184,39 +244,42 @@ void append_metric_csv_header(RecordBuffer& out) {
 // marked "!": diameter=12.345 mm>.486!
 void append_metric_csv(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
   out += ",mm,";
-  append_csv_field(out, joined_program_words(job));
-  out += ',';
-  std::string typed_text;
-  for (const TypedMetric& typed : job.typed()) {
-    if (!typed_text.empty()) typed_text += ';';
-    typed_text += std::string(typed.argument->name) + "=" + std::string(typed.typed) + " " +
-                  std::string(typed.unit) + ">" + std::string(typed.program_word.view());
-    if (!typed.fits) typed_text += '!';
-  }
-  append_csv_field(out, typed_text);
-  const auto described = outcome.program->figures;
-  for (std::string_view name : figure_columns()) {
-    out += ',';
-    for (std::size_t i = 0; i < described.size(); ++i) {
-      if (described[i].name != name) continue;
-      const MetricFigure figure = metric_of(outcome, i);
-      if (figure.shown) append_csv_field(out, figure.text.view());
+  const auto& words = job.program_words();
+  append_csv_pieces(out, [&](auto&& piece) {
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      if (i > 1) piece(" ");
+      piece(words[i]);
     }
+  });
+  out += ',';
+  append_csv_pieces(out, [&](auto&& piece) {
+    bool first = true;
+    for (const TypedMetric& typed : job.typed()) {
+      if (!first) piece(";");
+      first = false;
+      piece(typed.argument->name);
+      piece("=");
+      piece(typed.typed);
+      piece(" ");
+      piece(typed.unit);
+      piece(">");
+      piece(typed.program_word.view());
+      if (!typed.fits) piece("!");
+    }
+  });
+  MetricPieces made;
+  const MetricPieces& pieces = metric_pieces(*outcome.program, made);
+  for (const std::size_t place : pieces.csv_places) {
+    out += ',';
+    if (place >= outcome.program->figures.size()) continue;
+    const MetricFigure figure = metric_of(outcome, place, pieces.conversions[place]);
+    if (figure.shown) append_csv_field(out, figure.text.view());
   }
   // The unit of each metric column this row fills, as JSON's figure_units:
   // a column's name alone cannot say it (a chip load is per tooth or per
   // revolution, the feed is mm/min where the column says ipm).
   out += ',';
-  bool first = true;
-  for (const toolkit::FigureDescription& figure : described) {
-    const std::string_view unit = metric_unit_of(figure.unit);
-    if (unit.empty()) continue;
-    if (!first) out += ';';
-    first = false;
-    out += figure.name;
-    out += '=';
-    out += unit;
-  }
+  out += pieces.csv_units;
 }
 
 void append_metric_text(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
@@ -231,9 +294,11 @@ void append_metric_text(RecordBuffer& out, const JobOutcome& outcome, const Metr
     }
     out += line + "\r\n";
   }
+  MetricPieces made;
+  const MetricPieces& pieces = metric_pieces(*outcome.program, made);
   const auto described = outcome.program->figures;
   for (std::size_t i = 0; i < described.size(); ++i) {
-    const MetricFigure figure = metric_of(outcome, i);
+    const MetricFigure figure = metric_of(outcome, i, pieces.conversions[i]);
     if (!figure.shown) continue;
     std::string line = "  " + std::string(described[i].label);
     line.resize(std::max<std::size_t>(line.size() + 1, 18), ' ');
