@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "running/jobs.hpp"
 #include "toolkit/short_copy.hpp"
@@ -50,6 +51,33 @@ constexpr uint64_t rounded_quotient(uint64_t numerator, uint64_t denominator) {
 
 constexpr uint64_t difference(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 
+// A figure's metric digits are its inch digits × per_inch ÷ this, halves
+// up: the figure is inch digits ÷ 10^d, the metric one has d −
+// decimals_fewer decimals, and per_metric × 10^d ÷ 10^(d − decimals_fewer)
+// leaves per_metric × 10^decimals_fewer (25.4 mm: 100; 0.3048 m: 1000).
+constexpr uint64_t figure_divisor(const Conversion& conversion) {
+  return conversion.decimals_fewer >= 0
+             ? conversion.per_metric * power_of_ten(conversion.decimals_fewer)
+             : conversion.per_metric / power_of_ten(-conversion.decimals_fewer);
+}
+
+// Whole and even, so that the halves of the figure's own digits are exact.
+static_assert(std::all_of(conversions.begin(), conversions.end(), [](const Conversion& c) {
+  const uint64_t divisor = figure_divisor(c);
+  return divisor % 2 == 0 &&
+         (c.decimals_fewer >= 0 || divisor * power_of_ten(-c.decimals_fewer) == c.per_metric);
+}));
+
+// numerator ÷ the figure divisor, halves up: the divisors of the table's
+// factors divided as constants, which costs a multiplication.
+uint64_t figure_quotient(uint64_t numerator, const Conversion& conversion) {
+  switch (figure_divisor(conversion)) {
+    case 100: return rounded_quotient(numerator, 100);
+    case 1000: return rounded_quotient(numerator, 1000);
+    default: return rounded_quotient(numerator, figure_divisor(conversion));
+  }
+}
+
 // How far a word may be from the value typed, by what it does (see
 // Tolerance): the figures a speed or feed follows change in proportion,
 // and 2% is below what a machinist sets a feed or speed to (a chip-load
@@ -69,8 +97,10 @@ struct Decimal {
 constexpr int most_typed_decimals = 4;
 constexpr int most_whole_digits = 5;
 
-// (Every figure of a millimetre record is read here: a run of whole
-// digits, then of decimals, each checked against its limit as it grows.)
+// Digits with at most one point, at most four decimals and five whole
+// digits (what may be typed, and every figure a record holds), read as a
+// run of digits, then of decimals, each checked against its limit as it
+// grows (every figure of a millimetre record is read here).
 std::optional<Decimal> read_plain_decimal(std::string_view text) {
   constexpr uint64_t whole_limit = power_of_ten(most_whole_digits);
   const char* at = text.data();
@@ -105,18 +135,45 @@ Decimal without_trailing_zeros(Decimal value) {
 // A decimal as a JSON number, with every decimal it has ("0.0254", "12.70"),
 // written backwards from the end of `room` (24 bytes: a 64-bit number's
 // digits, a point, a sign and a zero before it); gives where it starts.
+// "00" to "99": a figure's digits go two at a time.
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+char* put_two_digits(char* at, uint64_t pair) {
+  at -= 2;
+  std::memcpy(at, &digit_pairs[2 * pair], 2);
+  return at;
+}
+
 char* put_number_text(Decimal value, bool negative, char* end) {
   char* at = end;
   uint64_t rest = value.digits;
-  for (int i = 0; i < value.decimals; ++i) {
+  int decimals = value.decimals;
+  for (; decimals >= 2; decimals -= 2) {
+    at = put_two_digits(at, rest % 100);
+    rest /= 100;
+  }
+  if (decimals == 1) {
     *--at = static_cast<char>('0' + rest % 10);
     rest /= 10;
   }
   if (value.decimals > 0) *--at = '.';
-  do {  // at least the zero before the point
-    *--at = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
+  while (rest >= 100) {
+    at = put_two_digits(at, rest % 100);
+    rest /= 100;
+  }
+  // At least one digit before the point, a zero for none.
+  if (rest >= 10) {
+    at = put_two_digits(at, rest);
+  } else {
+    *--at = static_cast<char>('0' + rest);
+  }
   if (negative && value.digits != 0) *--at = '-';
   return at;
 }
@@ -251,26 +308,29 @@ std::string tolerance_text(std::string_view unit, Tolerance tolerance) {
   return "0.01 " + std::string(unit);
 }
 
+// The kinds of words of a command line in order, one a nibble (a kind's
+// number and one, so that the length counts too): a form and a job's
+// readings compare in one step.
+constexpr std::uint32_t kind_nibble(toolkit::WordUse kind, std::size_t at) {
+  return (static_cast<std::uint32_t>(kind) + 1) << (4 * at);
+}
+
 // Which argument each word the job read is: the first of the program's
 // forms whose arguments are of the kinds read, in the order read. nullptr
 // entries when no form matches.
 using ArgumentsRead = std::array<const toolkit::ArgumentDescription*, toolkit::WordReadings::capacity>;
-ArgumentsRead arguments_read(
-    const std::vector<std::vector<const toolkit::ArgumentDescription*>>& forms,
-    const toolkit::WordReadings& readings) {
-  std::array<toolkit::WordUse, toolkit::WordReadings::capacity> uses{};
+ArgumentsRead arguments_read(const std::vector<MetricDescription::Form>& forms,
+                             const toolkit::WordReadings& readings) {
+  std::uint32_t kinds = 0;
   std::size_t read = 0;
-  for (const toolkit::WordReading& reading : readings) uses[read++] = reading.use;
+  for (const toolkit::WordReading& reading : readings) kinds |= kind_nibble(reading.use, read++);
   ArgumentsRead found{};
-  for (const auto& form : forms) {
-    if (form.size() != read) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < read && same; ++i) same = form[i] && form[i]->kind == uses[i];
-    if (!same) continue;
-    std::copy(form.begin(), form.end(), found.begin());
-    return found;
+  for (const MetricDescription::Form& form : forms) {
+    if (!form.matches_kinds || form.kinds != kinds) continue;
+    std::copy(form.arguments.begin(), form.arguments.end(), found.begin());
+    break;
   }
-  return ArgumentsRead{};
+  return found;
 }
 
 // A length the program cuts to: one of a program that reports a depth to
@@ -327,7 +387,7 @@ MetricDescription describe_in_metric(const toolkit::ProgramDescription& program)
     described.any_metric_keyword = described.any_metric_keyword || metric.has_metric_keyword;
   }
   for (std::string_view form : program.forms) {
-    std::vector<const toolkit::ArgumentDescription*>& found = described.forms.emplace_back();
+    MetricDescription::Form& found = described.forms.emplace_back();
     while (!form.empty()) {
       const std::size_t end = std::min(form.find(' '), form.size());
       const std::string_view name = form.substr(0, end);
@@ -335,7 +395,15 @@ MetricDescription describe_in_metric(const toolkit::ProgramDescription& program)
       if (name.empty()) continue;
       const auto argument = std::find_if(program.arguments.begin(), program.arguments.end(),
                                          [&](const auto& a) { return a.name == name; });
-      found.push_back(argument == program.arguments.end() ? nullptr : &*argument);
+      found.arguments.push_back(argument == program.arguments.end() ? nullptr : &*argument);
+    }
+    // A form naming no argument of the description, or longer than a job
+    // reads, matches no job.
+    found.matches_kinds = found.arguments.size() <= toolkit::WordReadings::capacity &&
+                          std::find(found.arguments.begin(), found.arguments.end(), nullptr) ==
+                              found.arguments.end();
+    for (std::size_t i = 0; found.matches_kinds && i < found.arguments.size(); ++i) {
+      found.kinds |= kind_nibble(found.arguments[i]->kind, i);
     }
   }
   for (const toolkit::FigureDescription& figure : program.figures) {
@@ -421,26 +489,28 @@ bool MetricJob::convert(const toolkit::ProgramDescription& program,
                  std::string(argument->name) + ": one word cannot give both in metric units";
       return false;
     }
-    TypedMetric& typed = typed_.emplace_back();
-    typed.word = reading.word;
-    typed.argument = argument;
-    typed.typed = words[static_cast<std::size_t>(reading.word)];
-    typed.unit = conversion->metric_unit;
-    typed.tolerance = metric.tolerance;
-    const auto value = read_plain_decimal(typed.typed);
+    const std::string_view typed_word = words[static_cast<std::size_t>(reading.word)];
+    const std::string_view unit = conversion->metric_unit;
+    const auto value = read_plain_decimal(typed_word);
     if (!value) {
-      refusal_ = quoted(typed.typed) + " for the " + std::string(argument->name) +
-                 " is not a value in " + std::string(typed.unit) +
+      refusal_ = quoted(typed_word) + " for the " + std::string(argument->name) +
+                 " is not a value in " + std::string(unit) +
                  ": write digits with at most one point and four decimals (12.7)";
       return false;
     }
     const auto word = nearest_word(*value, *conversion);
     if (!word) {
-      refusal_ = quoted(typed.typed) + " " + std::string(typed.unit) + " for the " +
+      refusal_ = quoted(typed_word) + " " + std::string(unit) + " for the " +
                  std::string(argument->name) + " is more than the program's four characters " +
                  "hold (9999 " + std::string(argument->unit) + ")";
       return false;
     }
+    TypedMetric& typed = typed_.emplace_back();
+    typed.word = reading.word;
+    typed.argument = argument;
+    typed.typed = typed_word;
+    typed.unit = unit;
+    typed.tolerance = metric.tolerance;
     char room[24];
     char* const end = room + sizeof room;
     assign_put(typed.program_word, put_word_text(*word, end), end);
@@ -547,14 +617,7 @@ char* put_metric_digits(char* at, std::string_view inch_digits, const UnitConver
   const auto value = read_plain_decimal(negative ? inch_digits.substr(1) : inch_digits);
   if (!value) return nullptr;
   const int decimals = value->decimals - conversion.decimals_fewer;
-  uint64_t numerator = value->digits * conversion.per_inch;
-  uint64_t denominator = conversion.per_metric * power_of_ten(value->decimals);
-  if (decimals >= 0) {
-    numerator *= power_of_ten(decimals);
-  } else {
-    denominator *= power_of_ten(-decimals);
-  }
-  uint64_t digits = rounded_quotient(numerator, denominator);
+  uint64_t digits = figure_quotient(value->digits * conversion.per_inch, conversion);
   if (decimals < 0) digits *= power_of_ten(-decimals);
   // (At most four decimals read and one more written: the room holds it.)
   char room[metric_figure_room];

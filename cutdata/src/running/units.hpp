@@ -96,9 +96,14 @@ struct MetricDescription {
   };
   const toolkit::ProgramDescription* program = nullptr;
   std::vector<Argument> arguments;  // in the description's order
-  // The command lines as their arguments, in order; nullptr for a name
-  // the description has no argument of.
-  std::vector<std::vector<const toolkit::ArgumentDescription*>> forms;
+  // A command line as its arguments, in order; nullptr for a name the
+  // description has no argument of.
+  struct Form {
+    std::vector<const toolkit::ArgumentDescription*> arguments;
+    std::uint32_t kinds = 0;     // the kind of each argument, packed
+    bool matches_kinds = false;  // false: a job's readings never match it
+  };
+  std::vector<Form> forms;
   std::vector<const UnitConversion*> figures;  // in the description's order
   bool any_metric_keyword = false;
 
@@ -133,6 +138,8 @@ class MetricJob {
 
   // The program's words: the typed ones, each metric value replaced.
   const std::vector<std::string_view>& program_words() const { return program_words_; }
+  // Each value typed in metric units, read as digits with at most one
+  // point (a word that is not is refused).
   const std::vector<TypedMetric>& typed() const { return typed_; }
   const std::string& refusal() const { return refusal_; }
   // The first word outside its tolerance, or nullptr.

@@ -1,6 +1,7 @@
 #include "writing/units_record.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ const std::vector<std::string_view>& figure_columns() {
 struct MetricPieces {
   const toolkit::ProgramDescription* program = nullptr;
   std::vector<const UnitConversion*> conversions;  // of each figure, in order
+  // Each figure's key, after a comma but the first's: "rpm": ,"ipm":
+  std::vector<std::string> figure_keys;
+  // Each argument's entry of "typed" up to its value: ,"argument":"diameter","typed":"
+  std::vector<std::string> typed_keys;
   // },"figure_units":{...},"inch_units":{...}}: the figures' object closed.
   std::string units_members;
   // Where each CSV column's figure is in the description; past its figures
@@ -57,6 +62,13 @@ struct MetricPieces {
   // by ';' (figure names and units need no quotes).
   std::string csv_units;
 };
+
+std::string typed_key_of(const toolkit::ArgumentDescription& argument) {
+  std::string key = ",\"argument\":";
+  append_json_string(key, argument.name);
+  key += ",\"typed\":\"";
+  return key;
+}
 
 MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
   MetricPieces pieces;
@@ -68,6 +80,14 @@ MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
     for (const toolkit::FigureDescription& figure : figures) {
       pieces.conversions.push_back(conversion_of(figure.unit));
     }
+  }
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    std::string& key = pieces.figure_keys.emplace_back(i > 0 ? "," : "");
+    append_json_string(key, figures[i].name);
+    key += ':';
+  }
+  for (const toolkit::ArgumentDescription& argument : program.arguments) {
+    pieces.typed_keys.push_back(typed_key_of(argument));
   }
   std::string& json = pieces.units_members;
   json = "},\"figure_units\":{";
@@ -102,7 +122,7 @@ MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
 // The pieces of a record's program: a registered one's, made once; for a
 // refused line's speed and feed (rare) made into `made`.
 const MetricPieces& metric_pieces(const toolkit::ProgramDescription& program,
-                                  MetricPieces& made) {
+                                  std::optional<MetricPieces>& made) {
   static const std::vector<MetricPieces> registered = [] {
     std::vector<MetricPieces> all;
     for (const RegisteredProgram& entry : registered_programs()) {
@@ -113,8 +133,7 @@ const MetricPieces& metric_pieces(const toolkit::ProgramDescription& program,
   for (const MetricPieces& pieces : registered) {
     if (pieces.program == &program) return pieces;
   }
-  made = pieces_of(program);
-  return made;
+  return made.emplace(pieces_of(program));
 }
 
 // Figure i of the record in metric units: its conversion of the report's
@@ -155,16 +174,16 @@ char* put_count(char* at, int count) {
   return put(at, {start, static_cast<std::size_t>(end - start)});
 }
 
-// A value typed in metric units and the word read for it; the texts made
-// by convert() (the word, its value) are digits and a point.
-char* put_typed(char* at, const TypedMetric& typed) {
+// A value typed in metric units and the word read for it, as JSON, with
+// its argument's key as the program's pieces have it. The value typed and
+// the texts convert() made (the word, its value, one that fits) are digits
+// and a point.
+char* put_typed(char* at, const TypedMetric& typed, std::string_view argument_key) {
   at = put(at, "{\"at\":");
   at = put_count(at, typed.word);
-  at = put(at, ",\"argument\":");
-  at = write_json_string(at, typed.argument->name);
-  at = put(at, ",\"typed\":");
-  at = write_json_string(at, typed.typed);
-  at = put(at, ",\"unit\":\"");
+  at = put(at, argument_key);
+  at = put(at, typed.typed);
+  at = put(at, "\",\"unit\":\"");
   at = put(at, typed.unit);
   at = put(at, "\",\"word\":\"");
   at = put(at, typed.program_word.view());
@@ -178,15 +197,33 @@ char* put_typed(char* at, const TypedMetric& typed) {
   return at;
 }
 
-// Room for put_typed: its keys, each text escaped at the most.
-std::size_t typed_room(const TypedMetric& typed) {
-  return 160 + json_room(typed.argument->name) + json_room(typed.typed) + typed.unit.size() +
-         3 * sizeof typed.program_word.text;
+// The key of the typed value's argument: from the program's pieces, or
+// made into `made` for an argument of another description.
+std::string_view typed_key(const MetricPieces& pieces, const TypedMetric& typed,
+                           std::string& made) {
+  const auto arguments = pieces.program->arguments;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (&arguments[i] == typed.argument) return pieces.typed_keys[i];
+  }
+  made = typed_key_of(*typed.argument);
+  return made;
+}
+
+// A word as a JSON string: as it is when it needs no escape (a word the
+// program reads: a code, a value), else escaped.
+char* put_json_word(char* at, std::string_view word) {
+  if (!plain_json_text(word)) return write_json_string(at, word);
+  *at++ = '"';
+  at = put(at, word);
+  *at++ = '"';
+  return at;
 }
 
 }  // namespace
 
 void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
+  std::optional<MetricPieces> made;
+  const MetricPieces& pieces = metric_pieces(*outcome.program, made);
   const auto& words = job.program_words();
   std::size_t room = 64;
   for (std::size_t i = 1; i < words.size(); ++i) room += 1 + json_room(words[i]);
@@ -194,28 +231,25 @@ void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const Metr
   at = put(at, ",\"metric\":{\"units\":\"mm\",\"program_words\":[");
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (i > 1) *at++ = ',';
-    at = write_json_string(at, words[i]);
+    at = put_json_word(at, words[i]);
   }
   at = put(at, "],\"typed\":[");
   out.commit(at);
   for (std::size_t i = 0; i < job.typed().size(); ++i) {
     const TypedMetric& typed = job.typed()[i];
-    at = out.room(1 + typed_room(typed));
+    std::string made_key;
+    const std::string_view key = typed_key(pieces, typed, made_key);
+    at = out.room(160 + key.size() + typed.typed.size() + typed.unit.size() +
+                  3 * sizeof typed.program_word.text);
     if (i > 0) *at++ = ',';
-    out.commit(put_typed(at, typed));
+    out.commit(put_typed(at, typed, key));
   }
-  MetricPieces made;
-  const MetricPieces& pieces = metric_pieces(*outcome.program, made);
   const auto described = outcome.program->figures;
   out += "],\"figures\":{";
   for (std::size_t i = 0; i < described.size(); ++i) {
     const std::string_view digits = outcome.figures[i].view();
-    at = out.room(described[i].name.size() + 4 +
-                  std::max(metric_figure_room, json_room(digits)));
-    if (i > 0) *at++ = ',';
-    *at++ = '"';
-    at = put(at, described[i].name);  // (checked plain text while compiling the registry)
-    at = put(at, "\":");
+    const std::string_view key = pieces.figure_keys[i];
+    at = put(out.room(key.size() + std::max(metric_figure_room, json_room(digits))), key);
     if (!outcome.figures[i].shown) {
       at = put(at, "null");
     } else if (described[i].is_text) {
@@ -267,7 +301,7 @@ void append_metric_csv(RecordBuffer& out, const JobOutcome& outcome, const Metri
       if (!typed.fits) piece("!");
     }
   });
-  MetricPieces made;
+  std::optional<MetricPieces> made;
   const MetricPieces& pieces = metric_pieces(*outcome.program, made);
   for (const std::size_t place : pieces.csv_places) {
     out += ',';
@@ -294,7 +328,7 @@ void append_metric_text(RecordBuffer& out, const JobOutcome& outcome, const Metr
     }
     out += line + "\r\n";
   }
-  MetricPieces made;
+  std::optional<MetricPieces> made;
   const MetricPieces& pieces = metric_pieces(*outcome.program, made);
   const auto described = outcome.program->figures;
   for (std::size_t i = 0; i < described.size(); ++i) {
