@@ -101,7 +101,7 @@ constexpr int most_whole_digits = 5;
 // digits (what may be typed, and every figure a record holds), read as a
 // run of digits, then of decimals, each checked against its limit as it
 // grows (every figure of a millimetre record is read here).
-std::optional<Decimal> read_plain_decimal(std::string_view text) {
+[[gnu::always_inline]] inline std::optional<Decimal> read_plain_decimal(std::string_view text) {
   constexpr uint64_t whole_limit = power_of_ten(most_whole_digits);
   const char* at = text.data();
   const char* const end = at + text.size();
@@ -151,7 +151,7 @@ char* put_two_digits(char* at, uint64_t pair) {
   return at;
 }
 
-char* put_number_text(Decimal value, bool negative, char* end) {
+[[gnu::always_inline]] inline char* put_number_text(Decimal value, bool negative, char* end) {
   char* at = end;
   uint64_t rest = value.digits;
   int decimals = value.decimals;

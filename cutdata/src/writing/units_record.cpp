@@ -1,7 +1,6 @@
 #include "writing/units_record.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -119,10 +118,10 @@ MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
   return pieces;
 }
 
-// The pieces of a record's program: a registered one's, made once; for a
-// refused line's speed and feed (rare) made into `made`.
-const MetricPieces& metric_pieces(const toolkit::ProgramDescription& program,
-                                  std::optional<MetricPieces>& made) {
+// Writes with the pieces of a record's program: a registered one's, made
+// once; for a refused line's speed and feed (rare) made for the record.
+template <class Write>
+void with_pieces(const toolkit::ProgramDescription& program, Write write) {
   static const std::vector<MetricPieces> registered = [] {
     std::vector<MetricPieces> all;
     for (const RegisteredProgram& entry : registered_programs()) {
@@ -131,9 +130,9 @@ const MetricPieces& metric_pieces(const toolkit::ProgramDescription& program,
     return all;
   }();
   for (const MetricPieces& pieces : registered) {
-    if (pieces.program == &program) return pieces;
+    if (pieces.program == &program) return write(pieces);
   }
-  return made.emplace(pieces_of(program));
+  write(pieces_of(program));
 }
 
 // Figure i of the record in metric units: its conversion of the report's
@@ -219,11 +218,8 @@ char* put_json_word(char* at, std::string_view word) {
   return at;
 }
 
-}  // namespace
-
-void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
-  std::optional<MetricPieces> made;
-  const MetricPieces& pieces = metric_pieces(*outcome.program, made);
+void write_metric_json(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job,
+                       const MetricPieces& pieces) {
   const auto& words = job.program_words();
   std::size_t room = 64;
   for (std::size_t i = 1; i < words.size(); ++i) room += 1 + json_room(words[i]);
@@ -265,18 +261,10 @@ void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const Metr
   out += pieces.units_members;
 }
 
-void append_metric_csv_header(RecordBuffer& out) {
-  out += ",units,program_words,typed_metric";
-  for (std::string_view name : figure_columns()) {
-    out += ",metric_";
-    out += name;
-  }
-  out += ",metric_units";
-}
-
 // The typed values as "argument=typed unit>word" joined by ';', a misfit
 // marked "!": diameter=12.345 mm>.486!
-void append_metric_csv(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
+void write_metric_csv(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job,
+                      const MetricPieces& pieces) {
   out += ",mm,";
   const auto& words = job.program_words();
   append_csv_pieces(out, [&](auto&& piece) {
@@ -301,8 +289,6 @@ void append_metric_csv(RecordBuffer& out, const JobOutcome& outcome, const Metri
       if (!typed.fits) piece("!");
     }
   });
-  std::optional<MetricPieces> made;
-  const MetricPieces& pieces = metric_pieces(*outcome.program, made);
   for (const std::size_t place : pieces.csv_places) {
     out += ',';
     if (place >= outcome.program->figures.size()) continue;
@@ -316,7 +302,8 @@ void append_metric_csv(RecordBuffer& out, const JobOutcome& outcome, const Metri
   out += pieces.csv_units;
 }
 
-void append_metric_text(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
+void write_metric_text(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job,
+                       const MetricPieces& pieces) {
   out += "\r\n  In millimetres:\r\n";
   for (const TypedMetric& typed : job.typed()) {
     std::string line = "  " + std::string(typed.argument->name) + " " + std::string(typed.typed) + " " +
@@ -328,8 +315,6 @@ void append_metric_text(RecordBuffer& out, const JobOutcome& outcome, const Metr
     }
     out += line + "\r\n";
   }
-  std::optional<MetricPieces> made;
-  const MetricPieces& pieces = metric_pieces(*outcome.program, made);
   const auto described = outcome.program->figures;
   for (std::size_t i = 0; i < described.size(); ++i) {
     const MetricFigure figure = metric_of(outcome, i, pieces.conversions[i]);
@@ -343,6 +328,35 @@ void append_metric_text(RecordBuffer& out, const JobOutcome& outcome, const Metr
     }
     out += line + "\r\n";
   }
+}
+
+}  // namespace
+
+void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
+  with_pieces(*outcome.program, [&](const MetricPieces& pieces) {
+    write_metric_json(out, outcome, job, pieces);
+  });
+}
+
+void append_metric_csv_header(RecordBuffer& out) {
+  out += ",units,program_words,typed_metric";
+  for (std::string_view name : figure_columns()) {
+    out += ",metric_";
+    out += name;
+  }
+  out += ",metric_units";
+}
+
+void append_metric_csv(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
+  with_pieces(*outcome.program, [&](const MetricPieces& pieces) {
+    write_metric_csv(out, outcome, job, pieces);
+  });
+}
+
+void append_metric_text(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
+  with_pieces(*outcome.program, [&](const MetricPieces& pieces) {
+    write_metric_text(out, outcome, job, pieces);
+  });
 }
 
 }  // namespace cutdata
