@@ -427,7 +427,10 @@ const MetricDescription* registered_metric_description(const toolkit::ProgramDes
 }
 
 const MetricDescription& MetricJob::description_of(const toolkit::ProgramDescription& program) {
+  // (A job asks twice: for its keywords, then for its words.)
+  if (last_registered_ && last_registered_->program == &program) return *last_registered_;
   if (const MetricDescription* registered = registered_metric_description(program)) {
+    last_registered_ = registered;
     return *registered;
   }
   unregistered_ = describe_in_metric(program);

@@ -149,6 +149,7 @@ class MetricJob {
   // The program's, registered or described here for the job.
   const MetricDescription& description_of(const toolkit::ProgramDescription& program);
 
+  const MetricDescription* last_registered_ = nullptr;
   MetricDescription unregistered_;
   std::vector<std::string_view> program_words_;
   std::vector<std::string_view> keyed_words_;
