@@ -1,6 +1,8 @@
 #include "writing/units_record.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,13 +47,42 @@ const std::vector<std::string_view>& figure_columns() {
 // What every millimetre record of a program writes the same, made once
 // for each registered program: each figure's conversion, the JSON
 // members after the figures and the CSV's figure places and units cell.
+// A text held with zeros after it, so that it is copied as a whole block
+// (a key of a record, made once, written for every record).
+struct PaddedText {
+  static constexpr std::size_t block = 48;
+  std::string bytes;  // the text, then `block` zeros
+  std::size_t length = 0;
+
+  explicit PaddedText(std::string text) : bytes(std::move(text)), length(bytes.size()) {
+    bytes.append(block, '\0');
+  }
+  std::string_view view() const { return {bytes.data(), length}; }
+};
+
+// Writes `text` at `at`, which has room for its block: one copy of the
+// block when the text fits it.
+char* put(char* at, const PaddedText& text) {
+  if (text.length > PaddedText::block) return put(at, text.view());
+  std::memcpy(at, text.bytes.data(), PaddedText::block);
+  return at + text.length;
+}
+
+// A short text of convert() or a figure's digits, copied with its whole
+// room (24 bytes, all readable); `at` has room for them.
+template <class Short>
+char* put_whole(char* at, const Short& text) {
+  std::memcpy(at, text.text, sizeof text.text);
+  return at + text.length;
+}
+
 struct MetricPieces {
   const toolkit::ProgramDescription* program = nullptr;
   std::vector<const UnitConversion*> conversions;  // of each figure, in order
   // Each figure's key, after a comma but the first's: "rpm": ,"ipm":
-  std::vector<std::string> figure_keys;
+  std::vector<PaddedText> figure_keys;
   // Each argument's entry of "typed" up to its value: ,"argument":"diameter","typed":"
-  std::vector<std::string> typed_keys;
+  std::vector<PaddedText> typed_keys;
   // },"figure_units":{...},"inch_units":{...}}: the figures' object closed.
   std::string units_members;
   // Where each CSV column's figure is in the description; past its figures
@@ -81,12 +112,13 @@ MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
     }
   }
   for (std::size_t i = 0; i < figures.size(); ++i) {
-    std::string& key = pieces.figure_keys.emplace_back(i > 0 ? "," : "");
+    std::string key = i > 0 ? "," : "";
     append_json_string(key, figures[i].name);
     key += ':';
+    pieces.figure_keys.emplace_back(std::move(key));
   }
   for (const toolkit::ArgumentDescription& argument : program.arguments) {
-    pieces.typed_keys.push_back(typed_key_of(argument));
+    pieces.typed_keys.emplace_back(typed_key_of(argument));
   }
   std::string& json = pieces.units_members;
   json = "},\"figure_units\":{";
@@ -177,7 +209,7 @@ char* put_count(char* at, int count) {
 // its argument's key as the program's pieces have it. The value typed and
 // the texts convert() made (the word, its value, one that fits) are digits
 // and a point.
-char* put_typed(char* at, const TypedMetric& typed, std::string_view argument_key) {
+char* put_typed(char* at, const TypedMetric& typed, const PaddedText& argument_key) {
   at = put(at, "{\"at\":");
   at = put_count(at, typed.word);
   at = put(at, argument_key);
@@ -185,27 +217,26 @@ char* put_typed(char* at, const TypedMetric& typed, std::string_view argument_ke
   at = put(at, "\",\"unit\":\"");
   at = put(at, typed.unit);
   at = put(at, "\",\"word\":\"");
-  at = put(at, typed.program_word.view());
+  at = put_whole(at, typed.program_word);
   at = put(at, "\",\"word_means\":");
-  at = put(at, typed.word_means.view());
+  at = put_whole(at, typed.word_means);
   at = put(at, typed.tolerance == Tolerance::proportional ? ",\"tolerance\":\"proportional\""
                                                           : ",\"tolerance\":\"cut_to\"");
   at = put(at, typed.fits ? ",\"fits\":true,\"fitting\":" : ",\"fits\":false,\"fitting\":");
-  at = put(at, typed.fitting.length > 0 ? typed.fitting.view() : "null");
+  at = typed.fitting.length > 0 ? put_whole(at, typed.fitting) : put(at, "null");
   *at++ = '}';
   return at;
 }
 
 // The key of the typed value's argument: from the program's pieces, or
 // made into `made` for an argument of another description.
-std::string_view typed_key(const MetricPieces& pieces, const TypedMetric& typed,
-                           std::string& made) {
+const PaddedText& typed_key(const MetricPieces& pieces, const TypedMetric& typed,
+                            std::optional<PaddedText>& made) {
   const auto arguments = pieces.program->arguments;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (&arguments[i] == typed.argument) return pieces.typed_keys[i];
   }
-  made = typed_key_of(*typed.argument);
-  return made;
+  return made.emplace(typed_key_of(*typed.argument));
 }
 
 // A word as a JSON string: as it is when it needs no escape (a word the
@@ -233,9 +264,9 @@ void write_metric_json(RecordBuffer& out, const JobOutcome& outcome, const Metri
   out.commit(at);
   for (std::size_t i = 0; i < job.typed().size(); ++i) {
     const TypedMetric& typed = job.typed()[i];
-    std::string made_key;
-    const std::string_view key = typed_key(pieces, typed, made_key);
-    at = out.room(160 + key.size() + typed.typed.size() + typed.unit.size() +
+    std::optional<PaddedText> made_key;
+    const PaddedText& key = typed_key(pieces, typed, made_key);
+    at = out.room(200 + key.length + PaddedText::block + typed.typed.size() + typed.unit.size() +
                   3 * sizeof typed.program_word.text);
     if (i > 0) *at++ = ',';
     out.commit(put_typed(at, typed, key));
@@ -244,8 +275,10 @@ void write_metric_json(RecordBuffer& out, const JobOutcome& outcome, const Metri
   out += "],\"figures\":{";
   for (std::size_t i = 0; i < described.size(); ++i) {
     const std::string_view digits = outcome.figures[i].view();
-    const std::string_view key = pieces.figure_keys[i];
-    at = put(out.room(key.size() + std::max(metric_figure_room, json_room(digits))), key);
+    const PaddedText& key = pieces.figure_keys[i];
+    at = put(out.room(key.length + PaddedText::block + sizeof outcome.figures[i].text +
+                      json_room(digits)),
+             key);
     if (!outcome.figures[i].shown) {
       at = put(at, "null");
     } else if (described[i].is_text) {
@@ -254,7 +287,7 @@ void write_metric_json(RecordBuffer& out, const JobOutcome& outcome, const Metri
       char* const converted = pieces.conversions[i]
                                   ? put_metric_digits(at, digits, *pieces.conversions[i])
                                   : nullptr;
-      at = converted ? converted : put(at, digits);
+      at = converted ? converted : put_whole(at, outcome.figures[i]);
     }
     out.commit(at);
   }
