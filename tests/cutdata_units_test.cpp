@@ -154,6 +154,10 @@ TEST(CutdataUnits, OnlyLengthsAndSurfaceSpeedsAreConverted) {
       {{"talven", "AL", "12.7", "4", "CRB"}, {"AL", ".5", "4", "CRB"}},
       {{"pimsot", "CU", "3.175"}, {"CU", ".125"}},
       {{"ream", "50.8"}, {"2"}},
+      // The most decimals four characters hold, down to a whole number.
+      {{"ream", "0.0254"}, {".001"}},
+      {{"ream", "2539.9"}, {"100"}},
+      {{"ream", "25400"}, {"1000"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words{"--units", "mm"};
@@ -243,6 +247,16 @@ TEST(CutdataUnits, FiguresAreConvertedFromTheReportsDigits) {
       {"350", "SFM", "106.7", "m/min"},     {"458.37", "rpm", "458.37", "rpm"},
       {"82.0", "degrees", "82.0", "degrees"}, {"0.000", "in", "0.00", "mm"},
       {"-0.001", "in", "-0.03", "mm"},      {"1234.56", "ipm", "31357.8", "mm/min"},
+      // The most digits a figure may have, a point first or last, no sign
+      // for a zero; anything else is no plain value and given as it is.
+      {"99999.99", "ipm", "2539999.7", "mm/min"}, {"9999.9999", "SFM", "3047.99997", "m/min"},
+      {"12.3456", "ipm", "313.578", "mm/min"}, {"0.0001", "in", "0.003", "mm"},
+      {"5.", "ipm", "130", "mm/min"},          {".5", "in", "13", "mm"},
+      {"-0.000", "in", "0.00", "mm"},          {"100000", "in", "100000", "mm"},
+      {"0.00001", "in", "0.00001", "mm"},      {"1..5", "in", "1..5", "mm"},
+      {"-", "in", "-", "mm"},                  {"", "in", "", "mm"},
+      {"000000000000000000001.5", "in", "38", "mm"},
+      {"123456789012345678901", "in", "123456789012345678901", "mm"},
   };
   for (const Case& c : cases) {
     const cutdata::MetricFigure figure = cutdata::metric_figure(c.digits, c.unit);
