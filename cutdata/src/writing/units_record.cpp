@@ -85,6 +85,9 @@ struct MetricPieces {
   std::vector<PaddedText> typed_keys;
   // },"figure_units":{...},"inch_units":{...}}: the figures' object closed.
   std::string units_members;
+  // Room for the figures' object and the members after it, each figure's
+  // text escaped at the most.
+  std::size_t figures_room = 0;
   // Where each CSV column's figure is in the description; past its figures
   // for none.
   std::vector<std::size_t> csv_places;
@@ -136,6 +139,11 @@ MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
     append_text_or_null(json, figures[i].unit);
   }
   json += "}}";
+  pieces.figures_room = 16 + json.size();
+  const FigureValue longest;
+  for (const PaddedText& key : pieces.figure_keys) {
+    pieces.figures_room += key.length + PaddedText::block + json_room({longest.text, sizeof longest.text});
+  }
   for (std::string_view name : figure_columns()) {
     pieces.csv_places.push_back(described_figure(program, name));
   }
@@ -272,13 +280,10 @@ void write_metric_json(RecordBuffer& out, const JobOutcome& outcome, const Metri
     out.commit(put_typed(at, typed, key));
   }
   const auto described = outcome.program->figures;
-  out += "],\"figures\":{";
+  at = put(out.room(pieces.figures_room), "],\"figures\":{");
   for (std::size_t i = 0; i < described.size(); ++i) {
     const std::string_view digits = outcome.figures[i].view();
-    const PaddedText& key = pieces.figure_keys[i];
-    at = put(out.room(key.length + PaddedText::block + sizeof outcome.figures[i].text +
-                      json_room(digits)),
-             key);
+    at = put(at, pieces.figure_keys[i]);
     if (!outcome.figures[i].shown) {
       at = put(at, "null");
     } else if (described[i].is_text) {
@@ -289,9 +294,8 @@ void write_metric_json(RecordBuffer& out, const JobOutcome& outcome, const Metri
                                   : nullptr;
       at = converted ? converted : put_whole(at, outcome.figures[i]);
     }
-    out.commit(at);
   }
-  out += pieces.units_members;
+  out.commit(put(at, pieces.units_members));
 }
 
 // The typed values as "argument=typed unit>word" joined by ';', a misfit
