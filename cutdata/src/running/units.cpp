@@ -68,8 +68,8 @@ static_assert(std::all_of(conversions.begin(), conversions.end(), [](const Conve
          (c.decimals_fewer >= 0 || divisor * power_of_ten(-c.decimals_fewer) == c.per_metric);
 }));
 
-// numerator ÷ the figure divisor, halves up: the divisors of the table's
-// factors divided as constants, which costs a multiplication.
+// numerator ÷ the figure divisor, halves up; the table's two divisors as
+// constants, so that the division is a multiplication.
 uint64_t figure_quotient(uint64_t numerator, const Conversion& conversion) {
   switch (figure_divisor(conversion)) {
     case 100: return rounded_quotient(numerator, 100);
@@ -132,9 +132,6 @@ Decimal without_trailing_zeros(Decimal value) {
   return value;
 }
 
-// A decimal as a JSON number, with every decimal it has ("0.0254", "12.70"),
-// written backwards from the end of `room` (24 bytes: a 64-bit number's
-// digits, a point, a sign and a zero before it); gives where it starts.
 // "00" to "99": a figure's digits go two at a time.
 constexpr std::array<char, 200> digit_pairs = [] {
   std::array<char, 200> pairs{};
@@ -151,6 +148,9 @@ char* put_two_digits(char* at, uint64_t pair) {
   return at;
 }
 
+// A decimal as a JSON number, with every decimal it has ("0.0254", "12.70"),
+// written backwards from the end of `room` (24 bytes: a 64-bit number's
+// digits, a point, a sign and a zero before it); gives where it starts.
 [[gnu::always_inline]] inline char* put_number_text(Decimal value, bool negative, char* end) {
   char* at = end;
   uint64_t rest = value.digits;

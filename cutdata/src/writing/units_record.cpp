@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "writing/escaping.hpp"
@@ -44,9 +45,6 @@ const std::vector<std::string_view>& figure_columns() {
   return names;
 }
 
-// What every millimetre record of a program writes the same, made once
-// for each registered program: each figure's conversion, the JSON
-// members after the figures and the CSV's figure places and units cell.
 // A text held with zeros after it, so that it is copied as a whole block
 // (a key of a record, made once, written for every record).
 struct PaddedText {
@@ -68,14 +66,18 @@ char* put(char* at, const PaddedText& text) {
   return at + text.length;
 }
 
-// A short text of convert() or a figure's digits, copied with its whole
-// room (24 bytes, all readable); `at` has room for them.
+// A short text of convert() or a figure's digits, copied with the whole
+// array that holds it (every byte of it readable); `at` has room for it.
 template <class Short>
 char* put_whole(char* at, const Short& text) {
   std::memcpy(at, text.text, sizeof text.text);
   return at + text.length;
 }
 
+// What every millimetre record of a program writes the same, made once
+// for each registered program: each figure's conversion, the keys, the
+// JSON members after the figures and the CSV's figure places and units
+// cell.
 struct MetricPieces {
   const toolkit::ProgramDescription* program = nullptr;
   std::vector<const UnitConversion*> conversions;  // of each figure, in order
