@@ -2,15 +2,19 @@
 that two builds are compared byte for byte (cmp, diff): each golden job
 and a batch of all of them, in every format, in inches and in mm, on no
 machine and on each example profile, with and without --strict (G-code
-with a depth), then --describe, --help, --version, and G-code batches in
-both dialects and units with the G-code options. Run by hand around a
-change that must keep every output:
+with a depth), then millimetre jobs the golden ones do not reach, the batch
+on the machines the example profiles do not show (the operator's speed, a
+ceiling below a profile's, a profile of many steps with its numbers spelt
+long), then --describe, --help, --version, and G-code batches in both
+dialects and units with the G-code options. Run by hand around a change
+that must keep every output:
 
     python3 tests/every_output.py build/bin/cutdata before.txt
 """
 import os
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 here = Path(__file__).resolve().parent
@@ -19,7 +23,7 @@ os.environ["GOLDEN_DIR"] = str(here / "golden")
 from golden_jobs import golden_jobs  # noqa: E402
 
 machines_dir = here.parent / "cutdata" / "machines"
-cutdata = sys.argv[1]
+cutdata = os.path.abspath(sys.argv[1])  # the batches on many steps run in its folder
 out = open(sys.argv[2], "wb")
 machines = [None, "drill-press", "router", "small-mill-mm"]
 jobs = golden_jobs()
@@ -62,6 +66,34 @@ for fmt in ["text", "json", "csv", "gcode"]:
       out.write(b"$ %s " % " ".join(opts).encode() + line + b"\n" + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
     r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=metric_batch, capture_output=True)
     out.write(b"$ metric batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+
+# Many steps, spelt every way a profile may spell a number: trailing zeros,
+# more digits than a float holds, halfway between two floats and a hair
+# either side of it.
+steps = ["60", "80", "99.5", "135.000", "220.00000000000000000001",
+         "349.99997711181640625", "350.0000152587890625", "350.00001525878906251",
+         "579.999999999999999999999999999999999999999999999999"]
+steps += [str(600 + 37 * i) + (".%d" % i if i % 3 else "") for i in range(180)]
+steps += ["8191.9995117187500000", "8191.99975585937500001"]
+long_profile = ('{"name": "Many steps", "max_rpm": 8192.0004882812500, "min_rpm": 60,'
+                ' "speeds": [%s], "max_feed_ipm": 35.00000190734863281250001}' % ", ".join(steps))
+profile_dir = tempfile.TemporaryDirectory()
+# Named from the folder it is in, so that a message shows the same path.
+Path(profile_dir.name, "many-steps.json").write_text(long_profile)
+drill_press = str(machines_dir / "drill-press.json")
+router = str(machines_dir / "router.json")
+setups = [["--machine", "many-steps.json"], ["--machine", drill_press, "--rpm", "350"],
+          ["--machine", router, "--rpm", "12000"], ["--machine", drill_press, "--max-rpm", "950"],
+          ["--machine", "many-steps.json", "--rpm", "350.0000152587890625"],
+          ["--rpm", "1000"], ["--rpm", "2999.5"], ["--max-rpm", "2000"]]
+for setup in setups:
+  for fmt in ["text", "json", "csv", "gcode"]:
+    for units in ["in", "mm"]:
+      opts = setup + ["--format", fmt, "--units", units]
+      if fmt == "gcode": opts += ["--depth", ".5" if units == "in" else "12"]
+      r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True,
+                         cwd=profile_dir.name)
+      out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
 for extra in [["--describe"], ["--help"], ["--version"], ["--program", "--format", "gcode", "--batch", "-"], ["--format", "gcode", "--dialect", "grbl", "--depth", ".5", "--batch", "-"]]:
   r = subprocess.run([cutdata] + extra, input=batch, capture_output=True)
   out.write(b"$ %s\n" % " ".join(extra).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
