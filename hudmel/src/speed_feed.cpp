@@ -49,9 +49,14 @@ void write_usage(Report& report) { write_report<usage>(report); }
 std::optional<SpeedFeedData> compute_speed_and_feed(const SpeedFeedJob& job, float ceiling) {
   if (job.form != Form::speed_feed || job.diameter == 0.0f) return std::nullopt;
   const SpindleSpeed speed = spindle_speed(job.surface_speed, job.diameter, ceiling);
+  SpeedFeedData data{speed.rpm, 0.0f, speed.held};
   // Unheld, the feed comes from the unrounded quotient, as it always has.
-  const double feed_speed = speed.held ? static_cast<double>(speed.rpm) : speed.quotient;
-  return SpeedFeedData{speed.rpm, stored(feed_speed * job.chip_load * job.teeth), speed.held};
+  data.ipm = feed_at_speed(job, data, speed.held ? static_cast<double>(speed.rpm) : speed.quotient);
+  return data;
+}
+
+float feed_at_speed(const SpeedFeedJob& job, const SpeedFeedData&, double speed) {
+  return stored(speed * job.chip_load * job.teeth);
 }
 
 // No arguments: the request for parameters, the usage and the notice. One

@@ -128,10 +128,10 @@ std::optional<CenterDrillData> compute_center_drill(const CenterDrillJob& job, f
   data.held_to_ceiling = speed.held;
 
   // The feed uses the chip load before it is rounded to a float.
-  const double chip_load =
+  data.unrounded_chip_load =
       std::pow(static_cast<double>(size.feed_factor) * base_chip_load, chip_load_exponent);
-  data.chip_load = stored(chip_load);
-  data.ipm = stored(chip_load * data.rpm);
+  data.chip_load = stored(data.unrounded_chip_load);
+  data.ipm = feed_at_speed(job, data, data.rpm);
 
   switch (size.depth_rule) {
     case DepthRule::too_small:
@@ -149,6 +149,10 @@ std::optional<CenterDrillData> compute_center_drill(const CenterDrillJob& job, f
       break;
   }
   return data;
+}
+
+float feed_at_speed(const CenterDrillJob&, const CenterDrillData& data, float rpm) {
+  return stored(data.unrounded_chip_load * rpm);
 }
 
 // Every run that reached a handler ends with the closing notice, whatever

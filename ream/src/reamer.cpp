@@ -66,8 +66,12 @@ std::optional<ReamerData> reamer_speed_and_feed(const ReamerJob& job, float ceil
   data.held_to_ceiling = speed.held;
   data.feed_per_revolution =
       stored(static_cast<double>(job.diameter) * job.feed_per_revolution);
-  data.ipm = stored(static_cast<double>(data.rpm) * data.feed_per_revolution);
+  data.ipm = feed_at_speed(job, data, data.rpm);
   return data;
+}
+
+float feed_at_speed(const ReamerJob&, const ReamerData& data, float rpm) {
+  return stored(static_cast<double>(rpm) * data.feed_per_revolution);
 }
 
 void write_reamer_report(const ReamerJob& job, const std::optional<ReamerData>& data,

@@ -96,10 +96,13 @@ std::optional<CounterboreData> compute_cutting_data(const CounterboreJob& job, f
                             ? std::pow(static_cast<double>(job.diameter), chip_load_exponent)
                             : factor_above_limit;
   data.chip_load = stored(factor * row.chip_load);
-
-  const double feed = static_cast<double>(data.chip_load) * data.rpm * job.flutes;
-  data.ipm = stored(feed / feed_divisor);
+  data.ipm = feed_at_speed(job, data, data.rpm);
   return data;
+}
+
+float feed_at_speed(const CounterboreJob& job, const CounterboreData& data, float rpm) {
+  const double feed = static_cast<double>(data.chip_load) * rpm * job.flutes;
+  return stored(feed / feed_divisor);
 }
 
 // Only a run that reached a handler gets the closing notice.

@@ -76,8 +76,12 @@ std::optional<CountersinkData> countersink_speed_and_feed(const CountersinkJob& 
   const SpindleSpeed speed = spindle_speed(job.surface_speed, job.diameter, ceiling);
   data.rpm = speed.rpm;
   data.held_to_ceiling = speed.held;
-  data.ipm = stored(static_cast<double>(data.rpm) * job.feed_per_revolution);
+  data.ipm = feed_at_speed(job, data, data.rpm);
   return data;
+}
+
+float feed_at_speed(const CountersinkJob& job, const CountersinkData&, float rpm) {
+  return stored(static_cast<double>(rpm) * job.feed_per_revolution);
 }
 
 // The resolver's help lines come before anything else; only a run that

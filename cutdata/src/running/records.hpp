@@ -80,43 +80,13 @@ template <class Program>
 void fill_record(const typename Program::Job& job,
                  const std::optional<typename Program::Figures>& figures, RecordBuilder& out);
 
-// A program's figures at `rpm`, through its own calculation: the program
-// holds a speed down to a ceiling and works the feed out at the held speed,
-// so a ceiling of `rpm` gives them for any speed below the job's own. A
-// speed above it (a machine's floor, the operator's choice) is held at
-// rpm / 2^k instead, the first such speed below the job's (`asked`, the
-// program's own, rounded: one more halving when the unrounded one is below
-// it), and the speed
-// and feed scaled back by 2^k: the feed is the speed times the job's own
-// feed per revolution, and scaling by a power of two is exact in binary
-// floating point, so these are the figures the program gives at `rpm`.
-template <class Program>
-std::optional<typename Program::Figures> figures_at_speed(const typename Program::Job& job,
-                                                         float rpm, float asked) {
-  // The first k to try: the speed halved until it is below the job's.
-  // Dividing by an exact power of two is what ldexp does, bit for bit (a
-  // speed is far from float's least normal), without a library call a
-  // step: this runs for every job a machine moves. The power is doubled
-  // along with k (exact up to 2^63), not converted from an integer a step.
-  int k = 0;
-  float power_of_two = 1.0f;
-  for (; k < 64 && rpm / power_of_two >= asked; ++k) power_of_two *= 2.0f;
-  for (; k < 64; ++k, power_of_two *= 2.0f) {
-    auto figures = Program::calculate(job, rpm / power_of_two);
-    if (!figures || !figures->held_to_ceiling) {
-      if (!figures) return figures;
-      continue;
-    }
-    figures->rpm = rpm;
-    figures->ipm *= power_of_two;
-    return figures;
-  }
-  return std::nullopt;  // no job has a speed 2^64 below another
-}
-
 // The figures of a job on a machine: the program's own, then held or
 // raised to what the machine can run and the feed held to its limit
-// (machine.hpp has the rule). What changed goes into `noted`.
+// (machine.hpp has the rule). What changed goes into `noted`. The job is
+// worked out once: a speed the machine moves it to changes only the speed
+// and the feed, which the program works out at that speed as its own
+// calculation holds a speed to a ceiling (a speed above the job's own
+// included: the feed is the speed times the job's feed per revolution).
 template <class Program>
 std::optional<typename Program::Figures> figures_on_machine(const typename Program::Job& job,
                                                            const Machine& machine, float ceiling,
@@ -143,7 +113,7 @@ std::optional<typename Program::Figures> figures_on_machine(const typename Progr
   noted.limit = choice.limit;
   noted.below_floor = choice.below_floor;
   const bool held = reaches_ceiling && choice.limit != SpeedLimit::operator_speed;
-  if (choice.rpm != asked) figures = figures_at_speed<Program>(job, choice.rpm, asked);
+  if (choice.rpm != asked) Program::at_speed(job, *figures, choice.rpm);
   figures->held_to_ceiling = held;
   noted.feed_worked_out = figures->ipm;
   if (machine.profile && machine.profile->max_feed_ipm &&

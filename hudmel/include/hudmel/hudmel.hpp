@@ -50,6 +50,10 @@ SpeedFeedJob read_speed_feed_job(const toolkit::CommandLine& command_line);
 // program itself passes none. Nothing without a job or for a zero diameter.
 std::optional<SpeedFeedData> compute_speed_and_feed(const SpeedFeedJob& job, float ceiling);
 
+// The feed at a spindle speed (the held one, or the unrounded quotient):
+// the chip load on each tooth.
+float feed_at_speed(const SpeedFeedJob& job, const SpeedFeedData& data, double speed);
+
 void write_speed_feed_report(const SpeedFeedJob& job, const std::optional<SpeedFeedData>& data,
                              toolkit::Report& report);
 

@@ -43,7 +43,8 @@ inline constexpr std::array<toolkit::FigureDescription, 6> figures{{
 // when a machine's ceiling was given at run time, else no_ceiling.
 struct Program
     : toolkit::ProgramRoles<SpeedFeedJob, SpeedFeedData, read_speed_feed_job,
-                            compute_speed_and_feed, write_speed_feed_report, exit_status_of> {
+                            compute_speed_and_feed, feed_at_speed,
+                            write_speed_feed_report, exit_status_of> {
   static constexpr toolkit::ProgramDescription description{
       "hudmel", "General milling", false, described::arguments, described::forms,
       described::figures};

@@ -42,6 +42,7 @@ struct CenterDrillData {
   bool too_small;              // below the #00 size: the figures are not valid
   float surface_speed;
   float chip_load;  // per revolution, after the size scaling
+  double unrounded_chip_load;  // the same before it is rounded: the feed's
   float rpm;
   float ipm;
   float depth;  // 0 when too small
@@ -56,6 +57,9 @@ CenterDrillJob read_center_drill_job(const toolkit::CommandLine& command_line);
 
 // Size, speed, chip load, feed and depth; nothing without a job.
 std::optional<CenterDrillData> compute_center_drill(const CenterDrillJob& job, float ceiling);
+
+// The feed at a spindle speed: the chip load each turn.
+float feed_at_speed(const CenterDrillJob& job, const CenterDrillData& data, float rpm);
 
 void write_center_drill_report(const CenterDrillJob& job,
                                const std::optional<CenterDrillData>& data,

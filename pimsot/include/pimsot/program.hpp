@@ -41,7 +41,8 @@ inline constexpr std::array<toolkit::FigureDescription, 7> figures{{
 
 struct Program
     : toolkit::ProgramRoles<CenterDrillJob, CenterDrillData, read_center_drill_job,
-                            compute_center_drill, write_center_drill_report, exit_status_of> {
+                            compute_center_drill, feed_at_speed,
+                            write_center_drill_report, exit_status_of> {
   static constexpr toolkit::ProgramDescription description{
       "pimsot", "Center drill", true, described::arguments, described::forms,
       described::figures};

@@ -40,7 +40,8 @@ inline constexpr std::array<toolkit::FigureDescription, 5> figures{{
 
 struct Program
     : toolkit::ProgramRoles<ReamerJob, ReamerData, read_reamer_job,
-                            reamer_speed_and_feed, write_reamer_report, exit_status_of> {
+                            reamer_speed_and_feed, feed_at_speed,
+                            write_reamer_report, exit_status_of> {
   static constexpr toolkit::ProgramDescription description{
       "ream", "Reamer", true, described::arguments, described::forms, described::figures};
 };

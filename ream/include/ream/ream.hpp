@@ -61,6 +61,9 @@ ReamerJob read_reamer_job(const toolkit::CommandLine& command_line);
 // Nothing to calculate without a job, or for a zero diameter.
 std::optional<ReamerData> reamer_speed_and_feed(const ReamerJob& job, float ceiling);
 
+// The feed at a spindle speed: the feed each turn, scaled by the diameter.
+float feed_at_speed(const ReamerJob& job, const ReamerData& data, float rpm);
+
 void write_reamer_report(const ReamerJob& job, const std::optional<ReamerData>& data,
                          toolkit::Report& report);
 

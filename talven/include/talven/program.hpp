@@ -43,7 +43,8 @@ inline constexpr std::array<toolkit::FigureDescription, 6> figures{{
 
 struct Program
     : toolkit::ProgramRoles<CounterboreJob, CounterboreData, read_counterbore_job,
-                            compute_cutting_data, write_cutting_report, exit_status_of> {
+                            compute_cutting_data, feed_at_speed,
+                            write_cutting_report, exit_status_of> {
   static constexpr toolkit::ProgramDescription description{
       "talven", "Counterbore", true, described::arguments, described::forms, described::figures};
 };

@@ -56,6 +56,9 @@ CounterboreJob read_counterbore_job(const toolkit::CommandLine& command_line);
 // feed from both; nothing without a job or for a zero diameter.
 std::optional<CounterboreData> compute_cutting_data(const CounterboreJob& job, float ceiling);
 
+// The feed at a spindle speed: the job's chip load on each flute.
+float feed_at_speed(const CounterboreJob& job, const CounterboreData& data, float rpm);
+
 void write_cutting_report(const CounterboreJob& job, const std::optional<CounterboreData>& data,
                           toolkit::Report& report);
 

@@ -109,10 +109,10 @@ constexpr std::size_t figure_meaning_position(std::span<const FigureDescription>
 }
 
 // The role names every program answers to, over the program's own routines
-// (which keep their names): Program::read_job, calculate, write_report and
-// exit_status, and its Job and Figures types.
-template <class JobType, class FiguresType, auto read, auto calculate_for_ceiling, auto write,
-          auto status>
+// (which keep their names): Program::read_job, calculate, at_speed,
+// write_report and exit_status, and its Job and Figures types.
+template <class JobType, class FiguresType, auto read, auto calculate_for_ceiling,
+          auto feed_at_speed, auto write, auto status>
 struct ProgramRoles {
   using Job = JobType;
   using Figures = FiguresType;
@@ -120,6 +120,14 @@ struct ProgramRoles {
   static Job read_job(const CommandLine& words) { return read(words); }
   static std::optional<Figures> calculate(const Job& job, float ceiling) {
     return calculate_for_ceiling(job, ceiling);
+  }
+  // The figures at `rpm` instead of the speed they were worked out at: the
+  // speed and the feed the program works out at it, everything else as it
+  // was (no other figure of any program depends on the speed). The held
+  // flag is the caller's to set.
+  static void at_speed(const Job& job, Figures& figures, float rpm) {
+    figures.rpm = rpm;
+    figures.ipm = feed_at_speed(job, figures, rpm);
   }
   static void write_report(const Job& job, const std::optional<Figures>& figures, Report& report) {
     write(job, figures, report);

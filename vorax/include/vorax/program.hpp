@@ -52,7 +52,8 @@ inline constexpr std::array<toolkit::FigureDescription, 8> figures{{
 
 struct Program
     : toolkit::ProgramRoles<CountersinkJob, CountersinkData, read_countersink_job,
-                            countersink_speed_and_feed, write_countersink_report, exit_status_of> {
+                            countersink_speed_and_feed, feed_at_speed,
+                            write_countersink_report, exit_status_of> {
   static constexpr toolkit::ProgramDescription description{
       "vorax", "Countersink", true, described::arguments, described::forms, described::figures};
 };

@@ -68,6 +68,9 @@ float countersink_feed_depth(float diameter, float included_angle, float tip_rad
 std::optional<CountersinkData> countersink_speed_and_feed(const CountersinkJob& job,
                                                           float ceiling);
 
+// The feed at a spindle speed: the job's feed each turn.
+float feed_at_speed(const CountersinkJob& job, const CountersinkData& data, float rpm);
+
 void write_countersink_report(const CountersinkJob& job,
                               const std::optional<CountersinkData>& data,
                               toolkit::Report& report);
