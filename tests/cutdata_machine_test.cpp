@@ -239,6 +239,38 @@ TEST(CutdataMachine, TheEnvironmentNamesAProfileAndTheCommandLineWins) {
   EXPECT_NE(io.err.find("(set but empty) CUTDATA_MACHINE"), std::string::npos);
 }
 
+// The step below a job's speed, on spindles of one step to as many as a
+// profile holds: the highest step not above the speed (held to the
+// ceiling), else the lowest, raised to and flagged.
+TEST(CutdataMachine, TheStepBelowOnEveryCountOfSteps) {
+  const std::vector<std::vector<std::string>> jobs = {
+      {"ream", "FE", ".5", "COB"},  {"ream", "NI", "2"},  {"talven", "AL", ".25"},
+      {"talven", "FE", "1"},        {"pimsot", "CU", ".75"}, {"vorax", "TI", ".5"},
+      {"ream", "AL", ".125", "CRB"}, {"talven", "TI", "1.5"}};
+  for (const int count : {1, 2, 3, 7, 8, 2700}) {
+    std::vector<int> steps;
+    std::string profile = R"({"name":"Steps","max_rpm":30000,"speeds":[)";
+    for (int i = 0; i < count; ++i) {
+      steps.push_back(count == 1 ? 400 : 100 + i * (count > 100 ? 11 : 700));
+      profile += (i > 0 ? "," : "") + std::to_string(steps.back());
+    }
+    profile += "]}";
+    for (const std::vector<std::string>& job : jobs) {
+      std::vector<std::string> words{"--machine", "machine.json", "--format", "json"};
+      words.insert(words.end(), job.begin(), job.end());
+      SCOPED_TRACE(std::to_string(count) + " steps, " + job[0] + " " + job[1] + " " + job[2]);
+      const JsonValue record = record_of(run(words, profile.c_str()));
+      const double asked = std::stod(text_of(record, "speed_asked"));
+      int expected = steps.front();
+      for (const int step : steps) {
+        if (step <= asked) expected = step;
+      }
+      EXPECT_EQ(std::stod(text_of(record, "speed_used")), expected);
+      EXPECT_EQ(warned(record, "below_machine_floor"), asked < steps.front());
+    }
+  }
+}
+
 // Half a unit of the last digit of a figure as the record writes it.
 double half_unit(const std::string& digits) {
   const auto point = digits.find('.');

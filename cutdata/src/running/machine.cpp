@@ -71,11 +71,17 @@ SpeedChoice choose_speed(const Machine& machine, float asked, bool held) {
   if (!machine.profile) return choice;
   const MachineProfile& profile = *machine.profile;
   if (!profile.speeds.empty()) {
-    const Ceiling* step = nullptr;
-    for (const Ceiling& speed : profile.speeds) {
-      if (speed.rpm <= choice.rpm) step = &speed;
+    // The highest step not above the speed, found by halving: the steps
+    // rise (the profile's reader holds that), so a profile of thousands of
+    // steps costs a job a few more looks, not thousands. Without a step
+    // that low, the lowest.
+    const Ceiling* step = profile.speeds.data();
+    for (std::size_t count = profile.speeds.size(); count > 1;) {
+      const std::size_t half = count / 2;
+      if (step[half].rpm <= choice.rpm) step += half;
+      count -= half;
     }
-    if (!step) return {profile.speeds.front().rpm, SpeedLimit::floor, true};
+    if (step->rpm > choice.rpm) return {step->rpm, SpeedLimit::floor, true};
     if (step->rpm < choice.rpm) choice = {step->rpm, SpeedLimit::speed_step, false};
   }
   if (profile.min_rpm && choice.rpm < profile.min_rpm->rpm) {

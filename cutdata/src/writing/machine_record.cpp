@@ -1,5 +1,6 @@
 #include "writing/machine_record.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "writing/escaping.hpp"
@@ -27,12 +28,12 @@ std::string as_reported(toolkit::NumberField field, float value) {
   return std::string(text);
 }
 
-// A speed of the machine's, as its profile writes it.
-std::string speed_text(const Machine& machine, float rpm) {
+// A speed of the machine's, as its profile writes it: a step (found by
+// halving, as the steps rise), the floor, or else the ceiling.
+const std::string& speed_text(const Machine& machine, float rpm) {
   const MachineProfile& profile = *machine.profile;
-  for (const Ceiling& speed : profile.speeds) {
-    if (speed.rpm == rpm) return speed.text;
-  }
+  const auto step = std::ranges::lower_bound(profile.speeds, rpm, {}, &Ceiling::rpm);
+  if (step != profile.speeds.end() && step->rpm == rpm) return step->text;
   if (profile.min_rpm && profile.min_rpm->rpm == rpm) return profile.min_rpm->text;
   return machine.ceiling.text;  // the only other speed a profile gives
 }
