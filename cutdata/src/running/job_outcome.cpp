@@ -70,38 +70,43 @@ char* put_rendered_digits(char* to, toolkit::NumberField field, float value);
 
 // Decimals known while compiling, straight to the JSON digits: the report's
 // own rules (toolkit/fixed_point_inline.hpp) with the scaling and the
-// decimals' loop folded, and no field of blanks to strip again. What that
-// common path does not take (zero, eight digits or more, a value past 64
-// bits) goes the long way, as in the report.
+// decimals folded, and no field of blanks to strip again. What that
+// common path does not take (zero, eight digits or more, what is not
+// finite) goes the long way, as in the report.
 template <int Decimals>
 char* put_fixed_digits(char* to, float value, int width) {
-  static_assert(Decimals >= 1);
-  const std::uint32_t bits = toolkit::bits_of(value);
-  if ((bits & 0x7f800000u) == 0x7f800000u) return to;  // asterisks: not finite
-  const auto scaled = toolkit::detail::scaled_magnitude(bits, Decimals);
-  constexpr std::uint64_t most_shown_exactly = 100'000'000;
-  if (!scaled || *scaled == 0 || *scaled >= most_shown_exactly) {
+  static_assert(Decimals == 2 || Decimals == 3);
+  // floor(|value| * 10^(Decimals+1)) exactly, in double arithmetic: a
+  // float's 24 bits times 5^(Decimals+1) fit in a double's 53, and the
+  // power of two only moves the exponent.
+  constexpr double scale = Decimals == 2 ? 1e3 : 1e4;
+  constexpr std::uint32_t unit = Decimals == 2 ? 100 : 1000;
+  const double scaled = std::fabs(static_cast<double>(value)) * scale;
+  constexpr double most_shown_exactly = 100'000'000;
+  if (!(scaled >= 1.0 && scaled < most_shown_exactly)) {
     return put_rendered_digits(to, {width, Decimals}, value);
   }
-  auto rest = static_cast<std::uint32_t>((*scaled + 5) / 10);  // half away from zero
-  const bool negative = (bits >> 31) != 0 && rest != 0;
+  const auto rest = (static_cast<std::uint32_t>(scaled) + 5) / 10;  // half away from zero
+  const bool negative = std::signbit(value) && rest != 0;
+  std::uint32_t whole = rest / unit;
+  const std::uint32_t fraction = rest - whole * unit;
   char digits[32];
   char* const end = digits + 16;
-  char* at = end;
-  int fraction = Decimals;
-  for (; fraction >= 2; fraction -= 2) toolkit::detail::put_pair(rest, at);
-  if (fraction == 1) {
-    const std::uint32_t next = rest / 10;
-    *--at = static_cast<char>('0' + (rest - next * 10));
-    rest = next;
+  char* at = end - Decimals;
+  const auto pair = [](std::uint32_t two) { return &toolkit::detail::digit_pairs[2 * two]; };
+  if constexpr (Decimals == 3) {
+    at[0] = static_cast<char>('0' + fraction / 100);
+    std::memcpy(at + 1, pair(fraction % 100), 2);
+  } else {
+    std::memcpy(at, pair(fraction), 2);
   }
   *--at = '.';
   const char* const point = at;
-  while (rest >= 100) toolkit::detail::put_pair(rest, at);
-  if (rest >= 10) {
-    toolkit::detail::put_pair(rest, at);
-  } else if (rest != 0) {
-    *--at = static_cast<char>('0' + rest);
+  while (whole >= 100) toolkit::detail::put_pair(whole, at);
+  if (whole >= 10) {
+    toolkit::detail::put_pair(whole, at);
+  } else if (whole != 0) {
+    *--at = static_cast<char>('0' + whole);
   }
   // The report's field holds the digits, the point and a sign, or shows
   // asterisks; JSON wants a 0 before a bare point.

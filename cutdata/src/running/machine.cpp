@@ -64,32 +64,6 @@ std::string describe_machine_json() {
   return out;
 }
 
-SpeedChoice choose_speed(const Machine& machine, float asked, bool held) {
-  if (machine.operator_rpm) return {machine.operator_rpm->rpm, SpeedLimit::operator_speed, false};
-  SpeedChoice choice{held ? machine.ceiling.rpm : asked, held ? SpeedLimit::ceiling : SpeedLimit::none,
-                     false};
-  if (!machine.profile) return choice;
-  const MachineProfile& profile = *machine.profile;
-  if (!profile.speeds.empty()) {
-    // The highest step not above the speed, found by halving: the steps
-    // rise (the profile's reader holds that), so a profile of thousands of
-    // steps costs a job a few more looks, not thousands. Without a step
-    // that low, the lowest.
-    const Ceiling* step = profile.speeds.data();
-    for (std::size_t count = profile.speeds.size(); count > 1;) {
-      const std::size_t half = count / 2;
-      if (step[half].rpm <= choice.rpm) step += half;
-      count -= half;
-    }
-    if (step->rpm > choice.rpm) return {step->rpm, SpeedLimit::floor, true};
-    if (step->rpm < choice.rpm) choice = {step->rpm, SpeedLimit::speed_step, false};
-  }
-  if (profile.min_rpm && choice.rpm < profile.min_rpm->rpm) {
-    return {profile.min_rpm->rpm, SpeedLimit::floor, true};
-  }
-  return choice;
-}
-
 std::string operator_speed_refusal(const Machine& machine, const Ceiling& rpm) {
   if (rpm.rpm > machine.ceiling.rpm) {
     return rpm.text + " rpm is above the ceiling of " + machine.ceiling.text + " rpm" +
