@@ -1,6 +1,7 @@
 #include "writing/machine_record.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "writing/escaping.hpp"
@@ -14,10 +15,42 @@ toolkit::NumberField layout_of(const JobOutcome& outcome, std::size_t figure) {
 
 // The codes of what limited the job, the speed's first.
 template <class Append>
-void for_each_limit(const MachineOutcome& noted, Append append) {
-  if (noted.limit != SpeedLimit::none) append(limit_code(noted.limit));
-  if (noted.feed_held) append(std::string_view("feed_limit"));
+constexpr void for_each_limit(SpeedLimit limit, bool feed_held, Append append) {
+  if (limit != SpeedLimit::none) append(limit_code(limit));
+  if (feed_held) append(std::string_view("feed_limit"));
 }
+
+// ,"limited_by":[...],"surface_speed_reached": for every speed limit, with
+// and without the feed's, made while compiling: the middle of a record on
+// a machine in one copy of a known size.
+struct LimitsText {
+  static constexpr std::size_t room = 80;
+  char text[room];
+  std::size_t size;
+};
+constexpr auto limits_texts = [] {
+  constexpr int limits = static_cast<int>(SpeedLimit::operator_speed) + 1;
+  std::array<std::array<LimitsText, 2>, limits> all{};
+  for (int limit = 0; limit < limits; ++limit) {
+    for (const bool feed_held : {false, true}) {
+      LimitsText& out = all[limit][feed_held];
+      const auto add = [&out](std::string_view piece) {
+        for (const char c : piece) out.text[out.size++] = c;
+      };
+      add(",\"limited_by\":[");
+      bool first = true;
+      for_each_limit(static_cast<SpeedLimit>(limit), feed_held, [&](std::string_view code) {
+        if (!first) add(",");
+        first = false;
+        add("\"");
+        add(code);
+        add("\"");
+      });
+      add("],\"surface_speed_reached\":");
+    }
+  }
+  return all;
+}();
 
 // The report's own way of writing a number (.500, 458.37), for the line
 // added to it.
@@ -83,6 +116,10 @@ class FieldWriter {
     put(text, n - 1);
   }
   void put(std::string_view text) { put(text.data(), text.size()); }
+  void limits(const LimitsText& text) {
+    std::memcpy(at_, text.text, LimitsText::room);  // the whole of it: the room has it
+    at_ += text.size;
+  }
   // A figure of the job's own where the machine changed nothing, else the
   // value rendered in its layout straight into the room.
   void number(bool rendered, toolkit::NumberField layout, float value, const FigureValue& own) {
@@ -110,7 +147,7 @@ class FieldWriter {
   // The most the fields take: the name with every character escaped, every
   // figure at its widest, and the last figure's whole field copied.
   static constexpr std::size_t longest =
-      6 * longest_machine_name + 256 + sizeof(FigureValue::text);
+      6 * longest_machine_name + 256 + LimitsText::room + sizeof(FigureValue::text);
   RecordBuffer& out_;
   char* at_;
 };
@@ -133,16 +170,7 @@ void append_machine_json(RecordBuffer& out, const JobOutcome& outcome) {
   fields.number(speed_moved, described[rpm].layout, noted.speed_asked, outcome.figures[rpm]);
   fields.literal(",\"speed_used\":");
   fields.number(outcome.figures[rpm]);
-  fields.literal(",\"limited_by\":[");
-  bool first = true;
-  for_each_limit(noted, [&](std::string_view code) {
-    if (!first) fields.literal(",");
-    first = false;
-    fields.literal("\"");
-    fields.put(code);
-    fields.literal("\"");
-  });
-  fields.literal("],\"surface_speed_reached\":");
+  fields.limits(limits_texts[static_cast<int>(noted.limit)][noted.feed_held]);
   fields.number(speed_moved, described[sfm].layout, noted.surface_speed_reached,
                 outcome.figures[sfm]);
   fields.literal(",\"feed_worked_out\":");
@@ -167,7 +195,7 @@ void append_machine_csv(RecordBuffer& out, const JobOutcome& outcome) {
   column(digits.used);
   out += ',';
   bool first = true;
-  for_each_limit(noted, [&](std::string_view code) {
+  for_each_limit(noted.limit, noted.feed_held, [&](std::string_view code) {
     if (!first) out += ';';
     first = false;
     out += code;
