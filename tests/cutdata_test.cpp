@@ -878,8 +878,12 @@ TEST(Cutdata, NumbersReadAsStrtodReadsThem) {
       ASSERT_EQ(std::memcmp(&read_float, &wanted_float, sizeof wanted_float), 0) << text;
     }
   }
-  // Float midpoints in plain digits, as a ceiling or a feed is written.
-  for (std::uint32_t bits = 0x10000000u; bits < 0x70000000u; bits += 7919 * 7) {
+  // Float midpoints in plain digits, as a ceiling or a feed is written: the
+  // smallest floats (where the last place is 2^-149) among them.
+  std::vector<std::uint32_t> patterns;
+  for (std::uint32_t bits = 0x10000000u; bits < 0x70000000u; bits += 7919 * 7) patterns.push_back(bits);
+  for (std::uint32_t bits = 0; bits < 0x01000000u; bits += 7919 * 3) patterns.push_back(bits);
+  for (const std::uint32_t bits : patterns) {
     float low;
     std::memcpy(&low, &bits, sizeof low);
     const double middle = (static_cast<double>(low) + std::nextafter(low, 1.0f / 0.0f)) / 2;

@@ -1,6 +1,7 @@
 #include "numbers/decimal_reading.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -280,10 +281,76 @@ std::optional<float> nearest_float_of_few_digits(std::string_view digits) {
   return static_cast<float>(value) / power;
 }
 
+// Any other digits whose whole part is below 2^24, as every speed and feed
+// limit a profile holds is, however it is spelt: to the nearest float in
+// fixed storage, without the wide arithmetic and its heap. The value's
+// binary digits come from its first one by doubling the decimal fraction,
+// the carry out of it each time the next digit. A float's last digit, and
+// the one it rounds at, are at most 150 places below the point; and the
+// first k decimals of a fraction give its first k binary places exactly
+// (the decimals past them add less than 10^-k, and what the first k make
+// times 2^k is a multiple of 5^-k, which that cannot carry past the next
+// whole number), so those past the 151st only say whether anything
+// follows. nullopt for a larger whole part.
+std::optional<float> nearest_float_of_small_whole(std::string_view digits) {
+  const std::size_t point = digits.find('.');
+  const std::string_view whole_digits = digits.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+  constexpr std::uint32_t whole_limit = std::uint32_t{1} << 24;
+  // Anything but plain digits goes the long way, which says what it reads.
+  if (fraction.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  std::uint32_t whole = 0;
+  for (const char c : whole_digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
+    if (whole >= whole_limit) return std::nullopt;
+  }
+  constexpr int lowest_place = 150;  // of the digit a float rounds at, at the least
+  std::array<std::uint8_t, lowest_place + 1> decimals{};
+  std::size_t count = std::min(fraction.size(), decimals.size());
+  for (std::size_t i = 0; i < count; ++i) decimals[i] = static_cast<std::uint8_t>(fraction[i] - '0');
+  bool sticky = fraction.find_first_not_of('0', count) != std::string_view::npos;
+  while (count > 0 && decimals[count - 1] == 0) --count;
+  const auto next_bit = [&decimals, &count] {
+    std::uint32_t carry = 0;
+    for (std::size_t i = count; i-- > 0;) {
+      const std::uint32_t doubled = decimals[i] * 2u + carry;
+      carry = doubled >= 10 ? 1 : 0;
+      decimals[i] = static_cast<std::uint8_t>(doubled - carry * 10);
+    }
+    while (count > 0 && decimals[count - 1] == 0) --count;
+    return carry;
+  };
+  // `bits`: the value's binary digits from its first one down to the place
+  // it rounds at, 2^-`round_place`: the float's 24 digits (fewer below
+  // 2^-126, where a float's last place is 2^-149) and one more.
+  std::uint32_t bits = whole;
+  int round_place = 0;
+  if (whole != 0) {
+    int length = 0;
+    while (length < 32 && (whole >> length) != 0) ++length;
+    for (; length < 25; ++length, ++round_place) bits = bits << 1 | next_bit();
+  } else {
+    int first_place = 0;
+    while (round_place < lowest_place && (bits == 0 || round_place < first_place + 24)) {
+      bits = bits << 1 | next_bit();
+      ++round_place;
+      if (first_place == 0 && bits != 0) first_place = round_place;
+    }
+  }
+  sticky = sticky || count > 0;
+  std::uint32_t mantissa = bits >> 1;
+  if ((bits & 1) != 0 && (sticky || (mantissa & 1) != 0)) ++mantissa;  // half to even
+  // Exact: at most 2^24, times a power of two a float holds.
+  return std::ldexp(static_cast<float>(mantissa), 1 - round_place);
+}
+
 }  // namespace
 
 float nearest_float(std::string_view digits) {
   if (const std::optional<float> few = nearest_float_of_few_digits(digits)) return *few;
+  if (const std::optional<float> small = nearest_float_of_small_whole(digits)) return *small;
   std::size_t at = 0;
   Written written;
   read_digits(digits, at, false, written);
