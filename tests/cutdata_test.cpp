@@ -289,16 +289,20 @@ TEST(Cutdata, MachineFigureDigitsAreTheReportsField) {
     std::memcpy(&value, &pattern, sizeof value);
     values.push_back(value);
   }
-  // The programs' four layouts, and one that goes the long way.
-  const toolkit::NumberField layouts[] = {{6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 4}};
-  for (const toolkit::NumberField field : layouts) {
+  const auto check = [&]<toolkit::NumberField field>() {
     for (const float value : values) {
-      const cutdata::FigureValue digits = cutdata::report_digits(field, value);
+      const cutdata::FigureValue digits = cutdata::report_digits<field>(value);
       EXPECT_EQ(digits.shown ? std::string(digits.view()) : std::string("not shown"),
                 expected(field, value))
           << field.width << "." << field.decimals << " " << value;
     }
-  }
+  };
+  // The programs' four layouts, and one that goes the long way.
+  check.template operator()<toolkit::NumberField{6, 2}>();
+  check.template operator()<toolkit::NumberField{7, 2}>();
+  check.template operator()<toolkit::NumberField{8, 2}>();
+  check.template operator()<toolkit::NumberField{9, 3}>();
+  check.template operator()<toolkit::NumberField{10, 4}>();
 }
 
 // Read back as JSON and then as Latin-1, the word is the bytes typed.

@@ -8,8 +8,6 @@
 #include <string>
 
 #include "toolkit/fixed_point.hpp"
-#include "toolkit/fixed_point_inline.hpp"
-#include "toolkit/float_bits.hpp"
 #include "toolkit/run_result.hpp"
 #include "toolkit/short_copy.hpp"
 
@@ -65,78 +63,7 @@ FigureValue json_digits(std::string_view text) {
   return out;
 }
 
-// Any layout: rendered as the report does, then its blanks stripped.
-char* put_rendered_digits(char* to, toolkit::NumberField field, float value);
-
-// Decimals known while compiling, straight to the JSON digits: the report's
-// own rules (toolkit/fixed_point_inline.hpp) with the scaling and the
-// decimals folded, and no field of blanks to strip again. What that
-// common path does not take (zero, eight digits or more, what is not
-// finite) goes the long way, as in the report.
-template <int Decimals>
-char* put_fixed_digits(char* to, float value, int width) {
-  static_assert(Decimals == 2 || Decimals == 3);
-  // floor(|value| * 10^(Decimals+1)) exactly, in double arithmetic: a
-  // float's 24 bits times 5^(Decimals+1) fit in a double's 53, and the
-  // power of two only moves the exponent.
-  constexpr double scale = Decimals == 2 ? 1e3 : 1e4;
-  constexpr std::uint32_t unit = Decimals == 2 ? 100 : 1000;
-  const double scaled = std::fabs(static_cast<double>(value)) * scale;
-  constexpr double most_shown_exactly = 100'000'000;
-  if (!(scaled >= 1.0 && scaled < most_shown_exactly)) {
-    return put_rendered_digits(to, {width, Decimals}, value);
-  }
-  const auto rest = (static_cast<std::uint32_t>(scaled) + 5) / 10;  // half away from zero
-  const bool negative = std::signbit(value) && rest != 0;
-  std::uint32_t whole = rest / unit;
-  const std::uint32_t fraction = rest - whole * unit;
-  char digits[32];
-  char* const end = digits + 16;
-  char* at = end - Decimals;
-  const auto pair = [](std::uint32_t two) { return &toolkit::detail::digit_pairs[2 * two]; };
-  if constexpr (Decimals == 3) {
-    at[0] = static_cast<char>('0' + fraction / 100);
-    std::memcpy(at + 1, pair(fraction % 100), 2);
-  } else {
-    std::memcpy(at, pair(fraction), 2);
-  }
-  *--at = '.';
-  const char* const point = at;
-  while (whole >= 100) toolkit::detail::put_pair(whole, at);
-  if (whole >= 10) {
-    toolkit::detail::put_pair(whole, at);
-  } else if (whole != 0) {
-    *--at = static_cast<char>('0' + whole);
-  }
-  // The report's field holds the digits, the point and a sign, or shows
-  // asterisks; JSON wants a 0 before a bare point.
-  if ((end - at) + (negative ? 1 : 0) > width) return to;
-  if (at == point) *--at = '0';
-  if (negative) *--at = '-';
-  std::memcpy(to, at, 16);  // one copy of a known size: `to` has the room
-  return to + (end - at);
-}
-
 }  // namespace
-
-char* put_report_digits(char* to, toolkit::NumberField field, float value) {
-  // The decimals of the programs' speeds, feeds and surface speeds, which
-  // a machine's figures render again job after job; any other the long way.
-  if (field.width > field.decimals) {
-    if (field.decimals == 2) return put_fixed_digits<2>(to, value, field.width);
-    if (field.decimals == 3) return put_fixed_digits<3>(to, value, field.width);
-  }
-  return put_rendered_digits(to, field, value);
-}
-
-FigureValue report_digits(toolkit::NumberField field, float value) {
-  FigureValue out;
-  out.length = static_cast<int>(put_report_digits(out.text, field, value) - out.text);
-  out.shown = out.length > 0;
-  return out;
-}
-
-namespace {
 
 char* put_rendered_digits(char* to, toolkit::NumberField field, float value) {
   char shown[toolkit::max_field_width];
@@ -149,8 +76,6 @@ char* put_rendered_digits(char* to, toolkit::NumberField field, float value) {
   std::memcpy(to, digits.text, sizeof digits.text);
   return to + digits.length;
 }
-
-}  // namespace
 
 void JobOutcome::add_warning(const Warning& warning) {
   // Full: the last place says at least that the figures are flagged.

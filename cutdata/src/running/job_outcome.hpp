@@ -4,11 +4,15 @@
 // digits, what was assumed and the warnings, for every format to write.
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "running/machine.hpp"
+#include "toolkit/fixed_point_inline.hpp"
 #include "toolkit/program_description.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/word_readings.hpp"
@@ -30,16 +34,84 @@ struct FigureValue {
   std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
 };
 
-// `value` in `field`'s layout, the report's own digits as a JSON number.
-FigureValue report_digits(toolkit::NumberField field, float value);
-// The same digits at `to`, which has room for a FigureValue's text (whole:
-// it may be written past the digits); gives their end, `to` itself when
-// the report would not show the number.
-char* put_report_digits(char* to, toolkit::NumberField field, float value);
 // A field as the report shows it, as a JSON number, into `out`: without
 // its blanks, with a 0 before a bare point; `out` left as it is for
 // asterisks (not shown).
 void put_json_digits(std::string_view text, FigureValue& out);
+// `value` in `field`'s layout, the report's own digits as a JSON number, at
+// `to` (which has room for a FigureValue's text, whole: it may be written
+// past the digits): rendered as the report does, then its blanks stripped.
+// Gives their end, `to` itself when the report would not show the number.
+char* put_rendered_digits(char* to, toolkit::NumberField field, float value);
+
+namespace detail {
+// Decimals known while compiling, straight to the JSON digits: the report's
+// own rules (toolkit/fixed_point_inline.hpp) with the scaling and the
+// decimals folded, and no field of blanks to strip again. What that
+// common path does not take (zero, eight digits or more, what is not
+// finite) goes the long way, as in the report.
+template <int Decimals>
+char* put_fixed_digits(char* to, float value, int width) {
+  static_assert(Decimals == 2 || Decimals == 3);
+  // floor(|value| * 10^(Decimals+1)) exactly, in double arithmetic: a
+  // float's 24 bits times 5^(Decimals+1) fit in a double's 53, and the
+  // power of two only moves the exponent.
+  constexpr double scale = Decimals == 2 ? 1e3 : 1e4;
+  constexpr std::uint32_t unit = Decimals == 2 ? 100 : 1000;
+  const double scaled = std::fabs(static_cast<double>(value)) * scale;
+  constexpr double most_shown_exactly = 100'000'000;
+  if (!(scaled >= 1.0 && scaled < most_shown_exactly)) {
+    return put_rendered_digits(to, {width, Decimals}, value);
+  }
+  const auto rest = (static_cast<std::uint32_t>(scaled) + 5) / 10;  // half away from zero
+  const bool negative = std::signbit(value) && rest != 0;
+  std::uint32_t whole = rest / unit;
+  const std::uint32_t fraction = rest - whole * unit;
+  char digits[32];
+  char* const end = digits + 16;
+  char* at = end - Decimals;
+  const auto pair = [](std::uint32_t two) { return &toolkit::detail::digit_pairs[2 * two]; };
+  if constexpr (Decimals == 3) {
+    at[0] = static_cast<char>('0' + fraction / 100);
+    std::memcpy(at + 1, pair(fraction % 100), 2);
+  } else {
+    std::memcpy(at, pair(fraction), 2);
+  }
+  *--at = '.';
+  const char* const point = at;
+  while (whole >= 100) toolkit::detail::put_pair(whole, at);
+  if (whole >= 10) {
+    toolkit::detail::put_pair(whole, at);
+  } else if (whole != 0) {
+    *--at = static_cast<char>('0' + whole);
+  }
+  // The report's field holds the digits, the point and a sign, or shows
+  // asterisks; JSON wants a 0 before a bare point.
+  if ((end - at) + (negative ? 1 : 0) > width) return to;
+  if (at == point) *--at = '0';
+  if (negative) *--at = '-';
+  std::memcpy(to, at, 16);  // one copy of a known size: `to` has the room
+  return to + (end - at);
+}
+
+}  // namespace detail
+
+// `value` in `field`'s layout, the report's own digits as a JSON number:
+// a layout known while compiling (a program's figure's), the common ones
+// the short way.
+template <toolkit::NumberField field>
+FigureValue report_digits(float value) {
+  FigureValue out;
+  char* end;
+  if constexpr (field.width > field.decimals && (field.decimals == 2 || field.decimals == 3)) {
+    end = detail::put_fixed_digits<field.decimals>(out.text, value, field.width);
+  } else {
+    end = put_rendered_digits(out.text, field, value);
+  }
+  out.length = static_cast<int>(end - out.text);
+  out.shown = out.length > 0;
+  return out;
+}
 
 struct Assumption {
   std::string_view what;  // "material", "cutter", "tool", "flutes", ...
@@ -146,6 +218,13 @@ struct JobOutcome {
   int verdict_status() const;
   float surface_speed = 0.0f;  // the program's, that the speed is worked out from
   MachineOutcome machine;
+  // The digits every format shows of the machine's figures, in the layouts
+  // of the program's rpm, sfm and ipm figures: the record's own where the
+  // machine left them, else rendered. Set whenever machine.has_speed is
+  // (and not cleared between jobs: nothing reads them otherwise).
+  struct MachineDigits {
+    FigureValue asked, surface_speed_reached, feed_worked_out;
+  } machine_digits;
 };
 
 // Where a program's description has the figure of this name; past its

@@ -9,10 +9,6 @@
 namespace cutdata {
 namespace {
 
-toolkit::NumberField layout_of(const JobOutcome& outcome, std::size_t figure) {
-  return outcome.program->figures[figure].layout;
-}
-
 // The codes of what limited the job, the speed's first.
 template <class Append>
 constexpr void for_each_limit(SpeedLimit limit, bool feed_held, Append append) {
@@ -54,8 +50,7 @@ constexpr auto limits_texts = [] {
 
 // The report's own way of writing a number (.500, 458.37), for the line
 // added to it.
-std::string as_reported(toolkit::NumberField field, float value) {
-  const FigureValue digits = report_digits(field, value);
+std::string as_reported(const FigureValue& digits) {
   std::string_view text = digits.view();
   if (text.rfind("0.", 0) == 0) text.remove_prefix(1);
   return std::string(text);
@@ -73,34 +68,6 @@ const std::string& speed_text(const Machine& machine, float rpm) {
 
 }  // namespace
 
-namespace {
-
-// The digits of the machine's figures, taken from the record's own figures
-// where they are the same (the speed used is the rpm figure; the rest are
-// when nothing limited the job), rendered only where they differ.
-struct MachineDigits {
-  FigureValue asked, used, surface_speed, feed;
-};
-
-MachineDigits machine_digits(const JobOutcome& outcome) {
-  const MachineOutcome& noted = outcome.machine;
-  MachineDigits digits;
-  if (!noted.has_speed) return digits;
-  const auto& described = outcome.program->figures;
-  const auto rendered = [&](std::size_t at, float value) {
-    return report_digits(described[at].layout, value);
-  };
-  const std::size_t rpm = noted.rpm_figure, ipm = noted.ipm_figure, sfm = noted.sfm_figure;
-  const bool speed_moved = noted.limit != SpeedLimit::none;
-  digits.used = outcome.figures[rpm];
-  digits.asked = speed_moved ? rendered(rpm, noted.speed_asked) : digits.used;
-  digits.surface_speed =
-      speed_moved ? rendered(sfm, noted.surface_speed_reached) : outcome.figures[sfm];
-  digits.feed = noted.feed_held ? rendered(ipm, noted.feed_worked_out) : outcome.figures[ipm];
-  return digits;
-}
-
-}  // namespace
 
 // Straight into the records' room: these fields follow every record of a
 // batch on a machine.
@@ -119,14 +86,6 @@ class FieldWriter {
   void limits(const LimitsText& text) {
     std::memcpy(at_, text.text, LimitsText::room);  // the whole of it: the room has it
     at_ += text.size;
-  }
-  // A figure of the job's own where the machine changed nothing, else the
-  // value rendered in its layout straight into the room.
-  void number(bool rendered, toolkit::NumberField layout, float value, const FigureValue& own) {
-    if (!rendered) return number(own);
-    char* const end = put_report_digits(at_, layout, value);
-    if (end == at_) return literal("null");
-    at_ = end;
   }
   void number(const FigureValue& value) {
     if (value.shown) {
@@ -153,7 +112,6 @@ class FieldWriter {
 };
 
 void append_machine_json(RecordBuffer& out, const JobOutcome& outcome) {
-  // machine_digits' figures, those rendered again straight into the record.
   const MachineOutcome& noted = outcome.machine;
   FieldWriter fields(out);
   fields.literal(",\"machine\":");
@@ -163,19 +121,15 @@ void append_machine_json(RecordBuffer& out, const JobOutcome& outcome) {
                    "\"surface_speed_reached\":null,\"feed_worked_out\":null");
     return;
   }
-  const auto& described = outcome.program->figures;
-  const std::size_t rpm = noted.rpm_figure, ipm = noted.ipm_figure, sfm = noted.sfm_figure;
-  const bool speed_moved = noted.limit != SpeedLimit::none;
+  const JobOutcome::MachineDigits& digits = outcome.machine_digits;
   fields.literal(",\"speed_asked\":");
-  fields.number(speed_moved, described[rpm].layout, noted.speed_asked, outcome.figures[rpm]);
+  fields.number(digits.asked);
   fields.literal(",\"speed_used\":");
-  fields.number(outcome.figures[rpm]);
+  fields.number(outcome.figures[noted.rpm_figure]);
   fields.limits(limits_texts[static_cast<int>(noted.limit)][noted.feed_held]);
-  fields.number(speed_moved, described[sfm].layout, noted.surface_speed_reached,
-                outcome.figures[sfm]);
+  fields.number(digits.surface_speed_reached);
   fields.literal(",\"feed_worked_out\":");
-  fields.number(noted.feed_held, described[ipm].layout, noted.feed_worked_out,
-                outcome.figures[ipm]);
+  fields.number(digits.feed_worked_out);
 }
 
 void append_machine_csv_header(RecordBuffer& out) {
@@ -184,15 +138,19 @@ void append_machine_csv_header(RecordBuffer& out) {
 
 void append_machine_csv(RecordBuffer& out, const JobOutcome& outcome) {
   const MachineOutcome& noted = outcome.machine;
-  const MachineDigits digits = machine_digits(outcome);
   out += ',';
   append_csv_field(out, noted.machine_name);
+  if (!noted.has_speed) {  // then nothing limited it either
+    out += ",,,,,";
+    return;
+  }
+  const JobOutcome::MachineDigits& digits = outcome.machine_digits;
   const auto column = [&out](const FigureValue& value) {
     out += ',';
     if (value.shown) out += value.view();
   };
   column(digits.asked);
-  column(digits.used);
+  column(outcome.figures[noted.rpm_figure]);
   out += ',';
   bool first = true;
   for_each_limit(noted.limit, noted.feed_held, [&](std::string_view code) {
@@ -200,16 +158,17 @@ void append_machine_csv(RecordBuffer& out, const JobOutcome& outcome) {
     first = false;
     out += code;
   });
-  column(digits.surface_speed);
-  column(digits.feed);
+  column(digits.surface_speed_reached);
+  column(digits.feed_worked_out);
 }
 
 void append_machine_lines(RecordBuffer& out, const JobOutcome& outcome, const Machine& machine) {
   const MachineOutcome& noted = outcome.machine;
   if (!noted.has_speed) return;
+  const JobOutcome::MachineDigits& digits = outcome.machine_digits;
   if (noted.limit != SpeedLimit::none || noted.feed_held) {
     const std::string asked =
-        " (the job asks " + as_reported(layout_of(outcome, noted.rpm_figure), noted.speed_asked) + ")";
+        " (the job asks " + as_reported(digits.asked) + ")";
     out += "  Figures for ";
     out += machine.profile ? machine.profile->name : std::string("this machine");
     out += ": ";
@@ -227,7 +186,7 @@ void append_machine_lines(RecordBuffer& out, const JobOutcome& outcome, const Ma
         break;
       case SpeedLimit::operator_speed:
         out += "at the operator's " + machine.operator_rpm->text + " rpm, " +
-               as_reported(layout_of(outcome, noted.sfm_figure), noted.surface_speed_reached) + " SFM" +
+               as_reported(digits.surface_speed_reached) + " SFM" +
                asked;
         break;
     }
@@ -237,7 +196,7 @@ void append_machine_lines(RecordBuffer& out, const JobOutcome& outcome, const Ma
       const std::string& metric = machine.profile->max_feed_mm_per_min;
       out += " held to its " + (metric.empty() ? "" : metric + " mm/min = ") +
              machine.profile->max_feed_ipm->text + " ipm limit (" +
-             as_reported(layout_of(outcome, noted.ipm_figure), noted.feed_worked_out) + " at this speed)";
+             as_reported(digits.feed_worked_out) + " at this speed)";
     }
     out += "\r\n";
   }
