@@ -291,7 +291,8 @@ TEST(Cutdata, MachineFigureDigitsAreTheReportsField) {
   }
   const auto check = [&]<toolkit::NumberField field>() {
     for (const float value : values) {
-      const cutdata::FigureValue digits = cutdata::report_digits<field>(value);
+      cutdata::FigureValue digits;
+      cutdata::put_report_digits<field>(digits, value);
       EXPECT_EQ(digits.shown ? std::string(digits.view()) : std::string("not shown"),
                 expected(field, value))
           << field.width << "." << field.decimals << " " << value;

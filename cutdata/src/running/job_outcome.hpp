@@ -51,7 +51,7 @@ namespace detail {
 // common path does not take (zero, eight digits or more, what is not
 // finite) goes the long way, as in the report.
 template <int Decimals>
-char* put_fixed_digits(char* to, float value, int width) {
+[[gnu::always_inline]] inline char* put_fixed_digits(char* to, float value, int width) {
   static_assert(Decimals == 2 || Decimals == 3);
   // floor(|value| * 10^(Decimals+1)) exactly, in double arithmetic: a
   // float's 24 bits times 5^(Decimals+1) fit in a double's 53, and the
@@ -96,12 +96,11 @@ char* put_fixed_digits(char* to, float value, int width) {
 
 }  // namespace detail
 
-// `value` in `field`'s layout, the report's own digits as a JSON number:
-// a layout known while compiling (a program's figure's), the common ones
-// the short way.
+// `value` in `field`'s layout, the report's own digits as a JSON number,
+// into `out`: a layout known while compiling (a program's figure's), the
+// common ones the short way.
 template <toolkit::NumberField field>
-FigureValue report_digits(float value) {
-  FigureValue out;
+void put_report_digits(FigureValue& out, float value) {
   char* end;
   if constexpr (field.width > field.decimals && (field.decimals == 2 || field.decimals == 3)) {
     end = detail::put_fixed_digits<field.decimals>(out.text, value, field.width);
@@ -110,7 +109,6 @@ FigureValue report_digits(float value) {
   }
   out.length = static_cast<int>(end - out.text);
   out.shown = out.length > 0;
-  return out;
 }
 
 struct Assumption {

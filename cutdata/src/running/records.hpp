@@ -176,15 +176,19 @@ void run_registered(const toolkit::CommandLine& words, const Machine& machine, f
     // Their digits in the program's layouts, known here while compiling.
     constexpr auto& figures = Program::description.figures;
     JobOutcome::MachineDigits& digits = outcome.machine_digits;
-    const bool moved = noted.limit != SpeedLimit::none;
-    digits.asked = moved ? report_digits<figures[rpm_figure].layout>(noted.speed_asked)
-                         : outcome.figures[rpm_figure];
-    digits.surface_speed_reached =
-        moved ? report_digits<figures[sfm_figure].layout>(noted.surface_speed_reached)
-              : outcome.figures[sfm_figure];
-    digits.feed_worked_out = noted.feed_held
-                                 ? report_digits<figures[ipm_figure].layout>(noted.feed_worked_out)
-                                 : outcome.figures[ipm_figure];
+    if (noted.limit != SpeedLimit::none) {
+      put_report_digits<figures[rpm_figure].layout>(digits.asked, noted.speed_asked);
+      put_report_digits<figures[sfm_figure].layout>(digits.surface_speed_reached,
+                                                    noted.surface_speed_reached);
+    } else {
+      digits.asked = outcome.figures[rpm_figure];
+      digits.surface_speed_reached = outcome.figures[sfm_figure];
+    }
+    if (noted.feed_held) {
+      put_report_digits<figures[ipm_figure].layout>(digits.feed_worked_out, noted.feed_worked_out);
+    } else {
+      digits.feed_worked_out = outcome.figures[ipm_figure];
+    }
     if (noted.below_floor) warn(out, warnings::below_floor);
     if (noted.no_speed) warn(out, warnings::no_machine_speed);
   }
