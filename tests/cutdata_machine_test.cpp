@@ -247,7 +247,7 @@ TEST(CutdataMachine, TheStepBelowOnEveryCountOfSteps) {
       {"ream", "FE", ".5", "COB"},  {"ream", "NI", "2"},  {"talven", "AL", ".25"},
       {"talven", "FE", "1"},        {"pimsot", "CU", ".75"}, {"vorax", "TI", ".5"},
       {"ream", "AL", ".125", "CRB"}, {"talven", "TI", "1.5"}};
-  for (const int count : {1, 2, 3, 7, 8, 2700}) {
+  for (const int count : {1, 2, 3, 7, 8, 9, 2700}) {
     std::vector<int> steps;
     std::string profile = R"({"name":"Steps","max_rpm":30000,"speeds":[)";
     for (int i = 0; i < count; ++i) {

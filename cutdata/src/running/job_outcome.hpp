@@ -100,7 +100,7 @@ template <int Decimals>
 // into `out`: a layout known while compiling (a program's figure's), the
 // common ones the short way.
 template <toolkit::NumberField field>
-void put_report_digits(FigureValue& out, float value) {
+[[gnu::always_inline]] inline void put_report_digits(FigureValue& out, float value) {
   char* end;
   if constexpr (field.width > field.decimals && (field.decimals == 2 || field.decimals == 3)) {
     end = detail::put_fixed_digits<field.decimals>(out.text, value, field.width);

@@ -91,15 +91,22 @@ inline SpeedChoice choose_speed(const Machine& machine, float asked, bool held) 
   if (!machine.profile) return choice;
   const MachineProfile& profile = *machine.profile;
   if (!profile.speeds.empty()) {
-    // The highest step not above the speed, found by halving: the steps
-    // rise (the profile's reader holds that), so a profile of thousands of
-    // steps costs a job a few more looks, not thousands. Without a step
-    // that low, the lowest.
+    // The highest step not above the speed; without a step that low, the
+    // lowest. The steps rise (the profile's reader holds that): a pulley's
+    // few are looked at from the top down, where most jobs' speeds are, and
+    // more are halved, so that thousands cost a job a few more looks.
     const Ceiling* step = profile.speeds.data();
-    for (std::size_t count = profile.speeds.size(); count > 1;) {
-      const std::size_t half = count / 2;
-      if (step[half].rpm <= choice.rpm) step += half;
-      count -= half;
+    constexpr std::size_t few_steps = 8;
+    if (profile.speeds.size() <= few_steps) {
+      const Ceiling* const lowest = step;
+      step += profile.speeds.size() - 1;
+      while (step != lowest && step->rpm > choice.rpm) --step;
+    } else {
+      for (std::size_t count = profile.speeds.size(); count > 1;) {
+        const std::size_t half = count / 2;
+        if (step[half].rpm <= choice.rpm) step += half;
+        count -= half;
+      }
     }
     if (step->rpm > choice.rpm) return {step->rpm, SpeedLimit::floor, true};
     if (step->rpm < choice.rpm) choice = {step->rpm, SpeedLimit::speed_step, false};
