@@ -60,7 +60,9 @@ std::string as_reported(const FigureValue& digits) {
 // halving, as the steps rise), the floor, or else the ceiling.
 const std::string& speed_text(const Machine& machine, float rpm) {
   const MachineProfile& profile = *machine.profile;
-  const auto step = std::ranges::lower_bound(profile.speeds, rpm, {}, &Ceiling::rpm);
+  // (std::lower_bound: the page's C++ library has no std::ranges one.)
+  const auto step = std::lower_bound(profile.speeds.begin(), profile.speeds.end(), rpm,
+                                     [](const Ceiling& speed, float at) { return speed.rpm < at; });
   if (step != profile.speeds.end() && step->rpm == rpm) return step->text;
   if (profile.min_rpm && profile.min_rpm->rpm == rpm) return profile.min_rpm->text;
   return machine.ceiling.text;  // the only other speed a profile gives
