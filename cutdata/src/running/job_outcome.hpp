@@ -111,6 +111,17 @@ template <toolkit::NumberField field>
   out.shown = out.length > 0;
 }
 
+// The same at `to` (room for a FigureValue's text) for a layout known only
+// at run time: gives the digits' end, `to` itself when the report would
+// not show the number.
+inline char* put_report_digits(char* to, toolkit::NumberField field, float value) {
+  if (field.width > field.decimals) {
+    if (field.decimals == 2) return detail::put_fixed_digits<2>(to, value, field.width);
+    if (field.decimals == 3) return detail::put_fixed_digits<3>(to, value, field.width);
+  }
+  return put_rendered_digits(to, field, value);
+}
+
 struct Assumption {
   std::string_view what;  // "material", "cutter", "tool", "flutes", ...
   char text[8];           // the value as the report prints it, held here:
