@@ -94,9 +94,8 @@ bool plain_short(const char* from, std::size_t count) {
   }
   if (count == 0) return true;
   // The first, middle and last bytes are every byte of one to three.
-  return plain_bytes[static_cast<unsigned char>(from[0])] &
-         plain_bytes[static_cast<unsigned char>(from[count / 2])] &
-         plain_bytes[static_cast<unsigned char>(from[count - 1])];
+  const auto plain = [](char byte) { return static_cast<int>(plain_bytes[static_cast<unsigned char>(byte)]); };
+  return (plain(from[0]) & plain(from[count / 2]) & plain(from[count - 1])) != 0;
 }
 
 // One byte (or a CR LF, in one step) at `from` as JSON, at `at`.
