@@ -12,31 +12,21 @@
 
 #include "cutdata/cutdata.hpp"
 
-// Each takes bytes from the wasm memory by address and length. The
+// The host's functions, which the loader (calculations.in.js) hands the
+// module: each takes bytes of the memory by address and length. The
 // environment's lookup gives the length of what it found (-1: nothing),
-// kept for host_take; a read puts its bytes straight into the buffer.
-EM_JS(int, host_environment, (const char* name, int length), {
-  return Module["cutdataHost"].environment(HEAPU8.slice(name, name + length));
-});
-EM_JS(void, host_take, (char* into), { Module["cutdataHost"].take(HEAPU8, into); });
-EM_JS(int, host_open_input, (const char* path, int length), {
-  return Module["cutdataHost"].openInput(HEAPU8.slice(path, path + length)) ? 1 : 0;
-});
+// kept for take; a read puts its bytes straight into the buffer.
+#define HOST_FUNCTION(name) extern "C" __attribute__((import_module("host"), import_name(#name)))
+HOST_FUNCTION(environment) int host_environment(const char* name, int length);
+HOST_FUNCTION(take) void host_take(char* into);
+HOST_FUNCTION(openInput) int host_open_input(const char* path, int length);
 // What a machine profile's path names: -1 no regular file (a directory, a
 // device, a pipe: never waited on), else 1.
-EM_JS(int, host_profile_kind, (const char* path, int length), {
-  return Module["cutdataHost"].profileKind(HEAPU8.slice(path, path + length));
-});
-EM_JS(int, host_read_input, (char* buffer, int size), {
-  return Module["cutdataHost"].readInput(HEAPU8, buffer, size);
-});
-EM_JS(int, host_input_would_wait, (), { return Module["cutdataHost"].inputWouldWait() ? 1 : 0; });
-EM_JS(int, host_write_output, (const char* bytes, int length), {
-  return Module["cutdataHost"].writeOutput(HEAPU8.slice(bytes, bytes + length));
-});
-EM_JS(void, host_write_error, (const char* bytes, int length), {
-  Module["cutdataHost"].writeError(HEAPU8.slice(bytes, bytes + length));
-});
+HOST_FUNCTION(profileKind) int host_profile_kind(const char* path, int length);
+HOST_FUNCTION(readInput) int host_read_input(char* buffer, int size);
+HOST_FUNCTION(inputWouldWait) int host_input_would_wait();
+HOST_FUNCTION(writeOutput) int host_write_output(const char* bytes, int length);
+HOST_FUNCTION(writeError) void host_write_error(const char* bytes, int length);
 
 namespace {
 

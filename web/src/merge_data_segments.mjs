@@ -1,19 +1,15 @@
-// Joins the data segments of the WebAssembly that emscripten embeds in
-// calculations.js into one. The optimizer splits them at every run of zero
+// Joins the data segments of the calculations' WebAssembly into one. The optimizer splits them at every run of zero
 // bytes (the tables of texts and figures hold hundreds of short ones), to
 // save those bytes; each piece costs a header of offset and length, and
 // those headers, all different, compress far worse than the zeros: joined,
 // the page is about 1 KB smaller gzipped. Memory starts as zeros, so
 // writing the zeros between the pieces changes nothing. A module with any
 // other kind of segment is left as it is.
-//   node merge_data_segments.mjs calculations.js
+//   node merge_data_segments.mjs calculations.wasm
 import { readFileSync, writeFileSync } from "node:fs";
-import { findEmbeddedWasm } from "./embedded_wasm.mjs";
 
 const file = process.argv[2];
-const script = readFileSync(file, "latin1");
-const { from, end, bytes: wasm } = findEmbeddedWasm(script, file);
-if (wasm.readUInt32LE(0) !== 0x6d736100) process.exit(0);  // not plain WebAssembly (compressed)
+const wasm = readFileSync(file);
 
 const uleb = (value) => {
   const bytes = [];
@@ -107,4 +103,4 @@ while (at < wasm.length) {
 if (!joined) process.exit(0);
 const merged = Buffer.concat([wasm.subarray(0, 8), ...sections]);
 new WebAssembly.Module(merged);  // still valid
-writeFileSync(file, script.slice(0, from) + merged.toString("base64") + script.slice(end), "latin1");
+writeFileSync(file, merged);
