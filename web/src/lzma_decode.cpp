@@ -54,82 +54,86 @@ struct Model {
 
 Model model;
 
-struct RangeDecoder {
-  const uint8_t* in;
-  const uint8_t* in_end;
-  uint32_t range;
-  uint32_t code;
-  bool overrun;  // read past the data: it was cut short
+// The range decoder, over one stream at a time. (Its state in globals
+// rather than a struct: the code is smaller.)
+namespace range_decoder {
 
-  uint8_t next() {
-    if (in == in_end) {
-      overrun = true;
-      return 0;
-    }
-    return *in++;
+const uint8_t* in;
+const uint8_t* in_end;
+uint32_t range;
+uint32_t code;
+bool overrun;  // read past the data: it was cut short
+
+uint8_t next() {
+  if (in == in_end) {
+    overrun = true;
+    return 0;
   }
+  return *in++;
+}
 
-  void normalize() {
-    if (range < (1u << 24)) {
-      range <<= 8;
-      code = code << 8 | next();
-    }
+void normalize() {
+  if (range < (1u << 24)) {
+    range <<= 8;
+    code = code << 8 | next();
   }
+}
 
-  int bit(Probability* probability) {
-    const uint32_t bound = (range >> 11) * *probability;
-    int bit;
-    if (code < bound) {
-      range = bound;
-      *probability = static_cast<Probability>(*probability + ((probability_one - *probability) >> 5));
-      bit = 0;
-    } else {
-      range -= bound;
-      code -= bound;
-      *probability = static_cast<Probability>(*probability - (*probability >> 5));
-      bit = 1;
-    }
+int bit(Probability* probability) {
+  const uint32_t bound = (range >> 11) * *probability;
+  int bit;
+  if (code < bound) {
+    range = bound;
+    *probability = static_cast<Probability>(*probability + ((probability_one - *probability) >> 5));
+    bit = 0;
+  } else {
+    range -= bound;
+    code -= bound;
+    *probability = static_cast<Probability>(*probability - (*probability >> 5));
+    bit = 1;
+  }
+  normalize();
+  return bit;
+}
+
+// Bits of even odds, highest first.
+uint32_t direct(int count) {
+  uint32_t value = 0;
+  while (count-- > 0) {
+    range >>= 1;
+    const uint32_t one = code >= range;
+    if (one) code -= range;
+    value = value << 1 | one;
     normalize();
-    return bit;
   }
+  return value;
+}
 
-  // Bits of even odds, highest first.
-  uint32_t direct(int count) {
-    uint32_t value = 0;
-    while (count-- > 0) {
-      range >>= 1;
-      const uint32_t one = code >= range;
-      if (one) code -= range;
-      value = value << 1 | one;
-      normalize();
-    }
-    return value;
+// A number of `count` bits read through a tree of probabilities, highest
+// bit first, or (reversed) lowest first.
+uint32_t tree(Probability* probabilities, int count) {
+  uint32_t node = 1;
+  for (int i = 0; i < count; ++i) node = node << 1 | bit(&probabilities[node]);
+  return node - (1u << count);
+}
+uint32_t reverse_tree(Probability* probabilities, int count) {
+  uint32_t node = 1;
+  uint32_t value = 0;
+  for (int i = 0; i < count; ++i) {
+    const int one = bit(&probabilities[node]);
+    node = node << 1 | one;
+    value |= static_cast<uint32_t>(one) << i;
   }
+  return value;
+}
 
-  // A number of `count` bits read through a tree of probabilities, highest
-  // bit first, or (reversed) lowest first.
-  uint32_t tree(Probability* probabilities, int count) {
-    uint32_t node = 1;
-    for (int i = 0; i < count; ++i) node = node << 1 | bit(&probabilities[node]);
-    return node - (1u << count);
-  }
-  uint32_t reverse_tree(Probability* probabilities, int count) {
-    uint32_t node = 1;
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) {
-      const int one = bit(&probabilities[node]);
-      node = node << 1 | one;
-      value |= static_cast<uint32_t>(one) << i;
-    }
-    return value;
-  }
+uint32_t length(LengthCode* lengths, uint32_t position) {
+  if (!bit(&lengths->choice)) return tree(lengths->low[position], 3);
+  if (!bit(&lengths->choice2)) return 8 + tree(lengths->middle[position], 3);
+  return 16 + tree(lengths->high, 8);
+}
 
-  uint32_t length(LengthCode* code, uint32_t position) {
-    if (!bit(&code->choice)) return tree(code->low[position], 3);
-    if (!bit(&code->choice2)) return 8 + tree(code->middle[position], 3);
-    return 16 + tree(code->high, 8);
-  }
-};
+}  // namespace range_decoder
 
 }  // namespace
 
@@ -149,10 +153,15 @@ extern "C" long decode(const uint8_t* in, unsigned long in_size, uint8_t* out, u
   auto* const probabilities = reinterpret_cast<Probability*>(&model);
   for (unsigned i = 0; i < sizeof model / sizeof(Probability); ++i) probabilities[i] = probability_one / 2;
 
-  RangeDecoder rc = {in + 13, in + in_size, 0xffffffff, 0, false};
-  if (rc.next() != 0) return -1;
-  for (int i = 0; i < 4; ++i) rc.code = rc.code << 8 | rc.next();
-  if (rc.code == rc.range) return -1;
+  namespace rc = range_decoder;
+  rc::in = in + 13;
+  rc::in_end = in + in_size;
+  rc::range = 0xffffffff;
+  rc::code = 0;
+  rc::overrun = false;
+  if (rc::next() != 0) return -1;
+  for (int i = 0; i < 4; ++i) rc::code = rc::code << 8 | rc::next();
+  if (rc::code == rc::range) return -1;
 
   const uint32_t position_mask = (1u << position_bits) - 1;
   const uint32_t literal_position_mask = (1u << literal_position_bits) - 1;
@@ -162,7 +171,7 @@ extern "C" long decode(const uint8_t* in, unsigned long in_size, uint8_t* out, u
   uint32_t rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0;
   for (;;) {
     const uint32_t position = written & position_mask;
-    if (!rc.bit(&model.is_match[state][position])) {
+    if (!rc::bit(&model.is_match[state][position])) {
       if (written == capacity) return -1;
       const uint32_t previous = written > 0 ? out[written - 1] : 0;
       Probability* const literal =
@@ -177,21 +186,21 @@ extern "C" long decode(const uint8_t* in, unsigned long in_size, uint8_t* out, u
         while (symbol < 0x100) {
           const uint32_t matched_bit = matched >> 7 & 1;
           matched <<= 1;
-          const int one = rc.bit(&literal[((1 + matched_bit) << 8) + symbol]);
+          const int one = rc::bit(&literal[((1 + matched_bit) << 8) + symbol]);
           symbol = symbol << 1 | static_cast<uint32_t>(one);
           if (matched_bit != static_cast<uint32_t>(one)) break;
         }
       }
-      while (symbol < 0x100) symbol = symbol << 1 | static_cast<uint32_t>(rc.bit(&literal[symbol]));
+      while (symbol < 0x100) symbol = symbol << 1 | static_cast<uint32_t>(rc::bit(&literal[symbol]));
       out[written++] = static_cast<uint8_t>(symbol);
       state = state < 4 ? 0 : state < 10 ? state - 3 : state - 6;
       continue;
     }
     uint32_t length;
-    if (rc.bit(&model.is_repeat[state])) {
+    if (rc::bit(&model.is_repeat[state])) {
       if (written == 0) return -1;
-      if (!rc.bit(&model.is_repeat0[state])) {
-        if (!rc.bit(&model.is_repeat0_long[state][position])) {
+      if (!rc::bit(&model.is_repeat0[state])) {
+        if (!rc::bit(&model.is_repeat0_long[state][position])) {
           // One byte again, from the last distance.
           state = state < literal_states ? 9 : 11;
           if (written == capacity || rep0 >= written) return -1;
@@ -201,10 +210,10 @@ extern "C" long decode(const uint8_t* in, unsigned long in_size, uint8_t* out, u
         }
       } else {
         uint32_t distance;
-        if (!rc.bit(&model.is_repeat1[state])) {
+        if (!rc::bit(&model.is_repeat1[state])) {
           distance = rep1;
         } else {
-          if (!rc.bit(&model.is_repeat2[state])) {
+          if (!rc::bit(&model.is_repeat2[state])) {
             distance = rep2;
           } else {
             distance = rep3;
@@ -215,29 +224,29 @@ extern "C" long decode(const uint8_t* in, unsigned long in_size, uint8_t* out, u
         rep1 = rep0;
         rep0 = distance;
       }
-      length = rc.length(&model.repeat_length, position);
+      length = rc::length(&model.repeat_length, position);
       state = state < literal_states ? 8 : 11;
     } else {
       rep3 = rep2;
       rep2 = rep1;
       rep1 = rep0;
-      length = rc.length(&model.length, position);
+      length = rc::length(&model.length, position);
       state = state < literal_states ? 7 : 10;
-      const uint32_t slot = rc.tree(model.slot[length < 3 ? length : 3], 6);
+      const uint32_t slot = rc::tree(model.slot[length < 3 ? length : 3], 6);
       if (slot < 4) {
         rep0 = slot;
       } else {
         const int count = static_cast<int>(slot >> 1) - 1;
         rep0 = (2 | (slot & 1)) << count;
         if (slot < end_of_slot_model) {
-          rep0 += rc.reverse_tree(model.distance + rep0 - slot, count);
+          rep0 += rc::reverse_tree(model.distance + rep0 - slot, count);
         } else {
-          rep0 += rc.direct(count - 4) << 4;
-          rep0 += rc.reverse_tree(model.align, 4);
+          rep0 += rc::direct(count - 4) << 4;
+          rep0 += rc::reverse_tree(model.align, 4);
         }
         if (rep0 == 0xffffffff) {
           // The end marker: the data ends here, all of it read.
-          return rc.overrun || rc.code != 0 ? -1 : static_cast<long>(written);
+          return rc::overrun || rc::code != 0 ? -1 : static_cast<long>(written);
         }
       }
     }
