@@ -13,10 +13,12 @@
 // (cli.mjs, the package) the promise is settled before it is returned: a
 // command's start-up is mostly this.
 var createCalculations = (() => {
-  var packed = "@CALCULATIONS_WASM@";
-  var decoder = "@LZMA_DECODE_WASM@";
   var onNode = typeof process == "object" && typeof process.versions == "object" &&
                typeof process.versions.node == "string";
+  // First in the script: the server's compression of the rest is then the
+  // best (0.2 KB less gzipped than with the data after the code).
+  var packed = bytesOfBase64("@CALCULATIONS_WASM@");
+  var decoder = bytesOfBase64("@LZMA_DECODE_WASM@");
 
   function bytesOfBase64(text) {
     if (onNode) {
@@ -30,18 +32,17 @@ var createCalculations = (() => {
   }
 
   function unpackedWasm() {
-    var from = bytesOfBase64(packed);
-    var unpack = new WebAssembly.Instance(new WebAssembly.Module(bytesOfBase64(decoder))).exports;
+    var unpack = new WebAssembly.Instance(new WebAssembly.Module(decoder)).exports;
     // The .lzma header: its properties, the dictionary's size, then the
     // size unpacked in 8 bytes (write_calculations.mjs puts it in; under 4 GB).
-    var size = (from[5] | from[6] << 8 | from[7] << 16 | from[8] << 24) >>> 0;
+    var size = (packed[5] | packed[6] << 8 | packed[7] << 16 | packed[8] << 24) >>> 0;
     var at = unpack.free_memory();
-    var to = at + from.length;
+    var to = at + packed.length;
     var missing = to + size - unpack.memory.buffer.byteLength;
     if (missing > 0) unpack.memory.grow(Math.ceil(missing / 65536));
     var memory = new Uint8Array(unpack.memory.buffer);
-    memory.set(from, at);
-    if (unpack.decode(at, from.length, to, size) !== size) {
+    memory.set(packed, at);
+    if (unpack.decode(at, packed.length, to, size) !== size) {
       throw new Error("the embedded WebAssembly does not unpack");
     }
     return memory.subarray(to, to + size);
