@@ -13,6 +13,7 @@
 
 #include "running/machine.hpp"
 #include "toolkit/fixed_point_inline.hpp"
+#include "toolkit/hot_inline.hpp"
 #include "toolkit/program_description.hpp"
 #include "toolkit/report_writer.hpp"
 #include "toolkit/word_readings.hpp"
@@ -51,7 +52,7 @@ namespace detail {
 // common path does not take (zero, eight digits or more, what is not
 // finite) goes the long way, as in the report.
 template <int Decimals>
-[[gnu::always_inline]] inline char* put_fixed_digits(char* to, float value, int width) {
+TOOLKIT_HOT_INLINE inline char* put_fixed_digits(char* to, float value, int width) {
   static_assert(Decimals == 2 || Decimals == 3);
   // floor(|value| * 10^(Decimals+1)) exactly, in double arithmetic: a
   // float's 24 bits times 5^(Decimals+1) fit in a double's 53, and the
@@ -100,7 +101,7 @@ template <int Decimals>
 // into `out`: a layout known while compiling (a program's figure's), the
 // common ones the short way.
 template <toolkit::NumberField field>
-[[gnu::always_inline]] inline void put_report_digits(FigureValue& out, float value) {
+TOOLKIT_HOT_INLINE inline void put_report_digits(FigureValue& out, float value) {
   char* end;
   if constexpr (field.width > field.decimals && (field.decimals == 2 || field.decimals == 3)) {
     end = detail::put_fixed_digits<field.decimals>(out.text, value, field.width);

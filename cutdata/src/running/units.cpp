@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "running/jobs.hpp"
+#include "toolkit/hot_inline.hpp"
 #include "toolkit/short_copy.hpp"
 
 namespace cutdata {
@@ -101,7 +102,7 @@ constexpr int most_whole_digits = 5;
 // digits (what may be typed, and every figure a record holds), read as a
 // run of digits, then of decimals, each checked against its limit as it
 // grows (every figure of a millimetre record is read here).
-[[gnu::always_inline]] inline std::optional<Decimal> read_plain_decimal(std::string_view text) {
+TOOLKIT_HOT_INLINE inline std::optional<Decimal> read_plain_decimal(std::string_view text) {
   constexpr uint64_t whole_limit = power_of_ten(most_whole_digits);
   const char* at = text.data();
   const char* const end = at + text.size();
@@ -151,7 +152,7 @@ char* put_two_digits(char* at, uint64_t pair) {
 // A decimal as a JSON number, with every decimal it has ("0.0254", "12.70"),
 // written backwards from the end of `room` (24 bytes: a 64-bit number's
 // digits, a point, a sign and a zero before it); gives where it starts.
-[[gnu::always_inline]] inline char* put_number_text(Decimal value, bool negative, char* end) {
+TOOLKIT_HOT_INLINE inline char* put_number_text(Decimal value, bool negative, char* end) {
   char* at = end;
   uint64_t rest = value.digits;
   int decimals = value.decimals;

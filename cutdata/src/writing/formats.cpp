@@ -8,6 +8,7 @@
 
 #include "writing/escaping.hpp"
 #include "writing/machine_record.hpp"
+#include "toolkit/hot_inline.hpp"
 #include "writing/record_fields.hpp"
 
 
@@ -103,33 +104,33 @@ class JsonFields {
  public:
   explicit JsonFields(RecordBuffer& out) : out_(out) { out_ += '{'; }
 
-  [[gnu::always_inline]] void integer(std::string_view key, long value) {
+  TOOLKIT_HOT_INLINE void integer(std::string_view key, long value) {
     char digits[24];
     out_.commit(put(put_key(key, 24), decimal_digits(value, digits)));
   }
-  [[gnu::always_inline]] void text(std::string_view key, std::string_view bytes) {
+  TOOLKIT_HOT_INLINE void text(std::string_view key, std::string_view bytes) {
     out_.commit(write_json_string(put_key(key, json_room(bytes)), bytes));
   }
-  [[gnu::always_inline]] void bytes(std::string_view key, std::string_view bytes) { text(key, bytes); }
+  TOOLKIT_HOT_INLINE void bytes(std::string_view key, std::string_view bytes) { text(key, bytes); }
   // A unit's name, which needs no escape.
-  [[gnu::always_inline]] void lower_case_text(std::string_view key, std::string_view text) {
+  TOOLKIT_HOT_INLINE void lower_case_text(std::string_view key, std::string_view text) {
     char* at = put_key(key, text.size() + 2);
     *at++ = '"';
     for (const char c : text) *at++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     *at++ = '"';
     out_.commit(at);
   }
-  [[gnu::always_inline]] void number(std::string_view key, std::string_view digits) {
+  TOOLKIT_HOT_INLINE void number(std::string_view key, std::string_view digits) {
     out_.commit(put(put_key(key, digits.size()), digits));
   }
-  [[gnu::always_inline]] void flag(std::string_view key, bool value) {
+  TOOLKIT_HOT_INLINE void flag(std::string_view key, bool value) {
     out_.commit(put_flag(put_key(key, 5), value));
   }
-  [[gnu::always_inline]] void null(std::string_view key) { out_.commit(put(put_key(key, 4), "null")); }
-  [[gnu::always_inline]] void begin_object(std::string_view key) { open(key, '{'); }
-  [[gnu::always_inline]] void end_object() { close('}'); }
-  [[gnu::always_inline]] void begin_list(std::string_view key) { open(key, '['); }
-  [[gnu::always_inline]] void end_list() { close(']'); }
+  TOOLKIT_HOT_INLINE void null(std::string_view key) { out_.commit(put(put_key(key, 4), "null")); }
+  TOOLKIT_HOT_INLINE void begin_object(std::string_view key) { open(key, '{'); }
+  TOOLKIT_HOT_INLINE void end_object() { close('}'); }
+  TOOLKIT_HOT_INLINE void begin_list(std::string_view key) { open(key, '['); }
+  TOOLKIT_HOT_INLINE void end_list() { close(']'); }
   void machine(const JobOutcome& outcome) {
     append_machine_json(out_, outcome);
     first_ = false;
@@ -152,7 +153,7 @@ class JsonFields {
  private:
   // Room for the key and `value_room` bytes after it, the key written: an
   // item of a list has none.
-  [[gnu::always_inline]] char* put_key(std::string_view key, std::size_t value_room) {
+  TOOLKIT_HOT_INLINE char* put_key(std::string_view key, std::size_t value_room) {
     char* at = out_.room(key.size() + 4 + value_room);
     if (!first_) *at++ = ',';
     first_ = false;
@@ -164,13 +165,13 @@ class JsonFields {
     }
     return at;
   }
-  [[gnu::always_inline]] void open(std::string_view key, char bracket) {
+  TOOLKIT_HOT_INLINE void open(std::string_view key, char bracket) {
     char* at = put_key(key, 1);
     *at++ = bracket;
     out_.commit(at);
     first_ = true;
   }
-  [[gnu::always_inline]] void close(char bracket) {
+  TOOLKIT_HOT_INLINE void close(char bracket) {
     out_ += bracket;
     first_ = false;
   }
