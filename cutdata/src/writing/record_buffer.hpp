@@ -49,8 +49,15 @@ class RecordBuffer {
   void clear() { size_ = 0; }
 
  private:
+  // A job of its own writes a record of a few hundred bytes: its first
+  // block comes from the heap's first pages, where a block of a batch's
+  // size (a flush at 64 KB, so 128 KB) would be a mapping of its own to
+  // make, fault in and unmap. A batch doubles its way there in a few
+  // copies.
+  static constexpr std::size_t first_capacity = 1 << 12;
+
   void grow(std::size_t count) {
-    std::size_t capacity = capacity_ == 0 ? 1 << 17 : capacity_ * 2;
+    std::size_t capacity = capacity_ == 0 ? first_capacity : capacity_ * 2;
     while (capacity - size_ < count) capacity *= 2;
     std::unique_ptr<char[]> data(new char[capacity]);  // not cleared: only written bytes are read
     if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
