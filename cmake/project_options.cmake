@@ -55,8 +55,7 @@ endif()
 # exception is ever caught (emcc builds with -fignore-exceptions): the
 # standard library's headers take their -fno-exceptions path, aborting
 # where they would throw, without the throw machinery and its type
-# descriptions (-fno-exceptions itself refuses the `throw` with which a
-# consteval lookup of a name that is not there fails to compile).
+# descriptions.
 # Sign extension and bulk memory instructions (in every browser since 2021,
 # and on by default in newer emscripten) are shorter than their first
 # WebAssembly spellings.

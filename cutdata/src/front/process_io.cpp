@@ -100,11 +100,12 @@ class ProcessIo final : public Io {
   int input_ = -1;
 };
 
+// Made before any code runs (no guard of a function-local static, which
+// would bring in the C++ exception runtime).
+constinit ProcessIo the_process_io;
+
 }  // namespace
 
-Io& process_io() {
-  static ProcessIo io;
-  return io;
-}
+Io& process_io() { return the_process_io; }
 
 }  // namespace cutdata

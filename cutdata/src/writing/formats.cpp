@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "writing/escaping.hpp"
 #include "writing/machine_record.hpp"
 #include "toolkit/hot_inline.hpp"
+#include "writing/made_once.hpp"
 #include "writing/record_fields.hpp"
 
 
@@ -41,8 +43,10 @@ void append_lower_case(Out& out, std::string_view text) {
 // Every figure any registered program describes, in the order they first
 // appear: the CSV columns.
 const std::vector<const toolkit::FigureDescription*>& csv_figures() {
-  static const std::vector<const toolkit::FigureDescription*> columns = [] {
-    std::vector<const toolkit::FigureDescription*> found;
+  using Columns = std::vector<const toolkit::FigureDescription*>;
+  static std::atomic<const Columns*> columns{nullptr};
+  return made_once(columns, [] {
+    Columns found;
     for (const RegisteredProgram& program : registered_programs()) {
       for (const toolkit::FigureDescription& figure : program.description->figures) {
         const bool known = std::any_of(found.begin(), found.end(), [&](const auto* column) {
@@ -52,8 +56,7 @@ const std::vector<const toolkit::FigureDescription*>& csv_figures() {
       }
     }
     return found;
-  }();
-  return columns;
+  });
 }
 
 // Where each CSV column's figure is in a registered program's description
@@ -61,7 +64,8 @@ const std::vector<const toolkit::FigureDescription*>& csv_figures() {
 // build: a row of places a program; nullptr for a description that is not
 // registered (a refused line's).
 const std::size_t* csv_places(const ProgramDescription* program) {
-  static const std::vector<std::size_t> places = [] {
+  static std::atomic<const std::vector<std::size_t>*> kept{nullptr};
+  const std::vector<std::size_t>& places = made_once(kept, [] {
     std::vector<std::size_t> all;
     for (const RegisteredProgram& registered : registered_programs()) {
       for (const toolkit::FigureDescription* column : csv_figures()) {
@@ -69,7 +73,7 @@ const std::size_t* csv_places(const ProgramDescription* program) {
       }
     }
     return all;
-  }();
+  });
   const auto programs = registered_programs();
   for (std::size_t i = 0; i < programs.size(); ++i) {
     if (programs[i].description == program) return places.data() + i * csv_figures().size();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "writing/escaping.hpp"
+#include "writing/made_once.hpp"
 
 namespace cutdata {
 namespace {

@@ -79,6 +79,13 @@ struct ProgramDescription {
   std::span<const FigureDescription> figures;  // in the record's order
 };
 
+// Declared only: a lookup that reaches one of these is no constant, so a
+// name the description does not hold stops the build with the function's
+// name as the message (no throw, which code built without exceptions, as
+// cutdata is, cannot even spell).
+[[noreturn]] void the_description_has_no_argument_of_this_name();
+[[noreturn]] void the_description_has_no_figure_of_this_name();
+
 // The position of an argument in a description; a name it does not
 // describe does not compile.
 consteval std::size_t argument_position(std::span<const ArgumentDescription> arguments,
@@ -86,7 +93,7 @@ consteval std::size_t argument_position(std::span<const ArgumentDescription> arg
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i].name == name) return i;
   }
-  throw "the program's description has no argument of this name";
+  the_description_has_no_argument_of_this_name();
 }
 
 // The position of a figure in a description; a name it does not describe
@@ -96,7 +103,7 @@ consteval std::size_t figure_position(std::span<const FigureDescription> figures
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (figures[i].name == name) return i;
   }
-  throw "the program's description has no figure of this name";
+  the_description_has_no_figure_of_this_name();
 }
 
 // The position of the first figure of a meaning, or figures.size() when the
