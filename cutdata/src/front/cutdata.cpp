@@ -390,9 +390,15 @@ Ceiling build_ceiling() {
 
 float build_ceiling_rpm() { return toolkit::spindle_speed_limit; }
 
-// What --max-rpm and CUTDATA_MAX_RPM take, for their messages and the help.
-const std::string ceiling_rule = std::string(lowest_ceiling) + " to " + std::string(highest_ceiling) +
-                                 " rpm, digits with at most one point";
+// What --max-rpm and CUTDATA_MAX_RPM take, for their messages and the help:
+// made when one needs it, not at every start.
+std::string ceiling_rule() {
+  std::string rule(lowest_ceiling);
+  rule += " to ";
+  rule += highest_ceiling;
+  rule += " rpm, digits with at most one point";
+  return rule;
+}
 
 // A text of the option table with the build's figures in place of their
 // names: {ceiling_rule}, {build_ceiling}, {longest_line}.
@@ -405,7 +411,7 @@ std::string expanded(std::string_view text) {
     out += text.substr(0, open);
     const std::string_view name = text.substr(open + 1, close - open - 1);
     if (name == "ceiling_rule") {
-      out += ceiling_rule;
+      out += ceiling_rule();
     } else if (name == "build_ceiling") {
       out += build_ceiling().text;
     } else if (name == "longest_line") {
@@ -616,7 +622,7 @@ int read_machine(Io& io, const Options& options, Machine& machine) {
   if (options.rpm) {
     const auto rpm = read_ceiling(*options.rpm);
     if (!rpm) {
-      return usage_error(io, "--rpm takes a speed of " + ceiling_rule + ", not '" +
+      return usage_error(io, "--rpm takes a speed of " + ceiling_rule() + ", not '" +
                                  std::string(*options.rpm) + "'");
     }
     const std::string refusal = operator_speed_refusal(machine, *rpm);
@@ -746,7 +752,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
   if (options.max_rpm) {
     const auto given = read_ceiling(*options.max_rpm);
     if (!given) {
-      return usage_error(io, "--max-rpm takes a ceiling of " + ceiling_rule + ", not '" +
+      return usage_error(io, "--max-rpm takes a ceiling of " + ceiling_rule() + ", not '" +
                                  std::string(*options.max_rpm) + "'");
     }
     machine.ceiling = *given;
@@ -755,7 +761,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     const auto given = read_ceiling(setting);
     if (!given) {
       return usage_error(io, std::string(*setting ? "" : "(set but empty) ") +
-                                 "CUTDATA_MAX_RPM must be a ceiling of " + ceiling_rule +
+                                 "CUTDATA_MAX_RPM must be a ceiling of " + ceiling_rule() +
                                  ", not '" + setting + "'");
     }
     machine.ceiling = *given;
@@ -792,6 +798,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
   const std::string_view name = command_line.word(at);
   if (!find_program(name)) return usage_error(io, no_such_program(name));
   std::vector<std::string_view> words;
+  words.reserve(static_cast<std::size_t>(count - at));  // one allocation, not one a doubling
   for (int i = at; i < count; ++i) words.push_back(command_line.word(i));
   if (const std::string_view* option = option_after_program(words)) {
     return usage_error(io, options_go_first(*option));

@@ -18,11 +18,23 @@ std::string known_fields() {
   return names;
 }
 
-const std::string speed_rule = std::string("a speed from ") + std::string(lowest_ceiling) +
-                               " to " + std::string(highest_ceiling) +
-                               " rpm, digits with at most one point";
-const std::string feed_rule = "a feed above 0 and at most " + std::string(highest_feed_limit) +
-                              " ipm, digits with at most one point";
+// What a speed and a feed must be, for a refusal's message: made when one
+// is refused, not at every start.
+std::string speed_rule() {
+  std::string rule = "a speed from ";
+  rule += lowest_ceiling;
+  rule += " to ";
+  rule += highest_ceiling;
+  rule += " rpm, digits with at most one point";
+  return rule;
+}
+
+std::string feed_rule() {
+  std::string rule = "a feed above 0 and at most ";
+  rule += highest_feed_limit;
+  rule += " ipm, digits with at most one point";
+  return rule;
+}
 
 // Digits with at most one point, above 0 and at most `highest`, written
 // the shortest way; nullopt for anything else.
@@ -139,7 +151,7 @@ class ProfileReader {
     std::string typed;
     if (!number(field, typed)) return false;
     const auto feed = read_feed(typed);
-    if (!feed) return refuse(field, typed + " is not " + feed_rule);
+    if (!feed) return refuse(field, typed + " is not " + feed_rule());
     profile_.max_feed_ipm = *feed;
     return true;
   }
@@ -190,7 +202,7 @@ class ProfileReader {
     std::string typed;
     if (!number(field, typed)) return false;
     const auto read = read_ceiling(typed);
-    if (!read) return refuse(field, typed + " is not " + speed_rule);
+    if (!read) return refuse(field, typed + " is not " + speed_rule());
     into = *read;
     return true;
   }
