@@ -265,7 +265,10 @@ class Session {
 
   // A job of its own with status 2, so that a batch goes on and its output
   // still shows the line: in text format a line on standard error.
-  void refused_line(const std::vector<std::string_view>& words, int line, std::string_view code,
+  // (Not inlined, nor is refused_by_strict: each holds a record's outcome of
+  // 6 KB, which would widen run()'s frame for every job, refused or not, and
+  // push the job's calls two stack pages deeper.)
+  [[gnu::noinline]] void refused_line(const std::vector<std::string_view>& words, int line, std::string_view code,
                     const std::string& why) {
     const std::string text = (line > 0 ? "line " + std::to_string(line) + ": " : "") + why;
     status_ = std::max(status_, no_report);
@@ -299,7 +302,8 @@ class Session {
 
   // The job's record without its report and figures: status 2, the
   // refusal first among the warnings, then what else was found.
-  void refused_by_strict(const std::vector<std::string_view>& words, const std::string& why) {
+  [[gnu::noinline]] void refused_by_strict(const std::vector<std::string_view>& words,
+                                           const std::string& why) {
     JobOutcome refused;
     refused.program = outcome_.program;
     refused.status = no_report;
