@@ -50,11 +50,11 @@ class RecordBuffer {
 
  private:
   // A job of its own writes a record of a few hundred bytes: its first
-  // block comes from the heap's first pages, where a block of a batch's
-  // size (a flush at 64 KB, so 128 KB) would be a mapping of its own to
-  // make, fault in and unmap. A batch doubles its way there in a few
-  // copies.
-  static constexpr std::size_t first_capacity = 1 << 12;
+  // block fits in the heap page the C library's start-up already touched,
+  // where a block of a batch's size (a flush at 64 KB, so 128 KB) would be
+  // a mapping of its own to make, fault in and unmap. A batch doubles its
+  // way there in a few copies.
+  static constexpr std::size_t first_capacity = 1 << 10;
 
   void grow(std::size_t count) {
     std::size_t capacity = capacity_ == 0 ? first_capacity : capacity_ * 2;
