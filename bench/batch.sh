@@ -136,8 +136,10 @@ for kind in talven mixed; do
     i=$((i + 1))
   done
 done
-read -r single program _ <<<"${timings[$i]}"
-printf 'one cutdata job as a process: %.1f us, the program alone %.1f us\n' "$single" "$program"
+read -r single program single_ratio single_faults program_faults <<<"${timings[$i]}"
+printf 'one cutdata job as a process: %.1f us, the program alone %.1f us (ratio %s;' \
+  "$single" "$program" "$single_ratio"
+printf ' page faults %s and %s)\n' "$single_faults" "$program_faults"
 echo "targets (JSON, talven): ratio <= $max_ratio, instructions <= $max_instructions a job;" \
   "($count jobs a batch, $rounds rounds)"
 exit "$missed"

@@ -789,8 +789,13 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     options.units = *units;
     options.units_stated = true;
   }
-  if (const auto why = settle_gcode_options(options.gcode, options.units)) {
-    return usage_error(io, *why);
+  // The G-code options against the units: what G-code is written with, and
+  // a --depth, which every format checks the job against (the others are
+  // refused above without --format gcode); a job without either needs none.
+  if (options.format == Format::gcode || options.gcode.depth) {
+    if (const auto why = settle_gcode_options(options.gcode, options.units)) {
+      return usage_error(io, *why);
+    }
   }
 
   Session session(io, options, machine);

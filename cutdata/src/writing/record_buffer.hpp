@@ -54,7 +54,7 @@ class RecordBuffer {
   // where a block of a batch's size (a flush at 64 KB, so 128 KB) would be
   // a mapping of its own to make, fault in and unmap. A batch doubles its
   // way there in a few copies.
-  static constexpr std::size_t first_capacity = 1 << 10;
+  static constexpr std::size_t first_capacity = 1 << 11;
 
   void grow(std::size_t count) {
     std::size_t capacity = capacity_ == 0 ? first_capacity : capacity_ * 2;
