@@ -42,7 +42,8 @@ std::string read_all(int fd) {
 }
 
 Outcome run_program(const std::string& program, std::vector<std::string> arguments,
-                    const char* redirect_stdout = nullptr, const char* directory = nullptr) {
+                    const char* redirect_stdout = nullptr, const char* directory = nullptr,
+                    char* const* environment = environ) {
   const std::string path = std::string(PROGRAM_DIR) + "/" + program;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));
@@ -64,7 +65,8 @@ Outcome run_program(const std::string& program, std::vector<std::string> argumen
   posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
   if (directory) posix_spawn_file_actions_addchdir_np(&actions, directory);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environment);
   posix_spawn_file_actions_destroy(&actions);
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -121,6 +123,37 @@ TEST(EndToEnd, ProgramsWriteTheirBytesAndStatus) {
     EXPECT_FALSE(outcome.out.empty()) << c.program;
     EXPECT_EQ(outcome.err, "") << c.program;
     EXPECT_EQ(outcome.status, expected->status) << expected->where;
+  }
+}
+
+// cutdata looks its CUTDATA_ variables up in one pass over the environment;
+// what it finds must be what getenv would: the first of a name, a name
+// only in full, and past any number of other CUTDATA_ variables.
+TEST(EndToEnd, CutdataFindsItsVariablesAsGetenvWould) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 12; ++i) many.push_back("CUTDATA_OTHER_" + std::to_string(i) + "=1");
+  many.push_back("CUTDATA_MAX_RPM=1500");
+  const struct {
+    std::vector<std::string> variables;
+    const char* rpm;
+  } cases[] = {
+      {{}, "rpm= 2673.797"},
+      {{"HOME=/", "CUTDATA_MAX_RPM=1500"}, "rpm= 1500.000"},
+      {{"CUTDATA_MAX_RPM=1500", "CUTDATA_MAX_RPM=2000"}, "rpm= 1500.000"},
+      {{"CUTDATA_MAX_RPMS=1000", "CUTDATA_MAX_RP=1000", "CUTDATA_MAX_RPM=1500"}, "rpm= 1500.000"},
+      {{"CUTDATA_MAX_RPMS=1000"}, "rpm= 2673.797"},
+      {many, "rpm= 1500.000"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> variables = c.variables;
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    const auto outcome = run_program("cutdata", {"talven", "AL", ".5", "2FL", "HSS"}, nullptr,
+                                     nullptr, environment.data());
+    SCOPED_TRACE(::testing::PrintToString(c.variables));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.out.find(c.rpm), std::string::npos) << outcome.out << outcome.err;
   }
 }
 

@@ -1,7 +1,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "cutdata/cutdata.hpp"
 #include "cutdata/profile_file.hpp"
@@ -32,9 +35,30 @@ class CountingOutput final : public toolkit::OutputSink {
   std::size_t taken = 0;
 };
 
+// The variables cutdata reads are all named CUTDATA_...: the environment is
+// looked through once for those, not once a name (as getenv would, each
+// time over every variable). As getenv, the first of a name counts.
+constexpr std::string_view own_prefix = "CUTDATA_";
+
 class ProcessIo final : public Io {
  public:
-  const char* environment(const char* name) override { return std::getenv(name); }
+  const char* environment(const char* name) override {
+#ifdef _WIN32
+    return std::getenv(name);
+#else
+    const std::string_view wanted(name);
+    if (!wanted.starts_with(own_prefix) || own_count_ < 0) return std::getenv(name);
+    if (!looked_through_) find_own_variables();
+    for (int i = 0; i < own_count_; ++i) {
+      const std::string_view entry(own_[i]);
+      if (entry.size() > wanted.size() && entry.starts_with(wanted) &&
+          entry[wanted.size()] == '=') {
+        return own_[i] + wanted.size() + 1;
+      }
+    }
+    return own_count_ < 0 ? std::getenv(name) : nullptr;
+#endif
+  }
 
   bool open_input(std::string_view path) override {
     if (path == "-") {
@@ -97,6 +121,28 @@ class ProcessIo final : public Io {
   }
 
  private:
+#ifndef _WIN32
+  // At most a few: more than that, and getenv answers (own_count_ -1).
+  void find_own_variables() {
+    looked_through_ = true;
+    for (char** entry = environ; *entry; ++entry) {
+      // (The first letter first: most variables are passed over at it.)
+      if (**entry != own_prefix[0] ||
+          std::strncmp(*entry, own_prefix.data(), own_prefix.size()) != 0) {
+        continue;
+      }
+      if (own_count_ == static_cast<int>(std::size(own_))) {
+        own_count_ = -1;
+        return;
+      }
+      own_[own_count_++] = *entry;
+    }
+  }
+
+  const char* own_[8] = {};
+  int own_count_ = 0;
+  bool looked_through_ = false;
+#endif
   int input_ = -1;
 };
 
