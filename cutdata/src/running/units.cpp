@@ -7,6 +7,7 @@
 
 #include "running/jobs.hpp"
 #include "toolkit/hot_inline.hpp"
+#include "toolkit/made_once.hpp"
 #include "toolkit/short_copy.hpp"
 
 namespace cutdata {
@@ -414,13 +415,14 @@ MetricDescription describe_in_metric(const toolkit::ProgramDescription& program)
 }
 
 const MetricDescription* registered_metric_description(const toolkit::ProgramDescription& program) {
-  static const std::vector<MetricDescription> described = [] {
+  static std::atomic<const std::vector<MetricDescription>*> kept{nullptr};
+  const std::vector<MetricDescription>& described = toolkit::made_once(kept, [] {
     std::vector<MetricDescription> all;
     for (const RegisteredProgram& registered : registered_programs()) {
       all.push_back(describe_in_metric(*registered.description));
     }
     return all;
-  }();
+  });
   for (const MetricDescription& entry : described) {
     if (entry.program == &program) return &entry;
   }

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "toolkit/made_once.hpp"
 #include "writing/escaping.hpp"
 #include "writing/machine_record.hpp"
 #include "toolkit/hot_inline.hpp"
-#include "writing/made_once.hpp"
 #include "writing/record_fields.hpp"
 
 
@@ -45,7 +45,7 @@ void append_lower_case(Out& out, std::string_view text) {
 const std::vector<const toolkit::FigureDescription*>& csv_figures() {
   using Columns = std::vector<const toolkit::FigureDescription*>;
   static std::atomic<const Columns*> columns{nullptr};
-  return made_once(columns, [] {
+  return toolkit::made_once(columns, [] {
     Columns found;
     for (const RegisteredProgram& program : registered_programs()) {
       for (const toolkit::FigureDescription& figure : program.description->figures) {
@@ -65,7 +65,7 @@ const std::vector<const toolkit::FigureDescription*>& csv_figures() {
 // registered (a refused line's).
 const std::size_t* csv_places(const ProgramDescription* program) {
   static std::atomic<const std::vector<std::size_t>*> kept{nullptr};
-  const std::vector<std::size_t>& places = made_once(kept, [] {
+  const std::vector<std::size_t>& places = toolkit::made_once(kept, [] {
     std::vector<std::size_t> all;
     for (const RegisteredProgram& registered : registered_programs()) {
       for (const toolkit::FigureDescription* column : csv_figures()) {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/made_once.hpp"
 #include "writing/escaping.hpp"
-#include "writing/made_once.hpp"
 
 namespace cutdata {
 namespace {
@@ -32,7 +32,8 @@ void append_text_or_null(std::string& out, std::string_view text) {
 // Every figure any registered program describes, in the order they first
 // appear: as the CSV's own columns.
 const std::vector<std::string_view>& figure_columns() {
-  static const std::vector<std::string_view> names = [] {
+  static std::atomic<const std::vector<std::string_view>*> kept{nullptr};
+  return toolkit::made_once(kept, [] {
     std::vector<std::string_view> found;
     for (const RegisteredProgram& program : registered_programs()) {
       for (const toolkit::FigureDescription& figure : program.description->figures) {
@@ -42,8 +43,7 @@ const std::vector<std::string_view>& figure_columns() {
       }
     }
     return found;
-  }();
-  return names;
+  });
 }
 
 // A text held with zeros after it, so that it is copied as a whole block
@@ -165,13 +165,14 @@ MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
 // once; for a refused line's speed and feed (rare) made for the record.
 template <class Write>
 void with_pieces(const toolkit::ProgramDescription& program, Write write) {
-  static const std::vector<MetricPieces> registered = [] {
+  static std::atomic<const std::vector<MetricPieces>*> kept{nullptr};
+  const std::vector<MetricPieces>& registered = toolkit::made_once(kept, [] {
     std::vector<MetricPieces> all;
     for (const RegisteredProgram& entry : registered_programs()) {
       all.push_back(pieces_of(*entry.description));
     }
     return all;
-  }();
+  });
   for (const MetricPieces& pieces : registered) {
     if (pieces.program == &program) return write(pieces);
   }

@@ -1,14 +1,14 @@
 #pragma once
 
-// A table worked out from the registry on its first use and kept for the
-// process. Not a function-local static: its guard would bring the C++
-// exception runtime into cutdata. The Python module's threads may reach
-// the first use together: each then works the table out, the first one
-// kept is the one every caller sees, and the others are dropped.
+// A table worked out on its first use (from a registry, say) and kept for
+// the process. Not a function-local static: its guard would bring the C++
+// exception runtime into the program. The Python module's threads may
+// reach the first use together: each then works the table out, the first
+// one kept is the one every caller sees, and the others are dropped.
 
 #include <atomic>
 
-namespace cutdata {
+namespace toolkit {
 
 template <class Table, class Make>
 const Table& made_once(std::atomic<const Table*>& kept, Make make) {
@@ -23,4 +23,4 @@ const Table& made_once(std::atomic<const Table*>& kept, Make make) {
   return *table;
 }
 
-}  // namespace cutdata
+}  // namespace toolkit
