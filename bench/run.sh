@@ -5,10 +5,12 @@
 # own start-up included). For each program, measured in one interleaved run:
 #
 #   ratio      median over the rounds of the program's time / the C program's
-#              time in the same round (every round runs all ten binaries once,
+#              time in the same round (every round runs every binary once,
 #              in a shuffled order; both sides copied fresh into one folder
 #              first, since how a binary file was written moves its exec
 #              time by more than the whole difference)
+#   ratioL     the same against the C program linked with the programs' own
+#              layout flags (link_for_start_up in CMakeLists.txt)
 #   faults     mean page faults of one run (getrusage of the child), both
 #   signals    rt_sigaction and rt_sigprocmask calls (strace)
 #   instr.     instructions of the whole process under callgrind, both
@@ -41,6 +43,8 @@ if [ ! -x "$build/bin/talven" ] || [ ! -f "$build/talven/link.map" ]; then
 fi
 cmake --build "$build" -j8 >/dev/null
 cc -O2 -o "$work/launcher" "$here/launcher.c"
+layout_flags=(-Wl,--gc-sections -s -Wl,-z,noseparate-code)
+[ "$(uname -m)" = x86_64 ] && layout_flags+=(-Wl,-Ttext-segment=0x404000)
 
 names=()
 declare -A words_of
@@ -63,10 +67,15 @@ for name in "${names[@]}"; do
     echo "int main(void) { return write(1, bytes, sizeof bytes) == sizeof bytes ? $status : 3; }"
   } >"$work/$name.c"
   cc -O2 -static -o "$work/$name-c.built" "$work/$name.c"
+  # The same C program linked with the programs' own layout flags
+  # (CMakeLists.txt, link_for_start_up): what the flags alone are worth.
+  cc -O2 -static "${layout_flags[@]}" -o "$work/$name-cl.built" "$work/$name.c"
   cp "$build/bin/$name" "$work/$name"
   cp "$work/$name-c.built" "$work/$name-c"
+  cp "$work/$name-cl.built" "$work/$name-cl"
   [ ${#pairs[@]} -eq 0 ] || pairs+=(--)
-  pairs+=("$work/$name" "${arguments[@]}" -- "$work/$name-c")
+  pairs+=("$work/$name" "${arguments[@]}" -- "$work/$name-c" --
+    "$work/$name" "${arguments[@]}" -- "$work/$name-cl")
 done
 mapfile -t timings < <("$work/launcher" "$rounds" "${pairs[@]}")
 
@@ -80,13 +89,14 @@ calls() {  # calls NAMES command...: how many of those system calls the command 
   strace -f -e trace="$trace" "$@" 2>&1 >/dev/null | grep -cE "^($(tr , '|' <<<"$trace"))\(" || true
 }
 
-printf '%-40s %7s %7s %6s %12s %4s %13s %3s %4s\n' command "prog us" "C us" ratio \
-  "faults" sig "instructions" wr eh
+printf '%-40s %7s %7s %6s %6s %12s %4s %13s %3s %4s\n' command "prog us" "C us" ratio \
+  "ratioL" "faults" sig "instructions" wr eh
 missed=0
 for i in "${!names[@]}"; do
   name=${names[$i]}
   read -r -a arguments <<<"${words_of[$name]}"
-  read -r ours theirs ratio faults c_faults <<<"${timings[$i]}"
+  read -r ours theirs ratio faults c_faults <<<"${timings[$((2 * i))]}"
+  read -r _ _ layout_ratio _ _ <<<"${timings[$((2 * i + 1))]}"
   count=$(instructions "$work/$name" "${arguments[@]}")
   c_count=$(instructions "$work/$name-c")
   signals=$(calls rt_sigaction,rt_sigprocmask "$work/$name" "${arguments[@]}")
@@ -95,6 +105,8 @@ for i in "${!names[@]}"; do
 
   problems=()
   awk -v r="$ratio" -v m="$max_ratio" 'BEGIN { exit !(r > m) }' && problems+=("ratio $ratio")
+  awk -v r="$layout_ratio" -v m="$max_ratio" 'BEGIN { exit !(r > m) }' &&
+    problems+=("ratio $layout_ratio to the C program with the layout flags")
   awk -v f="$faults" -v c="$c_faults" -v m="$max_extra_faults" 'BEGIN { exit !(f > c + m) }' &&
     problems+=("faults $faults")
   [ "$signals" -le "$max_signal_calls" ] || problems+=("$signals signal calls")
@@ -102,15 +114,15 @@ for i in "${!names[@]}"; do
   [ "$writes" -eq 1 ] || problems+=("$writes writes")
   [ "$eh" = no ] || problems+=("exception runtime linked")
 
-  printf '%-40s %7s %7s %6s %5s/%-6s %4s %6s/%-6s %3s %4s\n' "$name ${words_of[$name]}" \
-    "$ours" "$theirs" "$ratio" "$faults" "$c_faults" "$signals" "$count" "$c_count" \
+  printf '%-40s %7s %7s %6s %6s %5s/%-6s %4s %6s/%-6s %3s %4s\n' "$name ${words_of[$name]}" \
+    "$ours" "$theirs" "$ratio" "$layout_ratio" "$faults" "$c_faults" "$signals" "$count" "$c_count" \
     "$writes" "$eh"
   if [ ${#problems[@]} -gt 0 ]; then
     echo "  missed: ${problems[*]}"
     missed=1
   fi
 done
-echo "targets: ratio <= $max_ratio, faults <= C + $max_extra_faults," \
+echo "targets: ratio <= $max_ratio (to each C program), faults <= C + $max_extra_faults," \
   "signal calls <= $max_signal_calls, instructions <= $max_instructions," \
   "one write, no exception runtime ($rounds rounds)"
 exit "$missed"
