@@ -18,7 +18,7 @@ from pathlib import Path
 
 NUMBER = re.compile(r"^[0-9]+(\.[0-9]+)?$")
 FITS = ("close", "normal", "loose")
-# The sizes the command takes, as the issue lists them: socket head and
+# The sizes the hole command takes: socket head and
 # flat head cap screws #0 to 1 (ASME B18.3 has no #12 socket head), the
 # ISO 4762 sizes M2 to M24 and the ISO 10642 90 degree heads up to M20.
 INCH_SCREWS = ["#0", "#1", "#2", "#3", "#4", "#5", "#6", "#8", "#10", "1/4", "5/16", "3/8",
@@ -381,10 +381,11 @@ def check_tap_drills(data, drill_sizes):
     return outside
 
 
-def check_issue_examples(data, drill_sizes):
-    """The issue's worked cases: 1/4-20 at 75 % is a #7 (.2010) within
-    [.1959, .2074]; M8x1.25 takes 6.8 mm within [6.647, 6.912] (the issue's
-    6.916 is the unrounded ISO formula; ISO 965-1's table gives 265 um)."""
+def check_known_cases(data, drill_sizes):
+    """Cases known by heart in the shop: 1/4-20 at 75 % is a #7 (.2010)
+    within [.1959, .2074]; M8x1.25 takes 6.8 mm within [6.647, 6.912] (the
+    6.916 some charts give is the unrounded ISO formula; ISO 965-1's table
+    gives 265 um)."""
     threads = {row["name"]: row for _, row in data.rows("threads.csv")}
     for name, drill, low, high in (("1/4-20", "#7", "0.1959", "0.2074"),
                                    ("M8", "6.8", "6.647", "6.912")):
@@ -396,7 +397,7 @@ def check_issue_examples(data, drill_sizes):
         got = nearest_drill(system, wanted)[0]
         if got != drill or (row["minor_diameter_min"], row["minor_diameter_max"]) != (low, high):
             data.faults.append(f"threads.csv: {name} gives {got} within [{row['minor_diameter_min']}, "
-                               f"{row['minor_diameter_max']}], the issue has {drill} within [{low}, {high}]")
+                               f"{row['minor_diameter_max']}], the known case is {drill} within [{low}, {high}]")
 
 
 def reaming_bands(data):
@@ -437,7 +438,7 @@ def reaming_drill(system, diameter, stock_min):
 def check_reaming(data, drill_sizes):
     """Every fractional size 1/8 to 1 in (inch drills) and every whole
     millimetre 3 to 25 (metric drills) gets a drill whose stock is inside
-    its band; the issue's .500 after a 31/64 leaves .0156."""
+    its band; the known .500 after a 31/64 leaves .0156."""
     bands = reaming_bands(data)
     sizes = [("in", Decimal(n) / 64) for n in range(8, 65)] + \
             [("mm", Decimal(n)) for n in range(3, 26)]
@@ -455,7 +456,7 @@ def check_reaming(data, drill_sizes):
     if band is not None:
         drill, name = reaming_drill(drill_sizes["in"], Decimal("0.5"), number(band["stock_min"]))
         if name != "31/64" or round(Decimal("0.5") - drill, 4) != Decimal("0.0156"):
-            data.faults.append(f"reaming_allowance.csv: .500 takes {name}, the issue has 31/64 "
+            data.faults.append(f"reaming_allowance.csv: .500 takes {name}, the known case is 31/64 "
                                f"leaving .0156")
 
 
@@ -473,7 +474,7 @@ def main():
     check_countersinks(data)
     check_thread_limits(data)
     outside = check_tap_drills(data, drill_sizes)
-    check_issue_examples(data, drill_sizes)
+    check_known_cases(data, drill_sizes)
     check_reaming(data, drill_sizes)
     if outside:
         print("Threads whose nearest 75 % drill falls outside the minor limits "
