@@ -161,10 +161,11 @@ MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
   return pieces;
 }
 
-// Writes with the pieces of a record's program: a registered one's, made
-// once; for a refused line's speed and feed (rare) made for the record.
-template <class Write>
-void with_pieces(const toolkit::ProgramDescription& program, Write write) {
+// The pieces of a record's program: a registered one's, made once (for
+// every format alike); for a refused line's speed and feed (rare) made
+// into `made` for the record.
+const MetricPieces& pieces_for(const toolkit::ProgramDescription& program,
+                               std::optional<MetricPieces>& made) {
   static std::atomic<const std::vector<MetricPieces>*> kept{nullptr};
   const std::vector<MetricPieces>& registered = toolkit::made_once(kept, [] {
     std::vector<MetricPieces> all;
@@ -174,9 +175,9 @@ void with_pieces(const toolkit::ProgramDescription& program, Write write) {
     return all;
   });
   for (const MetricPieces& pieces : registered) {
-    if (pieces.program == &program) return write(pieces);
+    if (pieces.program == &program) return pieces;
   }
-  write(pieces_of(program));
+  return made.emplace(pieces_of(program));
 }
 
 // Figure i of the record in metric units: its conversion of the report's
@@ -374,9 +375,8 @@ void write_metric_text(RecordBuffer& out, const JobOutcome& outcome, const Metri
 }  // namespace
 
 void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
-  with_pieces(*outcome.program, [&](const MetricPieces& pieces) {
-    write_metric_json(out, outcome, job, pieces);
-  });
+  std::optional<MetricPieces> made;
+  write_metric_json(out, outcome, job, pieces_for(*outcome.program, made));
 }
 
 void append_metric_csv_header(RecordBuffer& out) {
@@ -389,15 +389,13 @@ void append_metric_csv_header(RecordBuffer& out) {
 }
 
 void append_metric_csv(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
-  with_pieces(*outcome.program, [&](const MetricPieces& pieces) {
-    write_metric_csv(out, outcome, job, pieces);
-  });
+  std::optional<MetricPieces> made;
+  write_metric_csv(out, outcome, job, pieces_for(*outcome.program, made));
 }
 
 void append_metric_text(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
-  with_pieces(*outcome.program, [&](const MetricPieces& pieces) {
-    write_metric_text(out, outcome, job, pieces);
-  });
+  std::optional<MetricPieces> made;
+  write_metric_text(out, outcome, job, pieces_for(*outcome.program, made));
 }
 
 }  // namespace cutdata
