@@ -9,3 +9,18 @@
 #else
 #define TOOLKIT_HOT_INLINE [[gnu::always_inline]]
 #endif
+
+// Whether a number of a layout known while compiling gets a renderer of
+// its own, with the layout folded in (natively: a batch's figures), or
+// goes through the one renderer every layout shares (the page, where each
+// copy is bytes to download). Both write the same digits.
+#ifndef TOOLKIT_LAYOUT_RENDERERS
+#ifdef __EMSCRIPTEN__
+#define TOOLKIT_LAYOUT_RENDERERS 0
+#else
+#define TOOLKIT_LAYOUT_RENDERERS 1
+#endif
+#endif
+namespace toolkit {
+inline constexpr bool layout_renderers = TOOLKIT_LAYOUT_RENDERERS;
+}  // namespace toolkit

@@ -13,6 +13,7 @@
 #include "toolkit/fixed_point.hpp"
 #include "toolkit/fixed_point_inline.hpp"
 #include "toolkit/float_bits.hpp"
+#include "toolkit/hot_inline.hpp"
 #include "toolkit/line_definition.hpp"
 #include "toolkit/line_steps.hpp"
 #include "toolkit/run_result.hpp"
@@ -202,14 +203,15 @@ void run_step(Report& report, LooseState& loose, const Values& values) {
       put_text(report, loose, std::string_view(std::get<step.value>(values)), characters,
                step.drop_first, step.pending, step.control);
     }
-  } else if constexpr (step.kind == StepKind::fixed && !step.drop_first) {
+  } else if constexpr (step.kind == StepKind::fixed && !step.drop_first && layout_renderers) {
     put_fixed_field<step.width, step.decimals>(report, std::get<step.value>(values));
   } else if constexpr (step.kind == StepKind::fixed) {
-    put_fixed(report, std::get<step.value>(values), step.width, step.decimals, true);
-  } else if constexpr (step.kind == StepKind::integer && !step.drop_first) {
+    put_fixed(report, std::get<step.value>(values), step.width, step.decimals, step.drop_first);
+  } else if constexpr (step.kind == StepKind::integer && !step.drop_first && layout_renderers) {
     put_integer_field<step.width>(report, static_cast<long>(std::get<step.value>(values)));
   } else if constexpr (step.kind == StepKind::integer) {
-    put_integer(report, static_cast<long>(std::get<step.value>(values)), step.width, true);
+    put_integer(report, static_cast<long>(std::get<step.value>(values)), step.width,
+                step.drop_first);
   } else if constexpr (step.kind == StepKind::text_width && !step.drop_first) {
     put_text_field<step.width>(report, std::string_view(std::get<step.value>(values)));
   } else if constexpr (step.kind == StepKind::text_width) {
