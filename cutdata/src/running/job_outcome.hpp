@@ -103,7 +103,7 @@ TOOLKIT_HOT_INLINE inline char* put_fixed_digits(char* to, float value, int widt
 template <toolkit::NumberField field>
 TOOLKIT_HOT_INLINE inline void put_report_digits(FigureValue& out, float value) {
   char* end;
-  if constexpr (toolkit::layout_renderers && field.width > field.decimals &&
+  if constexpr (toolkit::speed_paths && field.width > field.decimals &&
                 (field.decimals == 2 || field.decimals == 3)) {
     end = detail::put_fixed_digits<field.decimals>(out.text, value, field.width);
   } else {
@@ -117,7 +117,7 @@ TOOLKIT_HOT_INLINE inline void put_report_digits(FigureValue& out, float value) 
 // at run time: gives the digits' end, `to` itself when the report would
 // not show the number.
 inline char* put_report_digits(char* to, toolkit::NumberField field, float value) {
-  if (toolkit::layout_renderers && field.width > field.decimals) {
+  if (toolkit::speed_paths && field.width > field.decimals) {
     if (field.decimals == 2) return detail::put_fixed_digits<2>(to, value, field.width);
     if (field.decimals == 3) return detail::put_fixed_digits<3>(to, value, field.width);
   }

@@ -13,6 +13,7 @@
 
 #include "toolkit/fixed_point.hpp"
 #include "toolkit/float_bits.hpp"
+#include "toolkit/hot_inline.hpp"
 
 namespace toolkit::detail {
 
@@ -129,7 +130,7 @@ void render_exact(float value, int width, int decimals, char* out);
   // one after them, so the rounding at the last decimal holds and the
   // digits fit 32 bits; the point and the decimals within the field.
   constexpr std::uint64_t most_shown_exactly = 100'000'000;
-  if (*scaled == 0 || *scaled >= most_shown_exactly || decimals >= width) {
+  if (!speed_paths || *scaled == 0 || *scaled >= most_shown_exactly || decimals >= width) {
     return render_scaled(*scaled, negative, width, decimals, out);
   }
   const auto rounded = static_cast<std::uint32_t>((*scaled + 5) / 10);  // half away from zero

@@ -10,17 +10,18 @@
 #define TOOLKIT_HOT_INLINE [[gnu::always_inline]]
 #endif
 
-// Whether a number of a layout known while compiling gets a renderer of
-// its own, with the layout folded in (natively: a batch's figures), or
-// goes through the one renderer every layout shares (the page, where each
-// copy is bytes to download). Both write the same digits.
-#ifndef TOOLKIT_LAYOUT_RENDERERS
+// Whether the common cases get code of their own beside the general code
+// that covers them too (a number's renderer with its layout folded in, a
+// short way for the usual values): natively, for a batch's speed; in the
+// page the general code alone, each copy being bytes to download. Both
+// write the same bytes.
+#ifndef TOOLKIT_SPEED_PATHS
 #ifdef __EMSCRIPTEN__
-#define TOOLKIT_LAYOUT_RENDERERS 0
+#define TOOLKIT_SPEED_PATHS 0
 #else
-#define TOOLKIT_LAYOUT_RENDERERS 1
+#define TOOLKIT_SPEED_PATHS 1
 #endif
 #endif
 namespace toolkit {
-inline constexpr bool layout_renderers = TOOLKIT_LAYOUT_RENDERERS;
+inline constexpr bool speed_paths = TOOLKIT_SPEED_PATHS;
 }  // namespace toolkit

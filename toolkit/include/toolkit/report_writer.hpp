@@ -203,11 +203,11 @@ void run_step(Report& report, LooseState& loose, const Values& values) {
       put_text(report, loose, std::string_view(std::get<step.value>(values)), characters,
                step.drop_first, step.pending, step.control);
     }
-  } else if constexpr (step.kind == StepKind::fixed && !step.drop_first && layout_renderers) {
+  } else if constexpr (step.kind == StepKind::fixed && !step.drop_first && speed_paths) {
     put_fixed_field<step.width, step.decimals>(report, std::get<step.value>(values));
   } else if constexpr (step.kind == StepKind::fixed) {
     put_fixed(report, std::get<step.value>(values), step.width, step.decimals, step.drop_first);
-  } else if constexpr (step.kind == StepKind::integer && !step.drop_first && layout_renderers) {
+  } else if constexpr (step.kind == StepKind::integer && !step.drop_first && speed_paths) {
     put_integer_field<step.width>(report, static_cast<long>(std::get<step.value>(values)));
   } else if constexpr (step.kind == StepKind::integer) {
     put_integer(report, static_cast<long>(std::get<step.value>(values)), step.width,
