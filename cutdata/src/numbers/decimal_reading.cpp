@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "toolkit/hot_inline.hpp"
+
 namespace cutdata {
 namespace {
 
@@ -349,8 +351,10 @@ std::optional<float> nearest_float_of_small_whole(std::string_view digits) {
 }  // namespace
 
 float nearest_float(std::string_view digits) {
-  if (const std::optional<float> few = nearest_float_of_few_digits(digits)) return *few;
-  if (const std::optional<float> small = nearest_float_of_small_whole(digits)) return *small;
+  if (toolkit::speed_paths) {
+    if (const std::optional<float> few = nearest_float_of_few_digits(digits)) return *few;
+    if (const std::optional<float> small = nearest_float_of_small_whole(digits)) return *small;
+  }
   std::size_t at = 0;
   Written written;
   read_digits(digits, at, false, written);
