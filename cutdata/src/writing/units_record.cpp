@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/hot_inline.hpp"
 #include "toolkit/made_once.hpp"
 #include "writing/escaping.hpp"
 
@@ -162,10 +163,11 @@ MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
 }
 
 // The pieces of a record's program: a registered one's, made once (for
-// every format alike); for a refused line's speed and feed (rare) made
-// into `made` for the record.
+// every format alike); for a refused line's speed and feed (rare), and in
+// the page for every record, made into `made` for the record.
 const MetricPieces& pieces_for(const toolkit::ProgramDescription& program,
                                std::optional<MetricPieces>& made) {
+  if (!toolkit::speed_paths) return made.emplace(pieces_of(program));
   static std::atomic<const std::vector<MetricPieces>*> kept{nullptr};
   const std::vector<MetricPieces>& registered = toolkit::made_once(kept, [] {
     std::vector<MetricPieces> all;
