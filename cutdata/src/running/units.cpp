@@ -415,6 +415,7 @@ MetricDescription describe_in_metric(const toolkit::ProgramDescription& program)
 }
 
 const MetricDescription* registered_metric_description(const toolkit::ProgramDescription& program) {
+  if (!toolkit::speed_paths) return nullptr;  // the page works each one out as it is asked for
   static std::atomic<const std::vector<MetricDescription>*> kept{nullptr};
   const std::vector<MetricDescription>& described = toolkit::made_once(kept, [] {
     std::vector<MetricDescription> all;

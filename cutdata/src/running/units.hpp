@@ -116,7 +116,8 @@ MetricDescription describe_in_metric(const toolkit::ProgramDescription& program)
 
 // The one of a registered program, all of them made the first time one is
 // asked for; nullptr for a description that is not registered (a refused
-// line's).
+// line's), and in the page, which keeps no table of them
+// (toolkit::speed_paths).
 const MetricDescription* registered_metric_description(const toolkit::ProgramDescription& program);
 
 // A job's words in millimetres, and the words the program runs on.
