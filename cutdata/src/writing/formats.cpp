@@ -62,8 +62,10 @@ const std::vector<const toolkit::FigureDescription*>& csv_figures() {
 // Where each CSV column's figure is in a registered program's description
 // (past its figures for none), worked out once for every program of the
 // build: a row of places a program; nullptr for a description that is not
-// registered (a refused line's).
+// registered (a refused line's), and in the page, which finds each place
+// as it writes it (toolkit::speed_paths).
 const std::size_t* csv_places(const ProgramDescription* program) {
+  if (!toolkit::speed_paths) return nullptr;
   static std::atomic<const std::vector<std::size_t>*> kept{nullptr};
   const std::vector<std::size_t>& places = toolkit::made_once(kept, [] {
     std::vector<std::size_t> all;
