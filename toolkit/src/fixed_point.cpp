@@ -6,6 +6,7 @@
 #include "toolkit/exact_decimal.hpp"
 #include "toolkit/fixed_point_inline.hpp"
 #include "toolkit/float_bits.hpp"
+#include "toolkit/hot_inline.hpp"
 
 namespace toolkit {
 namespace {
@@ -77,8 +78,8 @@ void detail::render_scaled(std::uint64_t scaled, bool negative, int width, int d
 
   // The decimals fit (checked above); each digit before the point, and the
   // sign, needs a column left. In 32 bits where the digits fit, as in
-  // every report: a cheaper division.
-  const bool fits = rounded <= UINT32_MAX
+  // every report: a cheaper division (natively: toolkit::speed_paths).
+  const bool fits = speed_paths && rounded <= UINT32_MAX
                         ? put_fixed_digits(static_cast<std::uint32_t>(rounded), decimals, out, at)
                         : put_fixed_digits(rounded, decimals, out, at);
   if (!fits) return fill_asterisks(width, out);
