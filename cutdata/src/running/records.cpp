@@ -7,18 +7,21 @@
 #include "toolkit/exact_decimal.hpp"
 #include "toolkit/fixed_point.hpp"
 #include "toolkit/float_bits.hpp"
+#include "toolkit/hot_inline.hpp"
 
 namespace cutdata {
 
 // The report's own digits: the field as the report shows it (taken from
 // the report when it shows this number in this layout, else rendered the
 // same way), without its blanks, and with a 0 before a bare point so that
-// it reads as JSON.
+// it reads as JSON. (Taking them from the report is a batch's speed: the
+// page renders them again, toolkit::speed_paths.)
 void RecordBuilder::number(std::size_t figure, float value) {
   const toolkit::FigureDescription& described = outcome_.program->figures[figure];
-  if (outcome_.scope == RecordScope::cutting) {
+  const bool cutting = outcome_.scope == RecordScope::cutting;
+  if (cutting || !toolkit::speed_paths) {
     // No report to take the digits from: rendered as the report renders them.
-    if (!cutting_figure(described)) return;
+    if (cutting && !cutting_figure(described)) return;
     FigureValue& out = outcome_.figures[figure];
     out.length = static_cast<int>(put_report_digits(out.text, described.layout, value) - out.text);
     out.shown = out.length > 0;
