@@ -8,6 +8,7 @@
 #include <string>
 
 #include "toolkit/fixed_point.hpp"
+#include "toolkit/hot_inline.hpp"
 #include "toolkit/run_result.hpp"
 #include "toolkit/short_copy.hpp"
 
@@ -36,7 +37,7 @@ std::size_t leading_blanks_of_8(const char* field) {
 }  // namespace
 
 void put_json_digits(std::string_view text, FigureValue& out) {
-  if (text.size() >= 8) {
+  if (toolkit::speed_paths && text.size() >= 8) {
     const std::size_t blanks = leading_blanks_of_8(text.data());
     text.remove_prefix(blanks);
   }
