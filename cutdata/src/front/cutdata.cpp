@@ -22,6 +22,7 @@
 #include "writing/machine_record.hpp"
 #include "running/strict.hpp"
 #include "toolkit/build_settings.hpp"
+#include "toolkit/hot_inline.hpp"
 #include "toolkit/run_result.hpp"
 #include "toolkit/spindle_speed.hpp"
 #include "running/units.hpp"
@@ -358,6 +359,7 @@ class Session {
   // A batch names one program line after line, as typed: the last one
   // found is looked at first.
   const RegisteredProgram* program_named(std::string_view typed) {
+    if (!toolkit::speed_paths) return find_program(typed);  // the page looks every time
     if (last_program_ && typed == last_typed_) return last_program_;
     const RegisteredProgram* found = find_program(typed);
     if (found && typed.size() <= sizeof last_typed_text_) {
