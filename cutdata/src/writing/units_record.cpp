@@ -162,12 +162,12 @@ MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
   return pieces;
 }
 
-// The pieces of a record's program: a registered one's, made once (for
-// every format alike); for a refused line's speed and feed (rare), and in
-// the page for every record, made into `made` for the record.
-const MetricPieces& pieces_for(const toolkit::ProgramDescription& program,
-                               std::optional<MetricPieces>& made) {
-  if (!toolkit::speed_paths) return made.emplace(pieces_of(program));
+// The pieces of a registered program's records, made once for every
+// format alike; nullptr for a description that is not registered (a
+// refused line's), and in the page, which keeps no table of them
+// (toolkit::speed_paths).
+TOOLKIT_HOT_INLINE const MetricPieces* registered_pieces(const toolkit::ProgramDescription& program) {
+  if (!toolkit::speed_paths) return nullptr;
   static std::atomic<const std::vector<MetricPieces>*> kept{nullptr};
   const std::vector<MetricPieces>& registered = toolkit::made_once(kept, [] {
     std::vector<MetricPieces> all;
@@ -177,9 +177,17 @@ const MetricPieces& pieces_for(const toolkit::ProgramDescription& program,
     return all;
   });
   for (const MetricPieces& pieces : registered) {
-    if (pieces.program == &program) return pieces;
+    if (pieces.program == &program) return &pieces;
   }
-  return made.emplace(pieces_of(program));
+  return nullptr;
+}
+
+// Writes with the pieces of a record's program: a registered one's, else
+// made for the record.
+template <class Write>
+void with_pieces(const toolkit::ProgramDescription& program, Write write) {
+  if (const MetricPieces* pieces = registered_pieces(program)) return write(*pieces);
+  write(pieces_of(program));
 }
 
 // Figure i of the record in metric units: its conversion of the report's
@@ -377,8 +385,9 @@ void write_metric_text(RecordBuffer& out, const JobOutcome& outcome, const Metri
 }  // namespace
 
 void append_metric_json(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
-  std::optional<MetricPieces> made;
-  write_metric_json(out, outcome, job, pieces_for(*outcome.program, made));
+  with_pieces(*outcome.program, [&](const MetricPieces& pieces) {
+    write_metric_json(out, outcome, job, pieces);
+  });
 }
 
 void append_metric_csv_header(RecordBuffer& out) {
@@ -391,13 +400,15 @@ void append_metric_csv_header(RecordBuffer& out) {
 }
 
 void append_metric_csv(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
-  std::optional<MetricPieces> made;
-  write_metric_csv(out, outcome, job, pieces_for(*outcome.program, made));
+  with_pieces(*outcome.program, [&](const MetricPieces& pieces) {
+    write_metric_csv(out, outcome, job, pieces);
+  });
 }
 
 void append_metric_text(RecordBuffer& out, const JobOutcome& outcome, const MetricJob& job) {
-  std::optional<MetricPieces> made;
-  write_metric_text(out, outcome, job, pieces_for(*outcome.program, made));
+  with_pieces(*outcome.program, [&](const MetricPieces& pieces) {
+    write_metric_text(out, outcome, job, pieces);
+  });
 }
 
 }  // namespace cutdata
