@@ -12,9 +12,10 @@
 
 // Whether the common cases get code of their own beside the general code
 // that covers them too (a number's renderer with its layout folded in, a
-// short way for the usual values): natively, for a batch's speed; in the
-// page the general code alone, each copy being bytes to download. Both
-// write the same bytes.
+// short way for the usual values, a table made once for every job):
+// natively, for a batch's speed; in the page the general code alone, each
+// copy being bytes to download. Both write the same bytes (a native build
+// with -DTOOLKIT_SPEED_PATHS=0 runs the general code).
 #ifndef TOOLKIT_SPEED_PATHS
 #ifdef __EMSCRIPTEN__
 #define TOOLKIT_SPEED_PATHS 0
