@@ -166,7 +166,8 @@ MetricPieces pieces_of(const toolkit::ProgramDescription& program) {
 // format alike; nullptr for a description that is not registered (a
 // refused line's), and in the page, which keeps no table of them
 // (toolkit::speed_paths).
-TOOLKIT_HOT_INLINE const MetricPieces* registered_pieces(const toolkit::ProgramDescription& program) {
+TOOLKIT_HOT_INLINE inline const MetricPieces* registered_pieces(
+    const toolkit::ProgramDescription& program) {
   if (!toolkit::speed_paths) return nullptr;
   static std::atomic<const std::vector<MetricPieces>*> kept{nullptr};
   const std::vector<MetricPieces>& registered = toolkit::made_once(kept, [] {
