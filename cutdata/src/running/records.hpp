@@ -75,6 +75,17 @@ inline constexpr Warning below_floor = fixed_warning(
 
 inline void warn(RecordBuilder& out, const Warning& warning) { out.warn(warning); }
 
+// Where a figure or an argument of `Program` is, by its name, worked out
+// while compiling: a name its description lacks stops the build.
+template <class Program>
+consteval std::size_t figure_at(std::string_view name) {
+  return toolkit::figure_position(Program::description.figures, name);
+}
+template <class Program>
+consteval std::size_t argument_at(std::string_view name) {
+  return toolkit::argument_position(Program::description.arguments, name);
+}
+
 // Each program's own part, in records/<name>.cpp.
 template <class Program>
 void fill_record(const typename Program::Job& job,

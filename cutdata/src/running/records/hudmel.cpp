@@ -3,15 +3,7 @@
 #include "running/records.hpp"
 
 namespace cutdata {
-namespace {
 using hudmel::Program;
-consteval std::size_t figure(std::string_view name) {
-  return toolkit::figure_position(Program::description.figures, name);
-}
-consteval std::size_t argument(std::string_view name) {
-  return toolkit::argument_position(Program::description.arguments, name);
-}
-}  // namespace
 
 template <>
 void fill_record<Program>(const Program::Job& job, const std::optional<Program::Figures>& data,
@@ -32,18 +24,18 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
                       true);
   }
   if (!data) return warn(out, warnings::zero_diameter);
-  out.plausible(argument("diameter"), job.diameter);
-  out.plausible(argument("teeth"), job.teeth);
-  out.plausible(argument("sfm"), job.surface_speed);
-  out.plausible(argument("ipt"), job.chip_load);
+  out.plausible(argument_at<Program>("diameter"), job.diameter);
+  out.plausible(argument_at<Program>("teeth"), job.teeth);
+  out.plausible(argument_at<Program>("sfm"), job.surface_speed);
+  out.plausible(argument_at<Program>("ipt"), job.chip_load);
   out.held_to_ceiling(data->held_to_ceiling);
-  out.number(figure("rpm"), data->rpm);
-  out.number(figure("ipm"), data->ipm);
-  out.number(figure("sfm"), job.surface_speed);
+  out.number(figure_at<Program>("rpm"), data->rpm);
+  out.number(figure_at<Program>("ipm"), data->ipm);
+  out.number(figure_at<Program>("sfm"), job.surface_speed);
   out.surface_speed(job.surface_speed);
-  out.number(figure("chip_load"), job.chip_load);
-  out.number(figure("diameter"), job.diameter);
-  out.number(figure("flutes"), job.teeth);
+  out.number(figure_at<Program>("chip_load"), job.chip_load);
+  out.number(figure_at<Program>("diameter"), job.diameter);
+  out.number(figure_at<Program>("flutes"), job.teeth);
 }
 
 }  // namespace cutdata

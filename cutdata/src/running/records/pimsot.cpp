@@ -4,15 +4,7 @@
 #include "running/records.hpp"
 
 namespace cutdata {
-namespace {
 using pimsot::Program;
-consteval std::size_t figure(std::string_view name) {
-  return toolkit::figure_position(Program::description.figures, name);
-}
-consteval std::size_t argument(std::string_view name) {
-  return toolkit::argument_position(Program::description.arguments, name);
-}
-}  // namespace
 
 template <>
 void fill_record<Program>(const Program::Job& job, const std::optional<Program::Figures>& data,
@@ -28,19 +20,19 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
   }
   if (!job.material_given) out.assume("material", "AL");
   out.held_to_ceiling(data->held_to_ceiling);
-  if (!data->too_small) out.plausible(argument("diameter"), job.diameter);
+  if (!data->too_small) out.plausible(argument_at<Program>("diameter"), job.diameter);
   if (data->too_small) {
     out.warn("diameter_below_smallest_center_drill",
              "the diameter is smaller than the #00 center drill: the figures are not valid");
   }
-  out.number(figure("rpm"), data->rpm);
-  out.number(figure("ipm"), data->ipm);
-  out.number(figure("sfm"), data->surface_speed);
+  out.number(figure_at<Program>("rpm"), data->rpm);
+  out.number(figure_at<Program>("ipm"), data->ipm);
+  out.number(figure_at<Program>("sfm"), data->surface_speed);
   out.surface_speed(data->surface_speed);
-  out.number(figure("chip_load"), data->chip_load);
-  out.number(figure("diameter"), job.diameter);
-  out.name(figure("center_drill"), data->size_name);
-  out.number(figure("depth"), data->depth);
+  out.number(figure_at<Program>("chip_load"), data->chip_load);
+  out.number(figure_at<Program>("diameter"), job.diameter);
+  out.name(figure_at<Program>("center_drill"), data->size_name);
+  out.number(figure_at<Program>("depth"), data->depth);
 }
 
 }  // namespace cutdata

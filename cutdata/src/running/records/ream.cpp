@@ -4,15 +4,7 @@
 #include "running/records.hpp"
 
 namespace cutdata {
-namespace {
 using ream::Program;
-consteval std::size_t figure(std::string_view name) {
-  return toolkit::figure_position(Program::description.figures, name);
-}
-consteval std::size_t argument(std::string_view name) {
-  return toolkit::argument_position(Program::description.arguments, name);
-}
-}  // namespace
 
 template <>
 void fill_record<Program>(const Program::Job& job, const std::optional<Program::Figures>& data,
@@ -24,14 +16,14 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
   if (!job.material_given || !job.material_recognised) out.assume("material", "AL");
   if (!job.tool_given) out.assume("tool", "HSS");
   if (!data) return warn(out, warnings::zero_diameter);
-  out.plausible(argument("diameter"), job.diameter);
+  out.plausible(argument_at<Program>("diameter"), job.diameter);
   out.held_to_ceiling(data->held_to_ceiling);
-  out.number(figure("rpm"), data->rpm);
-  out.number(figure("ipm"), data->ipm);
-  out.number(figure("sfm"), data->surface_speed);
+  out.number(figure_at<Program>("rpm"), data->rpm);
+  out.number(figure_at<Program>("ipm"), data->ipm);
+  out.number(figure_at<Program>("sfm"), data->surface_speed);
   out.surface_speed(data->surface_speed);
-  out.number(figure("chip_load"), data->feed_per_revolution);
-  out.number(figure("diameter"), job.diameter);
+  out.number(figure_at<Program>("chip_load"), data->feed_per_revolution);
+  out.number(figure_at<Program>("diameter"), job.diameter);
 }
 
 }  // namespace cutdata

@@ -4,15 +4,7 @@
 #include "talven/program.hpp"
 
 namespace cutdata {
-namespace {
 using talven::Program;
-consteval std::size_t figure(std::string_view name) {
-  return toolkit::figure_position(Program::description.figures, name);
-}
-consteval std::size_t argument(std::string_view name) {
-  return toolkit::argument_position(Program::description.arguments, name);
-}
-}  // namespace
 
 template <>
 void fill_record<Program>(const Program::Job& job, const std::optional<Program::Figures>& data,
@@ -36,16 +28,16 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
     out.assume("flutes", job.flutes == 4.0f ? "4" : "2", true);
   }
   if (!data) return warn(out, warnings::zero_diameter);
-  out.plausible(argument("diameter"), job.diameter);
-  out.plausible(argument("flutes"), job.flutes);
+  out.plausible(argument_at<Program>("diameter"), job.diameter);
+  out.plausible(argument_at<Program>("flutes"), job.flutes);
   out.held_to_ceiling(data->held_to_ceiling);
-  out.number(figure("rpm"), data->rpm);
-  out.number(figure("ipm"), data->ipm);
-  out.number(figure("sfm"), data->surface_speed);
+  out.number(figure_at<Program>("rpm"), data->rpm);
+  out.number(figure_at<Program>("ipm"), data->ipm);
+  out.number(figure_at<Program>("sfm"), data->surface_speed);
   out.surface_speed(data->surface_speed);
-  out.number(figure("chip_load"), data->chip_load);
-  out.number(figure("diameter"), job.diameter);
-  out.number(figure("flutes"), job.flutes);
+  out.number(figure_at<Program>("chip_load"), data->chip_load);
+  out.number(figure_at<Program>("diameter"), job.diameter);
+  out.number(figure_at<Program>("flutes"), job.flutes);
 }
 
 }  // namespace cutdata

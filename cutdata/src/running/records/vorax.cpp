@@ -6,12 +6,6 @@
 namespace cutdata {
 namespace {
 using vorax::Program;
-consteval std::size_t figure(std::string_view name) {
-  return toolkit::figure_position(Program::description.figures, name);
-}
-consteval std::size_t argument(std::string_view name) {
-  return toolkit::argument_position(Program::description.arguments, name);
-}
 
 // The largest included angle that still makes a cone.
 constexpr float flat_angle = 180.0f;
@@ -20,11 +14,13 @@ constexpr float flat_angle = 180.0f;
 // two values in each other's places, an angle that makes no cone, or
 // values outside what the tables cover.
 void check_geometry(const Program::Job& job, RecordBuilder& out) {
-  const bool diameter_ok = out.in_range(argument("diameter"), job.diameter);
-  const bool angle_ok = out.in_range(argument("angle"), job.included_angle);
-  const bool tip_ok = out.in_range(argument("tip"), job.tip_radius);
-  if (!diameter_ok && !angle_ok && out.in_range(argument("diameter"), job.included_angle) &&
-      out.in_range(argument("angle"), job.diameter)) {
+  constexpr std::size_t diameter = argument_at<Program>("diameter");
+  constexpr std::size_t angle = argument_at<Program>("angle");
+  const bool diameter_ok = out.in_range(diameter, job.diameter);
+  const bool angle_ok = out.in_range(angle, job.included_angle);
+  const bool tip_ok = out.in_range(argument_at<Program>("tip"), job.tip_radius);
+  if (!diameter_ok && !angle_ok && out.in_range(diameter, job.included_angle) &&
+      out.in_range(angle, job.diameter)) {
     return out.warn_composed(
         "implausible_value",
         "the diameter " + shown_value(job.diameter) + " and the included angle " +
@@ -33,8 +29,8 @@ void check_geometry(const Program::Job& job, RecordBuilder& out) {
             shown_value(job.included_angle) + " " + shown_value(job.diameter) + ")",
         true);
   }
-  if (!angle_ok && !tip_ok && out.in_range(argument("angle"), job.tip_radius) &&
-      out.in_range(argument("tip"), job.included_angle)) {
+  if (!angle_ok && !tip_ok && out.in_range(angle, job.tip_radius) &&
+      out.in_range(argument_at<Program>("tip"), job.included_angle)) {
     return out.warn_composed(
         "implausible_value",
         "the included angle " + shown_value(job.included_angle) + " and the tip radius " +
@@ -50,16 +46,16 @@ void check_geometry(const Program::Job& job, RecordBuilder& out) {
                                  "100 the usual)",
                              true);
   }
-  out.plausible(argument("diameter"), job.diameter) &&
-      out.plausible(argument("angle"), job.included_angle) &&
-      out.plausible(argument("tip"), job.tip_radius);
+  out.plausible(argument_at<Program>("diameter"), job.diameter) &&
+      out.plausible(argument_at<Program>("angle"), job.included_angle) &&
+      out.plausible(argument_at<Program>("tip"), job.tip_radius);
 }
 
 // A negative feed depth: the rounded tip lies beyond the cone's point. The
 // angle is at fault when it is outside what countersinks have, else the
 // tip radius is too large for this diameter and angle.
 std::string negative_depth_cause(const Program::Job& job, RecordBuilder& out) {
-  if (!out.in_range(argument("angle"), job.included_angle)) {
+  if (!out.in_range(argument_at<Program>("angle"), job.included_angle)) {
     return "the included angle " + shown_value(job.included_angle) +
            " is at fault, not the tip radius: countersinks are 60 to 120 degrees";
   }
@@ -91,15 +87,15 @@ void fill_record<Program>(const Program::Job& job, const std::optional<Program::
   if (data->feed_depth < 0.0f) {
     out.warn_composed("negative_feed_depth", negative_depth_cause(job, out), true);
   }
-  out.number(figure("rpm"), data->rpm);
-  out.number(figure("ipm"), data->ipm);
-  out.number(figure("sfm"), job.surface_speed);
+  out.number(figure_at<Program>("rpm"), data->rpm);
+  out.number(figure_at<Program>("ipm"), data->ipm);
+  out.number(figure_at<Program>("sfm"), job.surface_speed);
   out.surface_speed(job.surface_speed);
-  out.number(figure("chip_load"), job.feed_per_revolution);
-  out.number(figure("diameter"), job.diameter);
-  out.number(figure("feed_depth"), data->feed_depth);
-  out.number(figure("included_angle"), job.included_angle);
-  out.number(figure("tip_radius"), job.tip_radius);
+  out.number(figure_at<Program>("chip_load"), job.feed_per_revolution);
+  out.number(figure_at<Program>("diameter"), job.diameter);
+  out.number(figure_at<Program>("feed_depth"), data->feed_depth);
+  out.number(figure_at<Program>("included_angle"), job.included_angle);
+  out.number(figure_at<Program>("tip_radius"), job.tip_radius);
 }
 
 }  // namespace cutdata
