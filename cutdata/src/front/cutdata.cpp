@@ -21,6 +21,7 @@
 #include "running/machine.hpp"
 #include "writing/machine_record.hpp"
 #include "running/strict.hpp"
+#include "running/typed_job.hpp"
 #include "toolkit/build_settings.hpp"
 #include "toolkit/hot_inline.hpp"
 #include "toolkit/run_result.hpp"
@@ -129,41 +130,13 @@ class Session {
     program_words_.assign(words.begin(), words.end());
     program_words_[0] = program->description->name;
     const std::vector<std::string_view>& program_words = program_words_;
-    const toolkit::CommandLine typed_line(program_words);
-    const bool held = machine_.holds(*program->description);
     const bool metric = options_.units == Units::millimetres;
-    if (!metric) {
-      run_job(*program, typed_line, machine_, outcome_, scope_);
-    } else {
-      // The words as typed tell which is which; the job runs on the
-      // program's words for the metric values.
-      const std::vector<std::string_view>& keyed =
-          metric_.with_inch_keywords(*program->description, program_words);
-      if (!metric_.convert(*program->description, program->read(toolkit::CommandLine(keyed)),
-                           keyed)) {
-        return refused_line(words, line, "not_a_metric_value", metric_.refusal());
-      }
-      run_job(*program, toolkit::CommandLine(metric_.program_words()), machine_, outcome_, scope_);
-      for (const TypedMetric& typed : metric_.typed()) {
-        // The advice lives in metric_ as long as the job's record does.
-        const Warning rounding{"metric_rounding", typed.advice, true, true};
-        if (!typed.fits) outcome_.add_warning(rounding);
-        const Warning keyword{"metric_keyword", typed.keyword_advice, true, true};
-        if (!typed.keyword_advice.empty()) outcome_.add_warning(keyword);
-      }
+    const TypedLength* depth = options_.gcode.depth ? &*options_.gcode.depth : nullptr;
+    if (auto refusal = run_typed_job(*program, program_words, machine_, run_settings(), depth,
+                                     metric_, outcome_, scope_)) {
+      return refused_line(words, line, refusal->code, refusal->why);
     }
-    const toolkit::CommandLine command_line =
-        metric ? toolkit::CommandLine(metric_.program_words()) : typed_line;
-    if (held) outcome_.max_rpm_text = machine_.ceiling.text;
     outcome_.line = line;
-    note_misread_words(outcome_, command_line);
-    if (options_.gcode.depth) {
-      if (auto why = depth_beyond_reach(outcome_, *options_.gcode.depth)) {
-        outcome_.add_composed_warning("depth_beyond_reach", std::move(*why), true);
-      }
-    }
-    check_verdict(outcome_, typed_line, machine_,
-                  {metric, options_.units_stated, build_ceiling_rpm()});
     if (options_.strict) {
       if (const Warning* refusal = outcome_.strict_refusal()) {
         const std::string why = std::string(program->description->name) + ": " +
@@ -232,6 +205,11 @@ class Session {
   }
 
   bool output_failed() const { return output_failed_; }
+
+  // How every job of the run is run: in the jobs' units, with the build's ceiling.
+  RunSettings run_settings() const {
+    return {options_.units == Units::millimetres, options_.units_stated, build_ceiling_rpm()};
+  }
 
   // A batch stopped by its input: the jobs before it stand.
   void stop(int line, const std::string& why) {
