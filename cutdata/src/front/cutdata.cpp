@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "audit/audit_run.hpp"
 #include "reading/batch_reader.hpp"
 #include "cutdata/ceiling.hpp"
 #include "cutdata/machine_profile.hpp"
@@ -77,6 +78,7 @@ constexpr std::string_view usage_line =
     "usage: cutdata [--format text|json|csv|gcode] [--machine FILE] [--max-rpm N] [--rpm N]\n"
     "               [--units in|mm] [--strict] PROGRAM WORD...\n"
     "       cutdata [OPTIONS] --batch FILE\n"
+    "       cutdata [OPTIONS] --tools FILE audit PROGRAM.ngc\n"
     "       cutdata --describe";
 
 // Output goes out in blocks of about this size, never a write per field.
@@ -100,6 +102,7 @@ struct Options {
   std::optional<std::string_view> units_given;
   bool units_stated = false;  // by --units or CUTDATA_UNITS
   std::optional<std::string_view> batch;
+  std::optional<std::string_view> tools;
   GcodeOptions gcode;
   std::string_view gcode_option;  // the first G-code option given, if any
   int first_word = 0;  // the program's name; 0 when none
@@ -705,6 +708,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
         options.batch = take_value();
         if (!options.batch) return usage_error(io, needs());
         break;
+      case OptionId::tools:
+        options.tools = take_value();
+        if (!options.tools) return usage_error(io, needs());
+        break;
       case OptionId::dialect:
       case OptionId::depth:
       case OptionId::retract:
@@ -776,6 +783,23 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     if (const auto why = settle_gcode_options(options.gcode, options.units)) {
       return usage_error(io, *why);
     }
+  }
+
+  // The verb over a program's cuts: no program is named audit.
+  const bool audit = at < count && command_line.word(at) == "audit";
+  if (options.tools && !audit) return usage_error(io, "--tools is for audit");
+  if (audit) {
+    if (options.batch) return usage_error(io, "audit takes no --batch: it reads PROGRAM.ngc");
+    if (options.format == Format::gcode || options.gcode.depth) {
+      return usage_error(io, "audit writes text, json or csv, and takes no G-code options");
+    }
+    if (at + 2 != count) return usage_error(io, "audit takes one PROGRAM.ngc");
+    if (!options.tools) return usage_error(io, "audit needs --tools FILE: the job of each tool");
+    const AuditRequest request{command_line.word(at + 1), *options.tools, options.format,
+                               options.strict};
+    return run_audit(io, request, machine,
+                     {options.units == Units::millimetres, options.units_stated,
+                      build_ceiling_rpm()});
   }
 
   Session session(io, options, machine);

@@ -30,6 +30,7 @@ enum class OptionId {
   rpm,
   strict,
   batch,
+  tools,
   describe,
   help,
   version,
@@ -50,6 +51,7 @@ enum class OptionScope {
   every_format,  // read in every format
   gcode,         // refused without --format gcode
   action,        // does its job and ends the run (--help)
+  audit,         // refused without the audit command
 };
 
 struct OptionDescription {
@@ -75,7 +77,7 @@ struct OptionDescription {
   std::string_view help_label;   // the help's left column when not "name value"
 };
 
-inline constexpr std::array<OptionDescription, 20> option_table{{
+inline constexpr std::array<OptionDescription, 21> option_table{{
     {OptionId::format, "--format", "text|json|csv|gcode", OptionValue::choice,
      "text json csv gcode", "", 0, 0, false, OptionScope::every_format, "", "",
      "text: the program's own bytes (the default);\n"
@@ -193,6 +195,12 @@ inline constexpr std::array<OptionDescription, 20> option_table{{
      "each answered as it is read: PROGRAM WORD..., at\n"
      "most {longest_line} bytes a line, blank lines and # comments\n"
      "skipped",
+     ""},
+    {OptionId::tools, "--tools", "FILE", OptionValue::file, "", "a tools file", 0, 0, false,
+     OptionScope::audit, "", "",
+     "for audit: the job of each tool, a tool table\n"
+     "cutdata wrote (its comments) or lines T<n>\n"
+     "PROGRAM WORD...",
      ""},
     {OptionId::describe, "--describe", "", OptionValue::none, "", "", 0, 0, false,
      OptionScope::action, "", "",
