@@ -33,6 +33,13 @@ bool table_field(std::string_view word) {
   return read_double(word.substr(1)).has_value();
 }
 
+std::string not_a_field(std::string_view word) {
+  std::string why(1, '\'');
+  why += word;
+  why += "' is no tool table field (P, D, X... and a number)";
+  return why;
+}
+
 // Where a tool's number would be too large to mean one.
 constexpr std::size_t longest_tool_number = 6;
 
@@ -62,19 +69,19 @@ std::string ToolJobs::read_line(std::string_view text, int line) {
   std::vector<std::string_view> job_words;
   if (semicolon != std::string_view::npos) {
     for (std::size_t i = 1; i < words.size(); ++i) {
-      if (!table_field(words[i])) {
-        std::string why(1, '\'');
-        why += words[i];
-        why += "' is no tool table field (P, D, X... and a number)";
-        return why;
-      }
+      if (!table_field(words[i])) return not_a_field(words[i]);
     }
     // The job is the comment up to " = ", where cutdata's writer puts the figures.
     std::string_view comment = text.substr(semicolon + 1);
     comment = comment.substr(0, comment.find(" = "));
     split_words(comment, job_words);
-  } else {
+  } else if (words.size() < 2 || !table_field(words[1])) {
     job_words.assign(words.begin() + 1, words.end());
+  } else {
+    // A tool table's line without a comment: a tool with no job.
+    for (std::size_t i = 2; i < words.size(); ++i) {
+      if (!table_field(words[i])) return not_a_field(words[i]);
+    }
   }
   if (!job_words.empty()) {
     job->program = find_program(job_words[0]);
