@@ -113,35 +113,11 @@ def check_clean():
                       f"{len(cuts)} cuts")
 
 
-# A program as a CAM package posts one: three tools, each with its own S
-# and F, at the figures cutdata gives their jobs.
-THREE_TOOLS = """\
-T1 P1 D0.5 ;pimsot AL .5 = 2180.200 rpm 8.67 ipm
-T2 P2 D0.5 ;vorax AL .5 82 = 1909.85 rpm 13.37 ipm
-T3 P3 D0.5 ;ream AL .5 HSS = 1222.31 rpm 7.33 ipm
-"""
-POSTED = """\
-(center drill, countersink and ream a .5 in hole in aluminium)
-G17 G20 G40 G80 G90 G94
-G0 Z0.5
-T1 M6
-S2180.2 M3
-G0 X1 Y1
-G98 G81 Z-0.3 R0.1 F8.67
-G80
-T2 M6
-S1909.85 M3
-G98 G82 Z-0.288 R0.1 P0.5 F13.37
-G80
-T3 M6
-S1222.31 M3
-F7.33
-G98 G85 Z-0.8 R0.1
-G80
-M5
-G0 Z0.5
-M2
-"""
+# The example configuration's program as a CAM package posts it: three
+# tools, each with its own S and F at the figures cutdata gives its job.
+EXAMPLE = Path(__file__).resolve().parent.parent / "linuxcnc" / "example"
+THREE_TOOLS = (EXAMPLE / "posted.tbl").read_text()
+POSTED = (EXAMPLE / "posted.ngc").read_text()
 POSTED_MM = POSTED.replace("G20", "G21").replace("F8.67", "F220.2") \
     .replace("F13.37", "F339.6").replace("F7.33", "F186.2").replace("Z-0.3 ", "Z-7.62 ") \
     .replace("Z-0.288", "Z-7.32").replace("Z-0.8", "Z-20.3").replace("R0.1", "R2.54")
@@ -149,35 +125,44 @@ POSTED_MM = POSTED.replace("G20", "G21").replace("F8.67", "F220.2") \
 
 def check_doctored():
     status, cuts, error = audit(POSTED, THREE_TOOLS)
-    if status != 0 or [c["line"] for c in cuts] != [7, 11, 16] or \
+    if status != 0 or [c["line"] for c in cuts] != [8, 12, 17] or \
             not all(c["usable"] for c in cuts):
         fault(f"doctored: the posted program itself: status {status}, {cuts}, {error}")
     # (what, program, options, the line flagged, its findings' codes)
     cases = [
-        ("the reamer's F in mm/min in G20", POSTED.replace("F7.33", "F186.2"), [], 16,
+        ("the reamer's F in mm/min in G20", POSTED.replace("F7.33", "F186.2"), [], 17,
          ["feed_in_mm"]),
-        ("F0 in a cycle", POSTED.replace("R0.1 F8.67", "R0.1 F0"), [], 7, ["no_feed"]),
-        ("S above the ceiling", POSTED.replace("S1222.31", "S3500"), ["--max-rpm", "3000"], 16,
+        ("F0 in a cycle", POSTED.replace("R0.1 F8.67", "R0.1 F0"), [], 8, ["no_feed"]),
+        ("S above the ceiling", POSTED.replace("S1222.31", "S3500"), ["--max-rpm", "3000"], 17,
          ["speed_above_job", "speed_above_machine"]),
-        ("G21 with inch feeds", POSTED_MM.replace("F339.6", "F13.37"), [], 11,
+        ("G21 with inch feeds", POSTED_MM.replace("F339.6", "F13.37"), [], 12,
          ["feed_in_inches"]),
-        ("P500 on a dwell cycle", POSTED.replace("P0.5", "P500"), [], 11, ["dwell_in_ms"]),
-        ("a tool with no job", POSTED.replace("T3 M6", "T4 M6"), [], 16, ["no_job"]),
-        ("a feed per second", POSTED.replace("F13.37", "F0.2228"), [], 11, ["feed_per_second"]),
-        ("a feed far too fast", POSTED.replace("F8.67", "F12"), [], 7, ["feed_above_job"]),
-        ("the spindle stopped", POSTED.replace("S1909.85 M3", "S1909.85 M5"), [], 11,
+        ("P500 on a dwell cycle", POSTED.replace("P0.5", "P500"), [], 12, ["dwell_in_ms"]),
+        ("a tool with no job", POSTED.replace("T3 M6", "T4 M6"), [], 17, ["no_job"]),
+        ("a feed per second", POSTED.replace("F13.37", "F0.2228"), [], 12, ["feed_per_second"]),
+        ("a feed far too fast", POSTED.replace("F8.67", "F12"), [], 8, ["feed_above_job"]),
+        ("the spindle stopped", POSTED.replace("S1909.85 M3", "S1909.85 M5"), [], 12,
          ["spindle_stopped"]),
-        ("the spindle reversed", POSTED.replace("S1909.85 M3", "S1909.85 M4"), [], 11,
+        ("the spindle reversed", POSTED.replace("S1909.85 M3", "S1909.85 M4"), [], 12,
          ["spindle_reversed"]),
-        ("no tool in the spindle", POSTED.replace("T1 M6", "T1"), [], 7, ["no_tool"]),
-        ("a slow spindle", POSTED.replace("S2180.2", "S1500"), [], 7, ["speed_below_job"]),
+        ("no tool in the spindle", POSTED.replace("T1 M6", "T1"), [], 8, ["no_tool"]),
+        ("a slow spindle", POSTED.replace("S2180.2", "S1500"), [], 8, ["speed_below_job"]),
     ]
     for what, program, options, line, codes in cases:
         status, cuts, error = audit(program, THREE_TOOLS, options)
         flagged = [(c["line"], [f["code"] for f in c["findings"]]) for c in cuts if not c["usable"]]
+        # The findings name the line that set the figure too.
+        if "reamer's F" in what and (cuts[2]["feed_line"], cuts[2]["rpm_line"]) != (16, 15):
+            fault(f"doctored, {what}: F and S set on {cuts[2]['feed_line']}, {cuts[2]['rpm_line']}")
         if status != 1 or flagged != [(line, codes)] or len(cuts) != 3:
             fault(f"doctored, {what}: status {status}, flagged {flagged}, "
                   f"{len(cuts)} cuts, {error.strip()}")
+    # The documents' doctored copy is the posted program with the reamer's
+    # F alone changed (and its first comment).
+    doctored = (EXAMPLE / "posted-doctored.ngc").read_text().splitlines()
+    changed = [n for n, (a, b) in enumerate(zip(POSTED.splitlines(), doctored), 1) if a != b]
+    if len(doctored) != len(POSTED.splitlines()) or changed != [1, 16] or doctored[15] != "F186.2":
+        fault(f"doctored: posted-doctored.ngc differs from posted.ngc on lines {changed}")
     # The metric program itself is clean against the same inch jobs, and
     # against their millimetre words with --units mm.
     status, cuts, _ = audit(POSTED_MM, THREE_TOOLS)
@@ -191,14 +176,14 @@ def check_doctored():
     # In text, a line a cut with its verdict first, then the summary.
     status, text, _ = audit(POSTED.replace("F7.33", "F186.2"), THREE_TOOLS, fmt="text")
     lines = text.splitlines()
-    if status != 1 or len(lines) != 4 or not lines[2].startswith("line 16 FLAGGED: T3 G85") or \
-            "25.4 times" not in lines[2] or not lines[0].startswith("line 7 usable: T1 G81") or \
+    if status != 1 or len(lines) != 4 or not lines[2].startswith("line 17 FLAGGED: T3 G85") or \
+            "25.4 times" not in lines[2] or not lines[0].startswith("line 8 usable: T1 G81") or \
             lines[3] != f"audit of {WORK / 'program.ngc'}: 3 cuts, 2 usable, 1 flagged":
         fault(f"doctored: the text lines: {status}, {text}")
     status, csv, _ = audit(POSTED.replace("F7.33", "F186.2"), THREE_TOOLS, fmt="csv")
     rows = csv.split("\r\n")
     if status != 1 or not rows[0].startswith("record,line,tool,cut,job,") or len(rows) != 5 or \
-            not rows[3].startswith("cut,16,3,G85,ream AL .5 HSS,1222.31,186.2,ipm,") or \
+            not rows[3].startswith("cut,17,3,G85,ream AL .5 HSS,1222.31,186.2,ipm,") or \
             ',false,"feed_in_mm: ' not in rows[3]:
         fault(f"doctored: the CSV rows: {status}, {rows}")
 

@@ -73,6 +73,10 @@ void append_json_record(RecordBuffer& out, const CutVerdict& verdict, bool metri
   out += shown_number(cut.rpm, 4);
   out += ",\"feed\":";
   out += shown_number(verdict.feed, 4);
+  out += ",\"rpm_line\":";
+  out += std::to_string(cut.rpm_line);
+  out += ",\"feed_line\":";
+  out += std::to_string(cut.feed_line);
   out += ",\"feed_unit\":\"";
   out += feed_unit(metric_jobs);
   out += "\",\"job_rpm\":";

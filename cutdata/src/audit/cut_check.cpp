@@ -14,11 +14,29 @@ bool near(double ratio, double figure) { return std::fabs(ratio / figure - 1.0) 
 
 std::string times(double ratio) { return shown_number(ratio, 2) + " times"; }
 
+// " (line 16)": the line a mode was set on, for a cut on a later line.
+std::string set_on(int line) {
+  if (line == 0) return " (never set)";
+  std::string text = " (line ";
+  text += std::to_string(line);
+  text += ')';
+  return text;
+}
+
 // What the program's F is, as it wrote it: "F186.2 mm/min".
 std::string asked_feed(const Cut& cut) {
   std::string text = std::string("F") + shown_number(cut.feed, 4);
   text += cut.metric ? " mm" : " in";
   text += cut.per_revolution ? "/rev" : "/min";
+  if (cut.feed_line != cut.line) text += set_on(cut.feed_line);
+  return text;
+}
+
+// What the program's S is, and where it was set when not on the cut's line.
+std::string asked_speed(const Cut& cut) {
+  std::string text(1, 'S');
+  text += shown_number(cut.rpm, 2);
+  if (cut.rpm_line != cut.line) text += set_on(cut.rpm_line);
   return text;
 }
 
@@ -152,10 +170,10 @@ void check_cut(const Cut& cut, const ToolJob* job, const Machine& machine, bool 
     verdict.feed_ratio = feed_ratio;
     const std::string against = std::string(" the job's ") + job->rpm_digits + " rpm";
     if (cut.rpm > 0.0 && rpm_ratio > 1.0 + tolerance) {
-      findings.push_back({"speed_above_job", std::string("S") + shown_number(cut.rpm, 2) + " is " +
+      findings.push_back({"speed_above_job", asked_speed(cut) + " is " +
                                                  times(rpm_ratio) + against});
     } else if (cut.rpm > 0.0 && rpm_ratio < 1.0 - tolerance) {
-      findings.push_back({"speed_below_job", std::string("S") + shown_number(cut.rpm, 2) + " is " +
+      findings.push_back({"speed_below_job", asked_speed(cut) + " is " +
                                                  times(rpm_ratio) + against});
     }
     if (cut.feed > 0.0) feed_finding(cut, feed_ratio, feed_unit(metric_jobs), job->feed, findings);

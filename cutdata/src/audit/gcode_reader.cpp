@@ -370,8 +370,14 @@ bool GcodeReader::run_words(Step& step, int line) {
       return refuse(name + " is not read here");
     }
   }
-  if (f) modes_.feed = *f;
-  if (s) modes_.rpm = *s;
+  if (f) {
+    modes_.feed = *f;
+    modes_.feed_line = line;
+  }
+  if (s) {
+    modes_.rpm = *s;
+    modes_.rpm_line = line;
+  }
   if (t) {
     if (*t < 0 || *t != std::floor(*t)) return refuse("T with no tool's number");
     selected_tool_ = static_cast<int>(*t);
@@ -410,6 +416,8 @@ bool GcodeReader::run_words(Step& step, int line) {
     cut.tool = tool_;
     cut.rpm = modes_.rpm;
     cut.feed = modes_.feed;
+    cut.rpm_line = modes_.rpm_line;
+    cut.feed_line = modes_.feed_line;
     cut.metric = modes_.metric.value_or(false);
     cut.per_revolution = modes_.feed_mode == 950;
     cut.spindle = modes_.spindle;

@@ -28,6 +28,7 @@ struct Cut {
   int tool = 0;                 // in the spindle (T<n> M6, M61 Q<n>); 0 for none
   double rpm = 0.0;             // S
   double feed = 0.0;            // F: units per minute, or per revolution in G95
+  int rpm_line = 0, feed_line = 0;  // where S and F were set; 0 for never
   bool metric = false;          // G21
   bool per_revolution = false;  // G95
   int spindle = 0;              // 1 clockwise (M3), -1 counterclockwise (M4), 0 stopped
@@ -52,6 +53,7 @@ class GcodeReader {
     int feed_mode = 940;         // G93, G94, G95 in tenths
     double feed = 0.0;
     double rpm = 0.0;
+    int feed_line = 0, rpm_line = 0;
     int spindle = 0;
   };
   struct Word {
