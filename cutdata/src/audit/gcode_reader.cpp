@@ -284,7 +284,10 @@ bool GcodeReader::read_words() {
       continue;
     }
     if (!is_letter(c)) return refuse(quoted(c) + " where a word's letter belongs");
-    if (c == 'O') return refuse("an O-word (a subroutine, a loop or a branch): not evaluated here");
+    if (c == 'O') {
+      return refuse("an O-word (a call, a loop or a branch): the audit runs no subroutine and "
+                    "follows no branch; audit a program with the figures as numbers");
+    }
     if (c == 'E') return refuse("an E word: not RS274NGC");
     ++at_;
     double value = 0.0;
