@@ -123,3 +123,39 @@ for dialect in ["linuxcnc", "grbl"]:
       opts = ["--format", "gcode", "--dialect", dialect, "--units", units] + run
       r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=gcode_batch, capture_output=True)
       out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+
+# cutdata audit: the example configuration's posted hole, its doctored
+# copy and part.ngc (refused at its first O-word call), in every format,
+# in both units, on no machine and on the drill press; then a program of
+# every golden job's block, each with its own tool, in both dialects; and
+# the audit's usage errors. Run in the example's folder, whose names the
+# output shows.
+example_dir = here.parent / "linuxcnc" / "example"
+audit_dir = tempfile.TemporaryDirectory()
+for name in ["posted.ngc", "posted.tbl", "posted-doctored.ngc", "part.ngc"]:
+  Path(audit_dir.name, name).write_bytes((example_dir / name).read_bytes())
+Path(audit_dir.name, "metric.ngc").write_bytes((example_dir / "posted.ngc").read_bytes().replace(b"G20", b"G21"))
+for fmt in ["text", "json", "csv"]:
+  for units in ["in", "mm"]:
+    for machine in [None, "drill-press"]:
+      opts = ["--format", fmt, "--units", units, "--tools", "posted.tbl"]
+      if machine: opts += ["--machine", str(machines_dir / f"{machine}.json")]
+      for program in ["posted.ngc", "posted-doctored.ngc", "metric.ngc", "part.ngc"]:
+        r = subprocess.run([cutdata] + opts + ["audit", program], capture_output=True, cwd=audit_dir.name)
+        out.write(b"$ %s audit %s\n" % (" ".join(opts).encode(), program.encode()) + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+sayable = [(p, w) for p, w in jobs if all(x and all(0x21 <= b <= 0x7e for b in x) and b";" not in x and not x.startswith(b"#") for x in w)]
+Path(audit_dir.name, "golden.tbl").write_bytes(b"".join(b"T%d %s %s\n" % (n, p.encode(), b" ".join(w)) for n, (p, w) in enumerate(sayable, 1)))
+for dialect in ["linuxcnc", "grbl"]:
+  program = b"G20 G17 G90 G94\n"
+  for n, (p, w) in enumerate(sayable, 1):
+    r = subprocess.run([cutdata, "--format", "gcode", "--dialect", dialect, "--depth", ".5", p] + [x.decode("latin1") for x in w], capture_output=True)
+    program += b"T%d M6\n" % n + r.stdout
+  Path(audit_dir.name, "golden.ngc").write_bytes(program + b"M2\n")
+  for fmt in ["text", "json", "csv"]:
+    r = subprocess.run([cutdata, "--format", fmt, "--tools", "golden.tbl", "audit", "golden.ngc"], capture_output=True, cwd=audit_dir.name)
+    out.write(b"$ %s %s audit golden.ngc\n" % (dialect.encode(), fmt.encode()) + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+for extra in [["audit", "posted.ngc"], ["--tools", "posted.tbl", "talven", "AL", ".5"],
+              ["--tools", "posted.tbl", "audit"], ["--format", "gcode", "--tools", "posted.tbl", "audit", "posted.ngc"],
+              ["--tools", "nosuch.tbl", "audit", "posted.ngc"], ["--tools", "posted.tbl", "audit", "nosuch.ngc"]]:
+  r = subprocess.run([cutdata] + extra, capture_output=True, cwd=audit_dir.name)
+  out.write(b"$ %s\n" % " ".join(extra).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
