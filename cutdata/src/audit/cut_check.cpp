@@ -81,6 +81,7 @@ void dwell_finding(const Cut& cut, std::vector<Finding>& findings) {
 
 void machine_findings(const Machine& machine, double rpm, double feed_ipm,
                       std::vector<Finding>& findings) {
+  if (!machine.ceiling_given && !machine.profile) return;  // no machine stated: nothing to hold to
   const std::string speed = std::string("S") + shown_number(rpm, 2);
   if (machine.ceiling_given && rpm > machine.ceiling.rpm) {
     findings.push_back({"speed_above_machine",

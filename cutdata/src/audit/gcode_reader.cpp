@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "numbers/decimal_reading.hpp"
 #include "numbers/fixed_decimals.hpp"
@@ -60,6 +61,31 @@ constexpr std::array<int, 6> axis_taking_g{100, 280, 281, 300, 301, 920};
 
 // The M codes read and left alone: coolant, overrides, outputs, pauses.
 constexpr std::array<int, 16> harmless_m{7, 8, 9, 48, 49, 50, 51, 52, 53, 62, 63, 64, 65, 66, 67, 68};
+
+// Digits with at most one point as strtod reads them. A G-code number has
+// few digits: up to 15 of them are a whole number a double holds exactly,
+// and one division by an exact power of ten rounds it as strtod does;
+// longer ones take the general reader.
+double decimal_value(std::string_view digits) {
+  constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                      1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t whole = 0;
+  int significant = 0, decimals = 0;
+  bool point = false;
+  for (const char c : digits) {
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    if (significant > 0 || c != '0') ++significant;
+    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    if (point) ++decimals;
+  }
+  if (significant <= 15 && decimals <= 15) {
+    return static_cast<double>(whole) / powers_of_ten[decimals];
+  }
+  return read_double(digits).value_or(0.0);
+}
 
 struct Operator {
   std::string_view text;
@@ -198,7 +224,7 @@ bool GcodeReader::read_operand(double& value) {
     }
     const std::string_view digits(clean_.data() + start, at_ - start);
     if (digits == ".") return refuse("a '.' that is no number");
-    value = read_double(digits).value_or(0.0);
+    value = decimal_value(digits);
     if (value >= largest_number) return refuse(std::string("the number ") + std::string(digits) + " is too large");
     return true;
   }
