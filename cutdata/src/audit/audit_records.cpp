@@ -12,8 +12,10 @@ constexpr std::string_view csv_header =
     "usable,findings\r\n";
 
 std::string asked(const Cut& cut, const CutVerdict& verdict, bool metric_jobs) {
-  if (cut.kind == CutKind::dwell) return cut.code + std::string(" P") + shown_number(cut.dwell.value_or(0.0), 4);
-  std::string text = std::string("T") + std::to_string(cut.tool) + std::string(" ") + cut.code + std::string(" S") + shown_number(cut.rpm, 2);
+  if (cut.kind == CutKind::dwell)
+    return cut.code + std::string(" P") + shown_number(cut.dwell.value_or(0.0), 4);
+  std::string text = std::string("T") + std::to_string(cut.tool) + std::string(" ") + cut.code +
+                     std::string(" S") + shown_number(cut.rpm, 2);
   text += std::string(" F") + shown_number(cut.feed, 4);
   text += cut.metric ? " mm" : " in";
   text += cut.per_revolution ? "/rev" : "/min";
@@ -157,10 +159,13 @@ void append_audit_header(RecordBuffer& out, Format format) {
 void append_audit_record(RecordBuffer& out, Format format, const CutVerdict& verdict,
                          bool metric_jobs) {
   switch (format) {
-    case Format::json: return append_json_record(out, verdict, metric_jobs);
-    case Format::csv: return append_csv_record(out, verdict, metric_jobs);
+    case Format::json:
+      return append_json_record(out, verdict, metric_jobs);
+    case Format::csv:
+      return append_csv_record(out, verdict, metric_jobs);
     case Format::text:
-    case Format::gcode: return append_text(out, verdict, metric_jobs);
+    case Format::gcode:
+      return append_text(out, verdict, metric_jobs);
   }
 }
 
@@ -181,7 +186,8 @@ void append_audit_refusal(RecordBuffer& out, Format format, int line, std::strin
       out += "\r\n";
       return;
     case Format::text:
-    case Format::gcode: return;  // on standard error, and in the summary
+    case Format::gcode:
+      return;  // on standard error, and in the summary
   }
 }
 

@@ -20,7 +20,9 @@ using toolkit::exit_status::no_report;
 // Output goes out in blocks of about this size.
 constexpr std::size_t block_size = 1 << 16;
 
-void tell(Io& io, const std::string& line) { io.write_error(shown_on_terminal(std::string("cutdata: ") + line)); }
+void tell(Io& io, const std::string& line) {
+  io.write_error(shown_on_terminal(std::string("cutdata: ") + line));
+}
 
 std::string where(std::string_view path, int line) {
   std::string text(path);
@@ -34,11 +36,15 @@ std::string where(std::string_view path, int line) {
 std::string unreadable(const BatchReader::Line& line) {
   switch (line.kind) {
     case BatchReader::Kind::too_long:
-      return std::string("longer than ") + std::to_string(BatchReader::longest_line) + " bytes: not read";
-    case BatchReader::Kind::not_text: return "a NUL byte: not a text file";
-    case BatchReader::Kind::read_failed: return "cannot be read further";
+      return std::string("longer than ") + std::to_string(BatchReader::longest_line) +
+             " bytes: not read";
+    case BatchReader::Kind::not_text:
+      return "a NUL byte: not a text file";
+    case BatchReader::Kind::read_failed:
+      return "cannot be read further";
     case BatchReader::Kind::line:
-    case BatchReader::Kind::end: return "";
+    case BatchReader::Kind::end:
+      return "";
   }
   return "";
 }

@@ -56,10 +56,12 @@ void feed_finding(const Cut& cut, double ratio, std::string_view unit, double jo
   };
   if (near(ratio, millimetres_per_inch)) {
     say("feed_in_mm", "25.4 times",
-        cut.metric ? ": inches and millimetres mixed" : ": its value in mm/min, where G20 reads inches");
+        cut.metric ? ": inches and millimetres mixed"
+                   : ": its value in mm/min, where G20 reads inches");
   } else if (near(ratio, 1.0 / millimetres_per_inch)) {
     say("feed_in_inches", "1/25.4 of",
-        cut.metric ? ": its value in inches, where G21 reads mm" : ": inches and millimetres mixed");
+        cut.metric ? ": its value in inches, where G21 reads mm"
+                   : ": inches and millimetres mixed");
   } else if (near(ratio, seconds_per_minute)) {
     say("feed_per_second_times_60", "60 times", ": per second and per minute mixed");
   } else if (near(ratio, 1.0 / seconds_per_minute)) {
@@ -73,10 +75,11 @@ void feed_finding(const Cut& cut, double ratio, std::string_view unit, double jo
 
 void dwell_finding(const Cut& cut, std::vector<Finding>& findings) {
   if (!cut.dwell || *cut.dwell < longest_dwell) return;
-  findings.push_back({"dwell_in_ms", std::string("P") + shown_number(*cut.dwell, 4) + " dwells " +
-                                         shown_number(*cut.dwell, 4) +
-                                         " s (P is read in seconds): milliseconds meant? That is P" +
-                                         shown_number(*cut.dwell / 1000.0, 4)});
+  findings.push_back(
+      {"dwell_in_ms", std::string("P") + shown_number(*cut.dwell, 4) + " dwells " +
+                          shown_number(*cut.dwell, 4) +
+                          " s (P is read in seconds): milliseconds meant? That is P" +
+                          shown_number(*cut.dwell / 1000.0, 4)});
 }
 
 void machine_findings(const Machine& machine, double rpm, double feed_ipm,
@@ -84,15 +87,16 @@ void machine_findings(const Machine& machine, double rpm, double feed_ipm,
   if (!machine.ceiling_given && !machine.profile) return;  // no machine stated: nothing to hold to
   const std::string speed = std::string("S") + shown_number(rpm, 2);
   if (machine.ceiling_given && rpm > machine.ceiling.rpm) {
-    findings.push_back({"speed_above_machine",
-                        speed + std::string(" is above the machine's ceiling, ") + machine.ceiling.text + " rpm"});
+    findings.push_back(
+        {"speed_above_machine",
+         speed + std::string(" is above the machine's ceiling, ") + machine.ceiling.text + " rpm"});
   }
   if (!machine.profile || rpm <= 0.0) return;
   const MachineProfile& profile = *machine.profile;
   if (profile.min_rpm && rpm < profile.min_rpm->rpm) {
-    findings.push_back({"speed_below_machine",
-                        speed + std::string(" is below ") + profile.name + "'s lowest speed, " +
-                            profile.min_rpm->text + " rpm"});
+    findings.push_back({"speed_below_machine", speed + std::string(" is below ") + profile.name +
+                                                   "'s lowest speed, " + profile.min_rpm->text +
+                                                   " rpm"});
   }
   if (!profile.speeds.empty()) {
     bool a_step = false;
@@ -103,14 +107,16 @@ void machine_findings(const Machine& machine, double rpm, double feed_ipm,
         if (!steps.empty()) steps += ' ';
         steps += step.text;
       }
-      findings.push_back({"not_a_machine_speed",
-                          speed + std::string(" is none of ") + profile.name + std::string("'s speeds (") + steps + " rpm)"});
+      findings.push_back({"not_a_machine_speed", speed + std::string(" is none of ") +
+                                                     profile.name + std::string("'s speeds (") +
+                                                     steps + " rpm)"});
     }
   }
   if (profile.max_feed_ipm && feed_ipm > profile.max_feed_ipm->ipm * (1.0 + 1e-6)) {
-    findings.push_back({"feed_above_machine", std::string("the feed, ") + shown_number(feed_ipm, 2) +
-                                                  std::string(" ipm, is above ") + profile.name +
-                                                  std::string("'s limit, ") + profile.max_feed_ipm->text + " ipm"});
+    findings.push_back({"feed_above_machine",
+                        std::string("the feed, ") + shown_number(feed_ipm, 2) +
+                            std::string(" ipm, is above ") + profile.name +
+                            std::string("'s limit, ") + profile.max_feed_ipm->text + " ipm"});
   }
 }
 
@@ -154,7 +160,8 @@ void check_cut(const Cut& cut, const ToolJob* job, const Machine& machine, bool 
     findings.push_back({"no_job", tool + " has no job in the tools file"});
   } else if (!job->usable) {
     findings.push_back({"job_not_usable", tool + std::string("'s job ") + job->job +
-                                              std::string(" is not for cutting: ") + job->not_usable});
+                                              std::string(" is not for cutting: ") +
+                                              job->not_usable});
   }
   if (cut.spindle == 0) {
     findings.push_back({"spindle_stopped", "the spindle is stopped (no M3 since M5 or the start)"});
@@ -171,11 +178,11 @@ void check_cut(const Cut& cut, const ToolJob* job, const Machine& machine, bool 
     verdict.feed_ratio = feed_ratio;
     const std::string against = std::string(" the job's ") + job->rpm_digits + " rpm";
     if (cut.rpm > 0.0 && rpm_ratio > 1.0 + tolerance) {
-      findings.push_back({"speed_above_job", asked_speed(cut) + " is " +
-                                                 times(rpm_ratio) + against});
+      findings.push_back(
+          {"speed_above_job", asked_speed(cut) + " is " + times(rpm_ratio) + against});
     } else if (cut.rpm > 0.0 && rpm_ratio < 1.0 - tolerance) {
-      findings.push_back({"speed_below_job", asked_speed(cut) + " is " +
-                                                 times(rpm_ratio) + against});
+      findings.push_back(
+          {"speed_below_job", asked_speed(cut) + " is " + times(rpm_ratio) + against});
     }
     if (cut.feed > 0.0) feed_finding(cut, feed_ratio, feed_unit(metric_jobs), job->feed, findings);
   }

@@ -52,23 +52,23 @@ bool cycle_dwells(int motion) {
 // The G codes read and left alone: they change nothing a cut's speed or
 // feed depends on (planes, offsets, compensation, path control, G97).
 constexpr std::array<int, 37> harmless_g{
-    170, 171, 180, 181, 190, 191, 70, 80, 400, 410, 411, 420, 421, 430, 431, 432, 490,
-    540, 550, 560, 570, 580, 590, 591, 592, 593, 610, 611, 640, 901, 911, 970, 980, 990,
-    921, 922, 923};
+    170, 171, 180, 181, 190, 191, 70,  80,  400, 410, 411, 420, 421, 430, 431, 432, 490, 540, 550,
+    560, 570, 580, 590, 591, 592, 593, 610, 611, 640, 901, 911, 970, 980, 990, 921, 922, 923};
 
 // The non-modal codes that take the line's axis words for themselves.
 constexpr std::array<int, 6> axis_taking_g{100, 280, 281, 300, 301, 920};
 
 // The M codes read and left alone: coolant, overrides, outputs, pauses.
-constexpr std::array<int, 16> harmless_m{7, 8, 9, 48, 49, 50, 51, 52, 53, 62, 63, 64, 65, 66, 67, 68};
+constexpr std::array<int, 16> harmless_m{7,  8,  9,  48, 49, 50, 51, 52,
+                                         53, 62, 63, 64, 65, 66, 67, 68};
 
 // Digits with at most one point as strtod reads them. A G-code number has
 // few digits: up to 15 of them are a whole number a double holds exactly,
 // and one division by an exact power of ten rounds it as strtod does;
 // longer ones take the general reader.
 double decimal_value(std::string_view digits) {
-  constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                      1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   std::uint64_t whole = 0;
   int significant = 0, decimals = 0;
   bool point = false;
@@ -93,9 +93,8 @@ struct Operator {
 };
 // "**" before "*": the longer operator is looked for first.
 constexpr Operator operators[] = {
-    {"**", 1}, {"*", 2}, {"/", 2}, {"MOD", 2}, {"+", 3}, {"-", 3},
-    {"EQ", 4}, {"NE", 4}, {"GT", 4}, {"GE", 4}, {"LT", 4}, {"LE", 4},
-    {"AND", 5}, {"OR", 5}, {"XOR", 5},
+    {"**", 1}, {"*", 2},  {"/", 2},  {"MOD", 2}, {"+", 3},   {"-", 3},  {"EQ", 4},  {"NE", 4},
+    {"GT", 4}, {"GE", 4}, {"LT", 4}, {"LE", 4},  {"AND", 5}, {"OR", 5}, {"XOR", 5},
 };
 
 std::string quoted(char c) {
@@ -185,12 +184,14 @@ bool GcodeReader::parameter_value(const std::string& name, double& value) {
   for (const System& parameter : system) {
     if (parameter.name != name) continue;
     if (parameter.needs_units && !known_units) {
-      return refuse(std::string("#") + name + " read before G20 or G21: the units are the controller's setting");
+      return refuse(std::string("#") + name +
+                    " read before G20 or G21: the units are the controller's setting");
     }
     value = parameter.value;
     return true;
   }
-  return refuse(std::string("#") + name + " is read but not set by the program (the controller's own value)");
+  return refuse(std::string("#") + name +
+                " is read but not set by the program (the controller's own value)");
 }
 
 // A number, a parameter, [an expression], each with a sign before it.
@@ -225,7 +226,8 @@ bool GcodeReader::read_operand(double& value) {
     const std::string_view digits(clean_.data() + start, at_ - start);
     if (digits == ".") return refuse("a '.' that is no number");
     value = decimal_value(digits);
-    if (value >= largest_number) return refuse(std::string("the number ") + std::string(digits) + " is too large");
+    if (value >= largest_number)
+      return refuse(std::string("the number ") + std::string(digits) + " is too large");
     return true;
   }
   if (is_letter(c)) return refuse("a function (ABS, SIN, EXISTS...): not evaluated here");
@@ -290,8 +292,6 @@ bool GcodeReader::read_expression(double& value, int level) {
   }
 }
 
-bool GcodeReader::read_value(double& value) { return read_operand(value); }
-
 bool GcodeReader::read_words() {
   words_.clear();
   settings_.clear();
@@ -302,22 +302,24 @@ bool GcodeReader::read_words() {
       ++at_;
       std::string name;
       if (!read_parameter_name(name)) return false;
-      if (at_ >= clean_.size() || clean_[at_] != '=') return refuse(std::string("#") + name + " without '=' and a value");
+      if (at_ >= clean_.size() || clean_[at_] != '=')
+        return refuse(std::string("#") + name + " without '=' and a value");
       ++at_;
       double value = 0.0;
-      if (!read_value(value)) return false;
+      if (!read_operand(value)) return false;
       settings_.emplace_back(std::move(name), value);
       continue;
     }
     if (!is_letter(c)) return refuse(quoted(c) + " where a word's letter belongs");
     if (c == 'O') {
-      return refuse("an O-word (a call, a loop or a branch): the audit runs no subroutine and "
-                    "follows no branch; audit a program with the figures as numbers");
+      return refuse(
+          "an O-word (a call, a loop or a branch): the audit runs no subroutine and "
+          "follows no branch; audit a program with the figures as numbers");
     }
     if (c == 'E') return refuse("an E word: not RS274NGC");
     ++at_;
     double value = 0.0;
-    if (!read_value(value)) return false;
+    if (!read_operand(value)) return false;
     words_.push_back({c, value});
   }
   return true;
@@ -331,7 +333,8 @@ bool GcodeReader::run_words(Step& step, int line) {
   bool axes = false;
   for (const Word& word : words_) {
     const auto once = [&](std::optional<double>& slot) {
-      if (slot) return refuse(std::string("two ") + std::string(1, word.letter) + " words on one line");
+      if (slot)
+        return refuse(std::string("two ") + std::string(1, word.letter) + " words on one line");
       slot = word.value;
       return true;
     };
@@ -369,7 +372,8 @@ bool GcodeReader::run_words(Step& step, int line) {
   const auto has_m = [&](int code) { return std::count(m.begin(), m.end(), code * 10) > 0; };
 
   // M70 saves, M72 restores, before the line's own settings.
-  if (has_m(73)) return refuse("M73 (kept until a subroutine returns): O-word calls are not evaluated here");
+  if (has_m(73))
+    return refuse("M73 (kept until a subroutine returns): O-word calls are not evaluated here");
   if (has_m(70)) saved_ = modes_;
   if (has_m(71)) saved_.reset();
   if (has_m(72)) {
@@ -496,7 +500,8 @@ bool GcodeReader::run_words(Step& step, int line) {
       found->second = setting.second;
     } else {
       if (parameters_.size() >= most_parameters) {
-        return refuse(std::string("more than ") + std::to_string(most_parameters) + " parameters set");
+        return refuse(std::string("more than ") + std::to_string(most_parameters) +
+                      " parameters set");
       }
       parameters_.push_back(std::move(setting));
     }

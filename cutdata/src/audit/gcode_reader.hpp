@@ -24,15 +24,15 @@ enum class CutKind { feed_move, cycle, dwell };
 struct Cut {
   int line = 0;
   CutKind kind = CutKind::feed_move;
-  std::string code;             // "G1", "G85", "G4"
-  int tool = 0;                 // in the spindle (T<n> M6, M61 Q<n>); 0 for none
-  double rpm = 0.0;             // S
-  double feed = 0.0;            // F: units per minute, or per revolution in G95
+  std::string code;                 // "G1", "G85", "G4"
+  int tool = 0;                     // in the spindle (T<n> M6, M61 Q<n>); 0 for none
+  double rpm = 0.0;                 // S
+  double feed = 0.0;                // F: units per minute, or per revolution in G95
   int rpm_line = 0, feed_line = 0;  // where S and F were set; 0 for never
-  bool metric = false;          // G21
-  bool per_revolution = false;  // G95
-  int spindle = 0;              // 1 clockwise (M3), -1 counterclockwise (M4), 0 stopped
-  std::optional<double> dwell;  // seconds: P of G4 and of the cycles that dwell
+  bool metric = false;              // G21
+  bool per_revolution = false;      // G95
+  int spindle = 0;                  // 1 clockwise (M3), -1 counterclockwise (M4), 0 stopped
+  std::optional<double> dwell;      // seconds: P of G4 and of the cycles that dwell
 };
 
 class GcodeReader {
@@ -50,7 +50,7 @@ class GcodeReader {
   struct Modes {
     std::optional<bool> metric;  // unknown until G20 or G21
     bool absolute = true;
-    int feed_mode = 940;         // G93, G94, G95 in tenths
+    int feed_mode = 940;  // G93, G94, G95 in tenths
     double feed = 0.0;
     double rpm = 0.0;
     int feed_line = 0, rpm_line = 0;
@@ -63,7 +63,6 @@ class GcodeReader {
 
   bool clean_line(std::string_view text);
   bool read_words();
-  bool read_value(double& value);
   bool read_expression(double& value, int level);
   bool read_operand(double& value);
   bool read_parameter_name(std::string& name);
@@ -71,8 +70,8 @@ class GcodeReader {
   bool run_words(Step& step, int line);
   bool refuse(std::string why);
 
-  std::string clean_;     // the line without comments and blanks, in capitals
-  std::size_t at_ = 0;    // in clean_
+  std::string clean_;   // the line without comments and blanks, in capitals
+  std::size_t at_ = 0;  // in clean_
   std::string refusal_;
   std::vector<Word> words_;
   std::vector<std::pair<std::string, double>> settings_;    // this line's #... = ...

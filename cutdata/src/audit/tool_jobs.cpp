@@ -26,8 +26,8 @@ bool all_digits(std::string_view text) {
 
 // A tool table's field before the comment: a letter and a number (P1, D0.5, Z-1.2).
 bool table_field(std::string_view word) {
-  if (word.size() < 2 || std::string_view("PDXYZABCUVWIJQpdxyzabcuvwijq").find(word[0]) ==
-                             std::string_view::npos) {
+  if (word.size() < 2 ||
+      std::string_view("PDXYZABCUVWIJQpdxyzabcuvwijq").find(word[0]) == std::string_view::npos) {
     return false;
   }
   return read_double(word.substr(1)).has_value();
@@ -63,9 +63,11 @@ std::string ToolJobs::read_line(std::string_view text, int line) {
   const std::string tool_name = std::string("T") + std::to_string(job->tool);
   if (job->tool == 0) return "T0 is no tool (it is the empty spindle)";
   if (const ToolJob* given = find(job->tool)) {
-    return tool_name + std::string(" is given again (first on line ") + std::to_string(given->line) + ")";
+    return tool_name + std::string(" is given again (first on line ") +
+           std::to_string(given->line) + ")";
   }
-  if (tools_.size() >= most_tools) return std::string("more than ") + std::to_string(most_tools) + " tools";
+  if (tools_.size() >= most_tools)
+    return std::string("more than ") + std::to_string(most_tools) + " tools";
   std::vector<std::string_view> job_words;
   if (semicolon != std::string_view::npos) {
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -98,7 +100,8 @@ std::string ToolJobs::read_line(std::string_view text, int line) {
       if (!job->job.empty()) job->job += ' ';
       job->job += word;
     }
-    if (std::string why = run(*job); !why.empty()) return tool_name + std::string("'s job ") + job->job + std::string(": ") + why;
+    if (std::string why = run(*job); !why.empty())
+      return tool_name + std::string("'s job ") + job->job + std::string(": ") + why;
   }
   tools_.push_back(std::move(job));
   return "";

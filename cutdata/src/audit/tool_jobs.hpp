@@ -30,9 +30,9 @@ struct ToolJob {
   MetricJob metric;
   JobOutcome outcome;
   bool usable = false;
-  std::string not_usable;  // the record's flagging warnings, when not usable
-  double rpm = 0.0;        // the record's speed
-  double feed = 0.0;       // and feed, in the jobs' units (ipm or mm/min)
+  std::string not_usable;               // the record's flagging warnings, when not usable
+  double rpm = 0.0;                     // the record's speed
+  double feed = 0.0;                    // and feed, in the jobs' units (ipm or mm/min)
   std::string rpm_digits, feed_digits;  // as its report spells them
 };
 
