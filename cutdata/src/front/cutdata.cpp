@@ -789,6 +789,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
   const bool audit = at < count && command_line.word(at) == "audit";
   if (options.tools && !audit) return usage_error(io, "--tools is for audit");
   if (audit) {
+#ifdef __EMSCRIPTEN__
+    // The page reads no program file: its WebAssembly is kept without the audit.
+    return usage_error(io, "audit is for the command line: the page reads no G-code file");
+#else
     if (options.batch) return usage_error(io, "audit takes no --batch: it reads PROGRAM.ngc");
     if (options.format == Format::gcode || options.gcode.depth) {
       return usage_error(io, "audit writes text, json or csv, and takes no G-code options");
@@ -800,6 +804,7 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     return run_audit(io, request, machine,
                      {options.units == Units::millimetres, options.units_stated,
                       build_ceiling_rpm()});
+#endif
   }
 
   Session session(io, options, machine);
