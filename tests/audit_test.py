@@ -3,7 +3,8 @@
     audit_test.py CUTDATA GOLDEN_DIR WORK_DIR CHECK
 
 CHECK is one of:
-  clean        every golden job's block, in both dialects and both units,
+  clean        every golden job's block, in both dialects, both units and
+               blocks in the other unit (--program-units),
                each with its own tool (T<n> M6) in one program, audits clean
                against a tools file of those jobs, in both of its forms;
   doctored     copies of a three-tool program with one fault each: each
@@ -63,13 +64,23 @@ def sayable(words):
                and not w.startswith(b"#") for w in words)
 
 
+# Jobs typed in millimetres, of the sizes a shop gives them: the golden
+# jobs' inch words read as millimetres are mostly too small to cut.
+MM_JOBS = [("ream", ["AL", "12.7"]), ("ream", ["FE", "12.7", "COB"]), ("ream", ["TI", "6.35", "CRB"]),
+           ("pimsot", ["AL", "12.7"]), ("pimsot", ["FE", "3.175"]), ("vorax", ["AL", "12.7", "82"]),
+           ("vorax", ["FE", "25.4", "82", "0.1"]), ("talven", ["AL", "12.7"]),
+           ("talven", ["FE", "25.4", "4FL", "CRB"]),
+           ("hudmel", ["12", "DIA", "4", "TEETH", "100", "MMIN", ".03", "IPT"])]
+
+
 def check_clean():
     sayable_jobs = [(p, [w.decode() for w in words]) for p, words in golden_jobs()
                     if sayable(words)]
     for units, depth, host in (("in", ".5", "G20"), ("mm", "12", "G21")):
+        typed_jobs = sayable_jobs + (MM_JOBS if units == "mm" else [])
         # A job refused outright (status 2) is no tool's job: the tools file refuses it.
         jobs, records = [], []
-        for p, words in sayable_jobs:
+        for p, words in typed_jobs:
             # With the blocks' --depth: a depth beyond the tool's reach gives no motion.
             record = json.loads(run(["--format", "json", "--units", units, "--depth", depth,
                                      p, *words]).stdout)
@@ -82,18 +93,21 @@ def check_clean():
         table = "; a tool table as cutdata writes it\n" + "".join(
             f"T{n} P{n} D0.5 ;{p} {' '.join(words)} = {r.get('rpm')} rpm {r.get('ipm')} {unit}\n"
             for n, ((p, words), r) in enumerate(zip(jobs, records), 1))
-        for dialect in ("linuxcnc", "grbl"):
+        # Each block in the jobs' units, then in the other's (--program-units).
+        blocks_in = (units, "mm" if units == "in" else "in")
+        for dialect, block_units in [(d, u) for d in ("linuxcnc", "grbl") for u in blocks_in]:
             def block(n_job):
                 n, (p, words) = n_job
                 gcode = run(["--format", "gcode", "--dialect", dialect, "--units", units,
-                             "--depth", depth, p, *words]).stdout.decode()
+                             "--program-units", block_units, "--depth", depth,
+                             p, *words]).stdout.decode()
                 return f"T{n} M6\n{gcode}"
             with ThreadPoolExecutor(max_workers=4) as pool:
                 blocks = list(pool.map(block, enumerate(jobs, 1)))
             program = f"(every golden job, each with its own tool)\n{host} G17 G90 G94\n" + \
                 "".join(blocks) + "M5\nM2\n"
             for form, tools in (("plain lines", plain), ("tool table", table)):
-                shown = f"{dialect}, {units}, {form}"
+                shown = f"{dialect}, {units} jobs, blocks in {block_units}, {form}"
                 status, cuts, error = audit(program, tools, ["--units", units])
                 cut_tools = {}
                 for cut in cuts:
