@@ -337,6 +337,20 @@ def figures_of_call(interp, calls, args, metric):
 KNOWN_CALLS = 4096
 
 
+# emccanon, which tells the operator: only inside the controller, imported
+# at the first call, as a part program that calls no O-word should not pay
+# for it, and kept, as an import statement at every call costs a repeated
+# job's call about a tenth of what it costs over its numbers written in.
+_canon = None
+
+
+def _import_canon():
+    global _canon
+    import emccanon
+    _canon = emccanon
+    return _canon
+
+
 def make_oword(program):
     name = "cutdata_" + program["name"]
     calls = ProgramCalls(program)
@@ -360,10 +374,7 @@ def make_oword(program):
             if len(known) < KNOWN_CALLS and 0 not in args:
                 known[(args, metric)] = figures
         rpm, ipm, depth, told = figures
-        # Only inside the controller; imported at the call, as a part program
-        # that calls no O-word should not pay for it.
-        import emccanon
-        emccanon.MESSAGE(told)
+        (_canon or _import_canon()).MESSAGE(told)
         params["_cutdata_rpm"] = rpm
         params["_cutdata_ipm"] = ipm
         params["_cutdata_depth"] = depth
