@@ -1,8 +1,8 @@
 // The calculations for Python: cutdata's own record of one job, made
 // in-process, as the dict json.loads makes of `cutdata --format json`:
 // exactly its fields, values and types, the report as the program's bytes.
-// A job in inches on no machine is built from the record's fields
-// (record_to_python), any other read from its JSON (json_to_python).
+// A job in inches is built from the record's fields (record_to_python), a
+// job in millimetres read from its JSON (json_to_python).
 // Nothing here knows a field but the report and --strict's refusal.
 #include <pybind11/pybind11.h>
 
@@ -78,7 +78,7 @@ class MemoryIo final : public cutdata::Io {
   }
 
   // With `unlocked` (the run's), a record is made a dict here, under the
-  // lock taken back; a machine's record stays JSON.
+  // lock taken back.
   bool take_record(const cutdata::JobOutcome& outcome,
                    const std::vector<std::string_view>& words) override {
     if (!unlocked) return false;
@@ -87,9 +87,8 @@ class MemoryIo final : public cutdata::Io {
       record = cutting_data_python::record_to_python(outcome, words);
     } catch (...) {
       failure = std::current_exception();  // raised once cutdata has returned
-      return true;
     }
-    return record.has_value();
+    return true;
   }
 
   std::string output;
@@ -292,10 +291,9 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
     command[length++] = std::string_view(bytes).substr(start, ends[i] - start);
   }
 
-  // In inches on no machine, the record's fields; else its JSON, whose
+  // In inches, the record's fields; in millimetres its JSON, whose
   // report's string is bytes written as \u00XX and comes back as them.
-  const bool as_objects = machine.is_none() && rpm.is_none() && units.is_none();
-  Outcome outcome = run_cutdata_words({command, length}, profile, as_objects);
+  Outcome outcome = run_cutdata_words({command, length}, profile, true);
   if (outcome.failure) std::rethrow_exception(outcome.failure);
   if (!outcome.record && outcome.output.empty()) refused(outcome);
   py::object record = outcome.record ? std::move(*outcome.record)

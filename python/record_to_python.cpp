@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "json_to_python.hpp"
 #include "python_values.hpp"
+#include "writing/machine_record.hpp"
 #include "writing/record_fields.hpp"
 
 namespace py = pybind11;
@@ -68,11 +70,15 @@ class PythonFields {
   void end_object() { --depth_; }
   void begin_list(std::string_view key) { open(key, made(PyList_New(0))); }
   void end_list() { --depth_; }
-  void machine(const cutdata::JobOutcome&) { with_machine_ = true; }
+  void machine(const cutdata::JobOutcome& outcome) { cutdata::machine_fields(*this, outcome); }
+  // The machine's name: read from the JSON the record writes it as, so
+  // that it is the same value whichever way the record comes.
+  void json_value(std::string_view key, std::string_view json) {
+    add(key, json_to_python(json).release().ptr());
+  }
   void warning(const cutdata::Warning& warning) { cutdata::warning_fields(*this, warning); }
   void end_record() {}
 
-  bool with_machine() const { return with_machine_; }
   py::object record() { return std::move(record_); }
 
  private:
@@ -93,18 +99,16 @@ class PythonFields {
   py::object record_;
   PyObject* open_[4] = {};  // the record, then the dict or list open in it
   int depth_ = 0;
-  bool with_machine_ = false;
 };
 
 }  // namespace
 
-std::optional<py::object> record_to_python(const cutdata::JobOutcome& outcome,
-                                           const std::vector<std::string_view>& words) {
+py::object record_to_python(const cutdata::JobOutcome& outcome,
+                            const std::vector<std::string_view>& words) {
   // Made at the last record's size: records come in few shapes.
   static std::size_t last_size = 24;
   PythonFields fields(last_size);
   cutdata::record_fields(fields, outcome, words);
-  if (fields.with_machine()) return std::nullopt;
   py::object record = fields.record();
   last_size = static_cast<std::size_t>(PyDict_GET_SIZE(record.ptr()));
   return record;

@@ -5,7 +5,6 @@
 // written from. Needs the interpreter lock.
 #include <pybind11/pybind11.h>
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +12,9 @@
 
 namespace cutting_data_python {
 
-// nullopt for a record with a machine's fields, which are only written as
-// JSON: the caller reads that record's JSON instead.
-std::optional<pybind11::object> record_to_python(const cutdata::JobOutcome& outcome,
-                                                 const std::vector<std::string_view>& words);
+// A machine's fields included. (A record in millimetres gains fields after
+// these, and is read from its JSON: cutdata does not offer it.)
+pybind11::object record_to_python(const cutdata::JobOutcome& outcome,
+                                  const std::vector<std::string_view>& words);
 
 }  // namespace cutting_data_python

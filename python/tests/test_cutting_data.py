@@ -75,15 +75,25 @@ def run_or_refusal(program, words, **options):
         return ValueError, str(error)
 
 
-# A record is built from its fields in inches on no machine, and read from
-# its JSON otherwise: each way against cutdata's JSON over every golden job.
+PRESS_PATH = str(Path(os.environ["SOURCE_DIR"], "cutdata/machines/drill-press.json"))
+ROUTER_PATH = str(Path(os.environ["SOURCE_DIR"], "cutdata/machines/router.json"))
+
+
+# A record is built from its fields in inches (a machine's fields too), and
+# read from its JSON in millimetres: each way against cutdata's JSON over
+# every golden job.
 @pytest.mark.parametrize("options,flags", [
     ({"strict": True}, ["--strict"]),
     ({"units": "in"}, ["--units", "in"]),
     ({"units": "mm"}, ["--units", "mm"]),
     ({"units": "mm", "strict": True}, ["--units", "mm", "--strict"]),
     ({"rpm": 1000, "max_rpm": 1200}, ["--rpm", "1000", "--max-rpm", "1200"]),
-], ids=lambda value: " ".join(value) if isinstance(value, list) else None)
+    ({"machine": PRESS_PATH}, ["--machine", PRESS_PATH]),
+    ({"machine": PRESS_PATH, "strict": True}, ["--machine", PRESS_PATH, "--strict"]),
+    ({"machine": ROUTER_PATH, "units": "in"}, ["--machine", ROUTER_PATH, "--units", "in"]),
+    ({"machine": ROUTER_PATH, "rpm": 9000}, ["--machine", ROUTER_PATH, "--rpm", "9000"]),
+    ({"machine": PRESS_PATH, "units": "mm"}, ["--machine", PRESS_PATH, "--units", "mm"]),
+], ids=lambda value: " ".join(Path(v).name for v in value) if isinstance(value, list) else None)
 def test_every_golden_job_with_options_is_cutdata_json(options, flags):
     for program, words in JOBS:
         expected = refusal_or_record(cutdata_record(*flags, program, *words))

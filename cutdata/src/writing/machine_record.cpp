@@ -9,13 +9,6 @@
 namespace cutdata {
 namespace {
 
-// The codes of what limited the job, the speed's first.
-template <class Append>
-constexpr void for_each_limit(SpeedLimit limit, bool feed_held, Append append) {
-  if (limit != SpeedLimit::none) append(limit_code(limit));
-  if (feed_held) append(std::string_view("feed_limit"));
-}
-
 // ,"limited_by":[...],"surface_speed_reached": for every speed limit, with
 // and without the feed's, made while compiling: the middle of a record on
 // a machine in one copy of a known size.
