@@ -95,6 +95,14 @@ def metric_word(value):
     return text if len(text.partition(".")[2]) <= 4 else None
 
 
+# The word each number made, in inches and as a length in mm, kept: a part
+# program gives the same few diameters and angles job after job, and
+# Python's exact text of a float is most of what a new job's words cost.
+KNOWN_WORDS = 4096
+_INCH_WORDS = {}
+_MM_WORDS = {}
+
+
 class ProgramCalls:
     """A program's O-word as its calls need it: the description read once
     (each argument's kind, codes and keywords, the command line each set of
@@ -149,16 +157,20 @@ class ProgramCalls:
         last = -1
         for place, ((name, kind, reading), value) in enumerate(zip(self.readings, args)):
             if kind == "number":
-                if metric and reading:
-                    word = metric_word(value)
-                    if word is None:
+                in_mm = metric and reading
+                made = _MM_WORDS if in_mm else _INCH_WORDS
+                word = made.get(value)
+                if word is None:
+                    word = metric_word(value) if in_mm else word_for_number(value)
+                    if word is None and in_mm:
                         raise Refused(f"{name} {value!r} {reading['metric_unit']}: not a value "
                                       "of at most four decimals")
-                else:
-                    word = word_for_number(value)
                     if word is None:
                         raise Refused(f"{name} {value!r}: no word of four characters carries it, "
                                       "and the program reads four")
+                    # 0 and -0 are one key, but "0" and "-0" two words.
+                    if value != 0 and len(made) < KNOWN_WORDS:
+                        made[value] = word
                 given[name] = word
                 last = place
                 continue
@@ -311,8 +323,9 @@ def figures_of_call(interp, calls, args, metric):
     program's units (metric: G21), or Refused."""
     words = calls.words(args, metric)
     try:
+        # Inches are the module's own units: no --units to read for them.
         record = cutting_data.run(calls.name, words, machine=machine_once(interp),
-                                  strict=True, units="mm" if metric else "in")
+                                  strict=True, units="mm" if metric else None)
     except ValueError as refusal:
         raise Refused(str(refusal)) from None
     shown = " ".join(words)
@@ -331,9 +344,9 @@ def figures_of_call(interp, calls, args, metric):
     return rpm, ipm, depth, ran
 
 
-# How many calls of one O-word keep their figures: a part program repeats
-# its few jobs hole after hole, and a job's figures on the INI's machine
-# never change while the controller runs.
+# How many calls of one O-word keep their figures in each unit: a part
+# program repeats its few jobs hole after hole, and a job's figures on the
+# INI's machine never change while the controller runs.
 KNOWN_CALLS = 4096
 
 
@@ -351,17 +364,29 @@ def _import_canon():
     return _canon
 
 
+# The interpreter of the last call, and its parameters.
+_last_params = [None, None]
+
+
 def make_oword(program):
     name = "cutdata_" + program["name"]
     calls = ProgramCalls(program)
     # (rpm, ipm, depth, the message) of the calls made so far, by their
-    # numbers and units.
-    known = {}
+    # numbers, in inches and under G21.
+    known_in = {}
+    known_mm = {}
 
     def oword(self, *args):
-        params = self.params  # each self.params is a call into the controller
+        # Each self.params is a call into the controller, for an object of
+        # the same parameters: the one of the interpreter's last call is kept.
+        if _last_params[0] is self:
+            params = _last_params[1]
+        else:
+            params = self.params
+            _last_params[:] = self, params
         metric = params["_metric"] != 0
-        figures = known.get((args, metric))
+        known = known_mm if metric else known_in
+        figures = known.get(args)
         if figures is None:
             try:
                 rpm, ipm, depth, ran = figures_of_call(self, calls, args, metric)
@@ -372,7 +397,7 @@ def make_oword(program):
             figures = rpm, ipm, depth, f"o<{name}>: {ran}"
             # 0 and -0 are one key, but "0" and "-0" two words.
             if len(known) < KNOWN_CALLS and 0 not in args:
-                known[(args, metric)] = figures
+                known[args] = figures
         rpm, ipm, depth, told = figures
         (_canon or _import_canon()).MESSAGE(told)
         params["_cutdata_rpm"] = rpm
