@@ -350,20 +350,22 @@ def figures_of_call(interp, calls, args, metric):
 KNOWN_CALLS = 4096
 
 
-# emccanon, which tells the operator: only inside the controller, imported
-# at the first call, as a part program that calls no O-word should not pay
-# for it, and kept, as an import statement at every call costs a repeated
-# job's call about a tenth of what it costs over its numbers written in.
-_canon = None
+# emccanon's MESSAGE, which tells the operator: only inside the
+# controller, imported at the first call, as a part program that calls no
+# O-word should not pay for it, and kept, as an import statement at every
+# call costs a repeated job's call a fiftieth of what it costs.
+_message = None
 
 
-def _import_canon():
-    global _canon
+def _import_message():
+    global _message
     import emccanon
-    _canon = emccanon
-    return _canon
+    _message = emccanon.MESSAGE
+    return _message
 
 
+# The interpreter's length_units under G21 (1 under G20).
+MILLIMETRES = 2
 # The interpreter of the last call, and its parameters.
 _last_params = [None, None]
 
@@ -384,7 +386,9 @@ def make_oword(program):
         else:
             params = self.params
             _last_params[:] = self, params
-        metric = params["_metric"] != 0
+        # G21 (what #<_metric> says), read from the interpreter itself:
+        # cheaper than a named parameter, which the controller looks up.
+        metric = self.length_units == MILLIMETRES
         known = known_mm if metric else known_in
         figures = known.get(args)
         if figures is None:
@@ -399,7 +403,7 @@ def make_oword(program):
             if len(known) < KNOWN_CALLS and 0 not in args:
                 known[args] = figures
         rpm, ipm, depth, told = figures
-        (_canon or _import_canon()).MESSAGE(told)
+        (_message or _import_message())(told)
         params["_cutdata_rpm"] = rpm
         params["_cutdata_ipm"] = ipm
         params["_cutdata_depth"] = depth
