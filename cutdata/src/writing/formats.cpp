@@ -102,6 +102,16 @@ char* put(char* at, std::string_view text) {
 
 char* put_flag(char* at, bool value) { return put(at, value ? "true" : "false"); }
 
+// A warning's code or text, which may run to a hundred bytes: 16 bytes a
+// step, the last one ending at its end, rather than a call of memcpy.
+char* put_longer(char* at, std::string_view text) {
+  const std::size_t size = text.size();
+  if (size < 16) return put(at, text);
+  for (std::size_t i = 0; i + 16 < size; i += 16) std::memcpy(at + i, text.data() + i, 16);
+  std::memcpy(at + size - 16, text.data() + size - 16, 16);
+  return at + size;
+}
+
 // record_fields as JSON: each key after a comma but the first of its
 // object or list, each value as it is written in JSON, the two in one
 // room (a literal key's size is known where the walk is inlined, and it
@@ -146,9 +156,9 @@ class JsonFields {
     // Known to need no escape: the whole object in one room.
     char* at = put_key({}, warning.code.size() + warning.text.size() + 48);
     at = put(at, "{\"code\":\"");
-    at = put(at, warning.code);
+    at = put_longer(at, warning.code);
     at = put(at, "\",\"text\":\"");
-    at = put(at, warning.text);
+    at = put_longer(at, warning.text);
     at = put(at, "\",\"flags\":");
     at = put_flag(at, warning.flags);
     *at++ = '}';
