@@ -16,6 +16,7 @@
 #include "writing/formats.hpp"
 #include "reading/option_table.hpp"
 #include "writing/gcode.hpp"
+#include "writing/tool_table.hpp"
 #include "running/hole_making.hpp"
 #include "running/jobs.hpp"
 #include "running/machine.hpp"
@@ -73,7 +74,7 @@ using toolkit::exit_status::no_report;
 using toolkit::exit_status::output_failed;
 
 constexpr std::string_view usage_line =
-    "usage: cutdata [--format text|json|csv|gcode] [--machine FILE] [--max-rpm N] [--rpm N]\n"
+    "usage: cutdata [--format text|json|csv|gcode|tbl] [--machine FILE] [--max-rpm N] [--rpm N]\n"
     "               [--units in|mm] [--strict] PROGRAM WORD...\n"
     "       cutdata [OPTIONS] --batch FILE\n"
     "       cutdata --describe";
@@ -101,8 +102,22 @@ struct Options {
   std::optional<std::string_view> batch;
   GcodeOptions gcode;
   std::string_view gcode_option;  // the first G-code option given, if any
+  std::optional<std::string_view> tool;  // --tool as given
+  int first_tool = 1;
   int first_word = 0;  // the program's name; 0 when none
 };
+
+// A tool number as --tool takes it: digits only, 1 to highest_tool_number.
+std::optional<int> read_tool_number(std::string_view typed) {
+  if (typed.empty() || typed.size() > 5) return std::nullopt;
+  int number = 0;
+  for (const char c : typed) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  if (number < 1 || number > highest_tool_number) return std::nullopt;
+  return number;
+}
 
 class Session {
  public:
@@ -110,15 +125,19 @@ class Session {
       : io_(io),
         options_(options),
         format_(format_description(options.format)),
-        scope_(format_.kind == FormatKind::gcode ? RecordScope::cutting : RecordScope::whole),
+        scope_(format_.kind == FormatKind::gcode || format_.kind == FormatKind::tool_table
+                   ? RecordScope::cutting
+                   : RecordScope::whole),
         machine_(machine) {
     // (Its text for the run is made only for a run that writes G-code.)
     if (format_.kind == FormatKind::gcode) gcode_.emplace(options.gcode);
+    if (format_.kind == FormatKind::tool_table) tool_table_.emplace(options.first_tool);
   }
 
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
   void run(const std::vector<std::string_view>& words, int line) {
+    const int tool = tool_table_ ? tool_table_->take_number() : 0;
     const RegisteredProgram* program = program_named(words[0]);
     if (!program) {
       return refused_line(words, line, "unknown_program", no_such_program(words[0]));
@@ -193,6 +212,15 @@ class Session {
         if (metric) append_metric_fields(outcome_, metric_);
         break;
       case FormatKind::gcode: gcode_->job(out_, outcome_, words); break;
+      case FormatKind::tool_table:
+        if (!outcome_.usable()) {
+          error(line, "NOT FOR CUTTING: " + flagging_reasons(outcome_) + " (no line for T" +
+                          std::to_string(tool) + ")");
+        } else if (const auto why = tool_table_->job(out_, tool, outcome_, words, metric)) {
+          error(line, std::string(program->description->name) + ": " + *why);
+          status_ = std::max(status_, no_report);
+        }
+        break;
     }
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
@@ -201,6 +229,7 @@ class Session {
   // A batch line longer than the reader holds: `words` are those of its
   // start; the record names the program only if the line starts with one.
   void too_long(const std::vector<std::string_view>& words, int line) {
+    if (tool_table_) tool_table_->take_number();
     const RegisteredProgram* program = words.empty() ? nullptr : find_program(words[0]);
     refused_line({program ? program->description->name : std::string_view()}, line,
                  "line_too_long",
@@ -379,6 +408,7 @@ class Session {
   std::vector<std::string_view> program_words_;  // the job's words, the program's name first
   MetricJob metric_;
   std::optional<GcodeWriter> gcode_;  // with --format gcode
+  std::optional<ToolTable> tool_table_;  // with --format tbl
   RecordBuffer out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
   int last_whole_line_ = 0;
@@ -727,6 +757,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
         options.batch = take_value();
         if (!options.batch) return usage_error(io, needs());
         break;
+      case OptionId::tool:
+        options.tool = take_value();
+        if (!options.tool) return usage_error(io, needs());
+        break;
       case OptionId::dialect:
       case OptionId::depth:
       case OptionId::retract:
@@ -751,6 +785,16 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
 
   if (!options.gcode_option.empty() && options.format != Format::gcode) {
     return usage_error(io, std::string(options.gcode_option) + " is for --format gcode");
+  }
+  if (options.tool) {
+    if (options.format != Format::tbl) return usage_error(io, "--tool is for --format tbl");
+    const auto first_tool = read_tool_number(*options.tool);
+    if (!first_tool) {
+      return usage_error(io, "--tool takes a tool number from 1 to " +
+                                 std::to_string(highest_tool_number) + ", not '" +
+                                 std::string(*options.tool) + "'");
+    }
+    options.first_tool = *first_tool;
   }
 
   Machine machine;

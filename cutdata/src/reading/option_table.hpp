@@ -24,6 +24,7 @@ enum class OptionId {
   program_units,
   host_modes,
   program,
+  tool,
   max_rpm,
   units,
   machine,
@@ -50,6 +51,7 @@ enum class OptionScope {
   every_format,  // read in every format
   gcode,         // refused without --format gcode
   action,        // does its job and ends the run (--help)
+  tool_table,    // refused without --format tbl
 };
 
 struct OptionDescription {
@@ -75,16 +77,19 @@ struct OptionDescription {
   std::string_view help_label;   // the help's left column when not "name value"
 };
 
-inline constexpr std::array<OptionDescription, 20> option_table{{
-    {OptionId::format, "--format", "text|json|csv|gcode", OptionValue::choice,
-     "text json csv gcode", "", 0, 0, false, OptionScope::every_format, "", "",
+inline constexpr std::array<OptionDescription, 21> option_table{{
+    {OptionId::format, "--format", "text|json|csv|gcode|tbl", OptionValue::choice,
+     "text json csv gcode tbl", "", 0, 0, false, OptionScope::every_format, "", "",
      "text: the program's own bytes (the default);\n"
      "json: one JSON object per job, one per line;\n"
      "csv: a header row and a row per job (RFC 4180);\n"
      "gcode: per job a commented block for one hole at\n"
      "the present X/Y to paste into a program, which\n"
      "keeps its modes, motion only from a usable\n"
-     "record; in any case, as the programs' names",
+     "record;\n"
+     "tbl: a LinuxCNC tool table, a line per usable\n"
+     "job (T, P, D and the job with its figures as the\n"
+     "comment); in any case, as the programs' names",
      ""},
     {OptionId::dialect, "--dialect", "linuxcnc|grbl", OptionValue::choice, "linuxcnc grbl", "",
      0, 0, false, OptionScope::gcode, "", "",
@@ -141,6 +146,12 @@ inline constexpr std::array<OptionDescription, 20> option_table{{
      "a whole program: modes, a safe height, the\n"
      "blocks with a stop for each tool change, the\n"
      "spindle off and M2",
+     ""},
+    {OptionId::tool, "--tool", "N", OptionValue::text, "", "a tool number from 1 to 99999", 0, 0,
+     false, OptionScope::tool_table, "", "",
+     "with --format tbl: the first job's tool and\n"
+     "pocket number, each job after it the next one,\n"
+     "refused or not (1)",
      ""},
     {OptionId::max_rpm, "--max-rpm", "N", OptionValue::text, "", "a ceiling of {ceiling_rule}", 0,
      0, false, OptionScope::every_format, "CUTDATA_MAX_RPM", "max_rpm",

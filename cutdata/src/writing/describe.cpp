@@ -237,6 +237,7 @@ std::string_view scope_name(OptionScope scope) {
     case OptionScope::every_format: return "every_format";
     case OptionScope::gcode: return "gcode";
     case OptionScope::action: return "action";
+    case OptionScope::tool_table: return "tbl";
   }
   return "every_format";
 }

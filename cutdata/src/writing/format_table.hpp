@@ -21,6 +21,7 @@ enum class FormatKind {
   report,   // the program's own bytes; refusals and flags on standard error
   records,  // a record for every job, refused ones too
   gcode,    // a block per job; a refusal as a comment and on standard error
+  tool_table,  // a line per usable job; refusals and flags on standard error
 };
 
 // The pieces of a format of records.
@@ -46,7 +47,7 @@ struct FormatDescription {
 
 void no_header(RecordBuffer& out, bool machine_in_force);
 
-extern const std::array<FormatDescription, 4> format_table;
+extern const std::array<FormatDescription, 5> format_table;
 
 // The format --format names (in any case), or nullptr.
 const FormatDescription* find_format(std::string_view name);
