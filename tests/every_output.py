@@ -123,3 +123,18 @@ for dialect in ["linuxcnc", "grbl"]:
       opts = ["--format", "gcode", "--dialect", dialect, "--units", units] + run
       r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=gcode_batch, capture_output=True)
       out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+
+# Tool tables: the golden batch in both units on each machine, with and
+# without --strict, numbered from 1 and from --tool; then the metric and
+# refused lines, whose tools keep their numbers.
+for units in ["in", "mm"]:
+  for machine in machines:
+    for strict in [False, True]:
+      opts = ["--format", "tbl", "--units", units]
+      if machine: opts += ["--machine", str(machines_dir / f"{machine}.json")]
+      if strict: opts += ["--strict", "--tool", "20"]
+      r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True)
+      out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+for opts in [["--format", "tbl", "--units", "mm"], ["--format", "tbl", "--tool", "99990"]]:
+  r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=metric_batch + refused_lines, capture_output=True)
+  out.write(b"$ refused batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)

@@ -21,6 +21,14 @@ bool comment_holds(std::string_view word) {
 std::optional<std::string> ToolTable::job(RecordBuffer& out, int tool, const JobOutcome& outcome,
                                           const std::vector<std::string_view>& words,
                                           bool millimetres) {
+  if (tool > highest_tool_number) {
+    std::string why = "T";
+    why += std::to_string(tool);
+    why += " is past the highest tool number, ";
+    why += std::to_string(highest_tool_number);
+    why += ": no tool line";
+    return why;
+  }
   const ProgramDescription& program = *outcome.program;
   const std::size_t diameter_at = meaning_figure(program, FigureMeaning::tool_diameter);
   const std::size_t rpm_at = meaning_figure(program, FigureMeaning::spindle_speed);

@@ -24,7 +24,7 @@ namespace cutdata {
 // (tests/tool_table_test.py finds it so through rs274 -t).
 inline constexpr std::size_t longest_tool_line = 255;
 
-// The highest tool number --tool takes.
+// The highest tool number --tool takes and a table counts to.
 inline constexpr int highest_tool_number = 99999;
 
 class ToolTable {
