@@ -17,6 +17,7 @@
 #include "reading/option_table.hpp"
 #include "writing/gcode.hpp"
 #include "writing/tool_table.hpp"
+#include "running/grbl_settings.hpp"
 #include "running/hole_making.hpp"
 #include "running/jobs.hpp"
 #include "running/machine.hpp"
@@ -94,6 +95,7 @@ struct Options {
   Format format = Format::text;
   std::optional<std::string_view> max_rpm;
   std::optional<std::string_view> machine;
+  std::optional<std::string_view> machine_grbl;
   std::optional<std::string_view> rpm;
   bool strict = false;
   Units units = Units::inches;
@@ -611,8 +613,11 @@ int run_batch(Io& io, Session& session, std::string_view path) {
 // the operator's --rpm checked against it: 0, or the exit status of a
 // refusal. A profile is used whole or not at all.
 int read_machine(Io& io, const Options& options, Machine& machine) {
-  std::optional<std::string_view> path = options.machine;
-  std::string_view from = "--machine";
+  if (options.machine && options.machine_grbl) {
+    return usage_error(io, "--machine and --machine-grbl both give the machine: give one");
+  }
+  std::optional<std::string_view> path = options.machine ? options.machine : options.machine_grbl;
+  std::string_view from = options.machine_grbl ? "--machine-grbl" : "--machine";
   if (!path) {
     if (const char* setting = io.environment("CUTDATA_MACHINE")) {
       if (!*setting) {
@@ -624,15 +629,17 @@ int read_machine(Io& io, const Options& options, Machine& machine) {
   }
   if (path) {
     std::string why;
+    const bool grbl = options.machine_grbl.has_value();
+    const std::string what = grbl ? "grbl settings " : "machine profile ";
     const auto text = io.read_profile(*path, why);
     if (!text) {
-      tell(io, "cutdata: cannot read the machine profile " + std::string(*path) + " (" +
+      tell(io, "cutdata: cannot read the " + what + std::string(*path) + " (" +
                    std::string(from) + "): " + why);
       return no_report;
     }
-    auto read = read_machine_profile(*text);
+    auto read = grbl ? read_grbl_settings(*text) : read_machine_profile(*text);
     if (const auto* refusal = std::get_if<ProfileRefusal>(&read)) {
-      tell(io, "cutdata: machine profile " + std::string(*path) + ": " + refusal->message());
+      tell(io, "cutdata: " + what + std::string(*path) + ": " + refusal->message());
       return no_report;
     }
     machine.profile = std::move(std::get<MachineProfile>(read));
@@ -748,6 +755,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
       case OptionId::machine:
         options.machine = take_value();
         if (!options.machine) return usage_error(io, needs());
+        break;
+      case OptionId::machine_grbl:
+        options.machine_grbl = take_value();
+        if (!options.machine_grbl) return usage_error(io, needs());
         break;
       case OptionId::rpm:
         options.rpm = take_value();

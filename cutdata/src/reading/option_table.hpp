@@ -28,6 +28,7 @@ enum class OptionId {
   max_rpm,
   units,
   machine,
+  machine_grbl,
   rpm,
   strict,
   batch,
@@ -77,7 +78,7 @@ struct OptionDescription {
   std::string_view help_label;   // the help's left column when not "name value"
 };
 
-inline constexpr std::array<OptionDescription, 21> option_table{{
+inline constexpr std::array<OptionDescription, 22> option_table{{
     {OptionId::format, "--format", "text|json|csv|gcode|tbl", OptionValue::choice,
      "text json csv gcode tbl", "", 0, 0, false, OptionScope::every_format, "", "",
      "text: the program's own bytes (the default);\n"
@@ -182,6 +183,14 @@ inline constexpr std::array<OptionDescription, 21> option_table{{
      "its floor and flagged, the feed at that speed\n"
      "and held to its limit; --max-rpm overrides its\n"
      "ceiling",
+     ""},
+    {OptionId::machine_grbl, "--machine-grbl", "FILE", OptionValue::file, "",
+     "a file of grbl's settings as $$ prints them", 0, 0, false, OptionScope::every_format, "",
+     "",
+     "the machine from a grbl controller's settings as\n"
+     "$$ prints them: $30 and $31 its spindle's range,\n"
+     "$112 (Z, mm/min) its feed limit; a profile in mm\n"
+     "(instead of --machine)",
      ""},
     {OptionId::rpm, "--rpm", "N", OptionValue::text, "", "a speed of {ceiling_rule}", 0, 0, false,
      OptionScope::every_format, "", "rpm",
