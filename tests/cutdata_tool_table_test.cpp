@@ -30,8 +30,7 @@ Written tool_line(const std::vector<std::string>& words, bool millimetres = fals
   std::vector<std::string_view> typed{"ream"};
   for (const std::string& word : words) typed.push_back(word);
   cutdata::RecordBuffer out;
-  cutdata::ToolTable table(1);
-  const auto why = table.job(out, 12, outcome, typed, millimetres);
+  const auto why = cutdata::append_tool_table_line(out, 12, outcome, typed, millimetres);
   Written written;
   written.refusal = why.value_or("");
   written.line = std::string(out.view());

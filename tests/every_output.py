@@ -135,7 +135,15 @@ for units in ["in", "mm"]:
       if strict: opts += ["--strict", "--tool", "20"]
       r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True)
       out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
-for opts in [["--format", "tbl", "--units", "mm"], ["--format", "tbl", "--tool", "99990"]]:
+# FreeCAD toolbits the same way.
+for units in ["in", "mm"]:
+  for machine in machines:
+    opts = ["--format", "fctb", "--units", units]
+    if machine: opts += ["--machine", str(machines_dir / f"{machine}.json")]
+    r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True)
+    out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+for opts in [["--format", "tbl", "--units", "mm"], ["--format", "tbl", "--tool", "99990"],
+             ["--format", "fctb", "--units", "mm"]]:
   r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=metric_batch + refused_lines, capture_output=True)
   out.write(b"$ refused batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
 
@@ -144,7 +152,7 @@ for opts in [["--format", "tbl", "--units", "mm"], ["--format", "tbl", "--tool",
 grbl_dump = ("$0=10\r\n$30=10000\r\n$31=1000\r\n$110=5000.000 (x max rate, mm/min)\r\n"
              "$111=5000.000\r\n$112=500.000 (z max rate, mm/min)\r\nok\r\n")
 Path(profile_dir.name, "grbl.txt").write_text(grbl_dump)
-for fmt in ["text", "json", "csv", "gcode", "tbl"]:
+for fmt in ["text", "json", "csv", "gcode", "tbl", "fctb"]:
   for units in ["in", "mm"]:
     opts = ["--machine-grbl", "grbl.txt", "--format", fmt, "--units", units]
     if fmt == "gcode": opts += ["--depth", ".5" if units == "in" else "12"]

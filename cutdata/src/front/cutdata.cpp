@@ -75,7 +75,7 @@ using toolkit::exit_status::no_report;
 using toolkit::exit_status::output_failed;
 
 constexpr std::string_view usage_line =
-    "usage: cutdata [--format text|json|csv|gcode|tbl] [--machine FILE] [--max-rpm N] [--rpm N]\n"
+    "usage: cutdata [--format text|json|csv|gcode|tbl|fctb] [--machine FILE] [--max-rpm N] [--rpm N]\n"
     "               [--units in|mm] [--strict] PROGRAM WORD...\n"
     "       cutdata [OPTIONS] --batch FILE\n"
     "       cutdata --describe";
@@ -127,19 +127,17 @@ class Session {
       : io_(io),
         options_(options),
         format_(format_description(options.format)),
-        scope_(format_.kind == FormatKind::gcode || format_.kind == FormatKind::tool_table
-                   ? RecordScope::cutting
-                   : RecordScope::whole),
+        scope_(format_.kind == FormatKind::gcode ? RecordScope::cutting : RecordScope::whole),
         machine_(machine) {
     // (Its text for the run is made only for a run that writes G-code.)
     if (format_.kind == FormatKind::gcode) gcode_.emplace(options.gcode);
-    if (format_.kind == FormatKind::tool_table) tool_table_.emplace(options.first_tool);
+    if (format_.kind == FormatKind::tool_table) tool_numbers_.emplace(options.first_tool);
   }
 
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
   void run(const std::vector<std::string_view>& words, int line) {
-    const int tool = tool_table_ ? tool_table_->take_number() : 0;
+    const int tool = tool_numbers_ ? tool_numbers_->take_number() : 0;
     const RegisteredProgram* program = program_named(words[0]);
     if (!program) {
       return refused_line(words, line, "unknown_program", no_such_program(words[0]));
@@ -218,7 +216,7 @@ class Session {
         if (!outcome_.usable()) {
           error(line, "NOT FOR CUTTING: " + flagging_reasons(outcome_) + " (no line for T" +
                           std::to_string(tool) + ")");
-        } else if (const auto why = tool_table_->job(out_, tool, outcome_, words, metric)) {
+        } else if (const auto why = format_.tool_entry(out_, tool, outcome_, words, metric)) {
           error(line, std::string(program->description->name) + ": " + *why);
           status_ = std::max(status_, no_report);
         }
@@ -231,7 +229,7 @@ class Session {
   // A batch line longer than the reader holds: `words` are those of its
   // start; the record names the program only if the line starts with one.
   void too_long(const std::vector<std::string_view>& words, int line) {
-    if (tool_table_) tool_table_->take_number();
+    if (tool_numbers_) tool_numbers_->take_number();
     const RegisteredProgram* program = words.empty() ? nullptr : find_program(words[0]);
     refused_line({program ? program->description->name : std::string_view()}, line,
                  "line_too_long",
@@ -410,7 +408,7 @@ class Session {
   std::vector<std::string_view> program_words_;  // the job's words, the program's name first
   MetricJob metric_;
   std::optional<GcodeWriter> gcode_;  // with --format gcode
-  std::optional<ToolTable> tool_table_;  // with --format tbl
+  std::optional<ToolNumbers> tool_numbers_;  // with a format of tools
   RecordBuffer out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
   int last_whole_line_ = 0;

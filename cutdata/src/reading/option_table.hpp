@@ -79,8 +79,8 @@ struct OptionDescription {
 };
 
 inline constexpr std::array<OptionDescription, 22> option_table{{
-    {OptionId::format, "--format", "text|json|csv|gcode|tbl", OptionValue::choice,
-     "text json csv gcode tbl", "", 0, 0, false, OptionScope::every_format, "", "",
+    {OptionId::format, "--format", "text|json|csv|gcode|tbl|fctb", OptionValue::choice,
+     "text json csv gcode tbl fctb", "", 0, 0, false, OptionScope::every_format, "", "",
      "text: the program's own bytes (the default);\n"
      "json: one JSON object per job, one per line;\n"
      "csv: a header row and a row per job (RFC 4180);\n"
@@ -90,7 +90,10 @@ inline constexpr std::array<OptionDescription, 22> option_table{{
      "record;\n"
      "tbl: a LinuxCNC tool table, a line per usable\n"
      "job (T, P, D and the job with its figures as the\n"
-     "comment); in any case, as the programs' names",
+     "comment);\n"
+     "fctb: per usable job a FreeCAD toolbit with its\n"
+     "feeds-and-speeds preset, one JSON object a line;\n"
+     "in any case, as the programs' names",
      ""},
     {OptionId::dialect, "--dialect", "linuxcnc|grbl", OptionValue::choice, "linuxcnc grbl", "",
      0, 0, false, OptionScope::gcode, "", "",

@@ -18,9 +18,10 @@ bool comment_holds(std::string_view word) {
 
 }  // namespace
 
-std::optional<std::string> ToolTable::job(RecordBuffer& out, int tool, const JobOutcome& outcome,
-                                          const std::vector<std::string_view>& words,
-                                          bool millimetres) {
+std::optional<std::string> append_tool_table_line(RecordBuffer& out, int tool,
+                                                  const JobOutcome& outcome,
+                                                  const std::vector<std::string_view>& words,
+                                                  bool millimetres) {
   if (tool > highest_tool_number) {
     std::string why = "T";
     why += std::to_string(tool);

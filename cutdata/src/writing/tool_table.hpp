@@ -27,23 +27,33 @@ inline constexpr std::size_t longest_tool_line = 255;
 // The highest tool number --tool takes and a table counts to.
 inline constexpr int highest_tool_number = 99999;
 
-class ToolTable {
+// The tool numbers of a run's jobs. Every job takes the next number,
+// whether it gets a line or not: a job refused leaves its pocket empty
+// rather than move the tools after it onto other numbers than the batch
+// gave them.
+class ToolNumbers {
  public:
-  explicit ToolTable(int first_tool) : next_tool_(first_tool) {}
-
-  // Every job takes the next number, whether it gets a line or not: a job
-  // refused leaves its pocket empty rather than move the tools after it
-  // onto other numbers than the batch gave them.
+  explicit ToolNumbers(int first_tool) : next_tool_(first_tool) {}
   int take_number() { return next_tool_++; }
-
-  // The usable job's line under tool `tool`, or why it gets none (the job
-  // is then refused). `words`: the program's name, then the words as typed;
-  // `millimetres`: a table in mm (D in mm, the feed in mm/min).
-  std::optional<std::string> job(RecordBuffer& out, int tool, const JobOutcome& outcome,
-                                 const std::vector<std::string_view>& words, bool millimetres);
 
  private:
   int next_tool_;
 };
+
+// How a format of tools writes a usable job (a tool table's line, a
+// library's tool) as tool number `tool`, or says why it writes none (the
+// job is then refused). `words`: the program's name, then the words as
+// typed; `millimetres`: the jobs are in mm.
+using ToolEntryWriter = std::optional<std::string> (*)(RecordBuffer& out, int tool,
+                                                       const JobOutcome& outcome,
+                                                       const std::vector<std::string_view>& words,
+                                                       bool millimetres);
+
+// The job's line of a LinuxCNC tool table: D in mm and the feed in
+// mm/min when in millimetres.
+std::optional<std::string> append_tool_table_line(RecordBuffer& out, int tool,
+                                                  const JobOutcome& outcome,
+                                                  const std::vector<std::string_view>& words,
+                                                  bool millimetres);
 
 }  // namespace cutdata
