@@ -448,7 +448,8 @@ def tool_comment(path, tool):
     for line in lines:
         data, _, comment = line.partition(";")
         words = data.split()
-        if words and words[0].upper() == f"T{tool}":
+        # LinuxCNC reads T01 as T1.
+        if words and words[0][:1] in "Tt" and words[0][1:].isdigit() and int(words[0][1:]) == tool:
             return comment.strip()
     raise Refused(f"T{tool} is not in the tool table {os.path.basename(path)}")
 

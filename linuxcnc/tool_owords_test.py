@@ -108,7 +108,8 @@ def stops(configuration, ini_text, folder):
              "T3 P3 D0.375\n"
              "T4 P4 D0.500 ;ream AL 3/8\n"
              "T5 P5 D0.510 ;ream AL .5 HSS = 1222.31 rpm 7.33 ipm\n"
-             "T6 P6 D0.500 ;ream AL .5 HSS = 9999 rpm 99 ipm\n")
+             "T6 P6 D0.500 ;ream AL .5 HSS = 9999 rpm 99 ipm\n"
+             "T07 P7 D0.500 ;ream AL .5 HSS\n")
     for part, message in [
         ("G20\nT2 M6\n", "T2's comment names no job of cutdata ('my own spot drill')"),
         ("G20\nT3 M6\n", "T3's comment names no job of cutdata ('')"),
@@ -134,6 +135,12 @@ def stops(configuration, ini_text, folder):
                                          "S#<_cutdata_rpm> M3\nM2\n", folder)
     if status != 0 or ("SET_SPINDLE_SPEED", "0, 1222.3100") not in calls:
         faults.append(f"T6: the comment's own figures were used: {calls} {errors.strip()}")
+    # A table may write a tool number with a leading zero, as LinuxCNC reads it.
+    status, calls, _, errors = interpret(configuration, ini_text, table,
+                                         "G20\nT7 M6\no<cutdata_tool> call\n"
+                                         "S#<_cutdata_rpm> M3\nM2\n", folder)
+    if status != 0 or ("SET_SPINDLE_SPEED", "0, 1222.3100") not in calls:
+        faults.append(f"T07: not found as T7: {calls} {errors.strip()}")
     no_units = re.sub(r"\[TRAJ\]\n(#.*\n)*LINEAR_UNITS = .*\n", "", ini_text)
     status, _, _, errors = interpret(configuration, no_units, table,
                                      "G20\nT1 M6\no<cutdata_tool> call\nM2\n", folder)
