@@ -34,6 +34,7 @@ on, as the controller keeps its INI until it restarts.
 LinuxCNC loads this through the configuration's python/oword.py
 (`from cutdata_owords import *`); see linuxcnc/example/.
 """
+import decimal
 import os
 import re
 import sys
@@ -282,10 +283,36 @@ def machine_profile():
     return os.path.join(os.path.dirname(os.path.abspath(path)), value)
 
 
+# [TRAJ]LINEAR_UNITS as LinuxCNC takes it: the machine's units, those of
+# its axes' velocities and of its tool table.
+LINEAR_UNITS = {"in": "in", "inch": "in", "imperial": "in",
+                "mm": "mm", "metric": "mm", "millimeter": "mm"}
+
+
+def machine_units(interp, why):
+    """"in" or "mm" from the INI's [TRAJ]LINEAR_UNITS; stops the program,
+    saying `why` it needs them, when the INI gives none it can read."""
+    path = ini_file()
+    text = ini_text(path, "TRAJ", "LINEAR_UNITS") if path else None
+    if text is None and not path:
+        try:
+            text = interp.params["_ini[traj]linear_units"]
+        except (RuntimeError, KeyError):
+            text = None
+    units = LINEAR_UNITS.get(str(text).strip().lower()) if text is not None else None
+    if units is None:
+        raise Refused(f"[TRAJ]LINEAR_UNITS = {text!r}: {why} needs the machine's units, "
+                      "inch or mm" if text is not None else
+                      f"no [TRAJ]LINEAR_UNITS in the INI: {why} needs the machine's units, "
+                      "inch or mm")
+    return units
+
+
 def machine_of(interp):
     """The machine cutdata runs the job on: the INI's spindle as a profile
-    (its ceiling, and its floor when given), else the profile that
-    [CUTDATA]MACHINE names, else none (the programs' own ceiling)."""
+    (its ceiling, and its floor when given, and [AXIS_Z]MAX_VELOCITY as its
+    feed limit, a hole being fed along Z), else the profile that
+    [CUTDATA]MACHINE names, whole, else none (the programs' own ceiling)."""
     ceiling = ini_number(interp, "SPINDLE_0", "MAX_FORWARD_VELOCITY")
     floor = ini_number(interp, "SPINDLE_0", "MIN_FORWARD_VELOCITY")
     if ceiling is None:
@@ -296,6 +323,14 @@ def machine_of(interp):
     machine = {"name": "[SPINDLE_0] of the INI", "max_rpm": ceiling}
     if floor:
         machine["min_rpm"] = floor
+    z_velocity = ini_number(interp, "AXIS_Z", "MAX_VELOCITY")
+    if z_velocity is not None:
+        # Machine units a second, exactly, as a profile's feed a minute.
+        per_minute = format((decimal.Decimal(repr(z_velocity)) * 60).normalize(), "f")
+        if machine_units(interp, "[AXIS_Z]MAX_VELOCITY") == "mm":
+            machine.update(units="mm", max_feed_mm_per_min=float(per_minute))
+        else:
+            machine["max_feed_ipm"] = float(per_minute)
     return machine
 
 
@@ -321,11 +356,18 @@ def machine_once(interp):
 def figures_of_call(interp, calls, args, metric):
     """(rpm, ipm, depth, what the call ran) of the call's job, in the part
     program's units (metric: G21), or Refused."""
-    words = calls.words(args, metric)
+    return figures_of_words(interp, calls, calls.words(args, metric), metric)[:4]
+
+
+def figures_of_words(interp, calls, words, metric):
+    """(rpm, ipm, depth, what the call ran, the record) of the program's
+    job of these words, typed in mm when metric, or Refused."""
     try:
-        # Inches are the module's own units: no --units to read for them.
-        record = cutting_data.run(calls.name, words, machine=machine_once(interp),
-                                  strict=True, units="mm" if metric else None)
+        # Inches are the module's own units: no --units to read for them,
+        # unless a machine is in force, which may be in millimetres.
+        machine = machine_once(interp)
+        units = "mm" if metric else ("in" if machine is not None else None)
+        record = cutting_data.run(calls.name, words, machine=machine, strict=True, units=units)
     except ValueError as refusal:
         raise Refused(str(refusal)) from None
     shown = " ".join(words)
@@ -341,7 +383,7 @@ def figures_of_call(interp, calls, args, metric):
     depth = figures[depth_name] if depth_name else 0.0
     ran = (f"{calls.name} {shown} ({'mm' if metric else 'in'}): {rpm} rpm, {ipm} "
            f"{'mm/min' if metric else 'ipm'}" + (f", depth {depth}" if depth_name else ""))
-    return rpm, ipm, depth, ran
+    return rpm, ipm, depth, ran, record
 
 
 # How many calls of one O-word keep their figures in each unit: a part
@@ -415,10 +457,95 @@ def make_oword(program):
     return name, oword
 
 
+# Each program's calls, by its name, for the tool in the spindle.
+PROGRAM_CALLS = {}
 for _program in DESCRIPTION["programs"]:
     _name, _oword = make_oword(_program)
     globals()[_name] = _oword
     __all__.append(_name)
+    PROGRAM_CALLS[_program["name"]] = ProgramCalls(_program)
+
+# How far the loaded tool's diameter (#5410) may be from its job's before
+# the call stops: half the last digit of the programs' diameters (.500 in).
+DIAMETER_TOLERANCE = {"in": 0.0005, "mm": 0.0127}
+
+
+def tool_table_file():
+    """[EMCIO]TOOL_TABLE of the INI, relative to the INI's folder."""
+    path = ini_file()
+    table = ini_text(path, "EMCIO", "TOOL_TABLE") if path else None
+    if not table:
+        raise Refused("no [EMCIO]TOOL_TABLE in the INI: the tool's job is its comment there")
+    return os.path.join(os.path.dirname(os.path.abspath(path)), table)
+
+
+def tool_comment(path, tool):
+    """The comment of tool `tool`'s line in the table ("" for a line
+    without one), or Refused when no line is that tool's."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as table:
+            lines = table.read().splitlines()
+    except OSError as error:
+        raise Refused(f"the tool table {path} cannot be read: {error.strerror}") from None
+    for line in lines:
+        data, _, comment = line.partition(";")
+        words = data.split()
+        # LinuxCNC reads T01 as T1.
+        if words and words[0][:1] in "Tt" and words[0][1:].isdigit() and int(words[0][1:]) == tool:
+            return comment.strip()
+    raise Refused(f"T{tool} is not in the tool table {os.path.basename(path)}")
+
+
+def job_of_comment(tool, comment):
+    """(program, words) of the job a tool's comment names: all of it
+    before " = ", or the whole comment; Refused when it names none."""
+    job = comment.split(" = ", 1)[0].split()
+    if not job or job[0] not in PROGRAM_CALLS:
+        raise Refused(f"T{tool}'s comment names no job of cutdata ({comment!r}): "
+                      "write the table with cutdata --format tbl")
+    return job[0], job[1:]
+
+
+def cutdata_tool(self, *args):
+    """o<cutdata_tool> call: the figures of the job the loaded tool's
+    comment names, run in the tool table's units (the machine's), the
+    tool's diameter (#5410) checked against the job's."""
+    from interpreter import INTERP_ERROR  # only inside the controller
+    params = self.params
+    try:
+        if args:
+            raise Refused("takes no arguments: the tool is the one loaded (T<n> M6)")
+        tool = int(params[5400])
+        if tool <= 0:
+            raise Refused("no tool in the spindle (#5400 is 0): T<n> M6 first")
+        units = machine_units(self, "the tool table")
+        metric = params["_metric"] != 0
+        if metric != (units == "mm"):
+            raise Refused(f"the tool table is in {'mm' if units == 'mm' else 'inches'} "
+                          f"([TRAJ]LINEAR_UNITS) and the part program in "
+                          f"{'G21' if metric else 'G20'}: its figures are set in the table's "
+                          f"units, so call it under {'G21' if units == 'mm' else 'G20'}")
+        program, words = job_of_comment(tool, tool_comment(tool_table_file(), tool))
+        rpm, ipm, depth, ran, record = figures_of_words(self, PROGRAM_CALLS[program], words,
+                                                        metric)
+        diameter = record["metric"]["figures"]["diameter"] if metric else record["diameter"]
+        loaded = params[5410]
+        if diameter is None or abs(loaded - diameter) > DIAMETER_TOLERANCE[units]:
+            raise Refused(f"T{tool}'s diameter (#5410) is {loaded:g}, its job's {diameter}: "
+                          "the table's D no longer fits the comment's job")
+    except Refused as refusal:
+        self.set_errormsg(f"o<cutdata_tool>: {refusal}")
+        return INTERP_ERROR
+    import emccanon  # only inside the controller
+    emccanon.MESSAGE(f"o<cutdata_tool>: T{tool} {ran}")
+    params["_cutdata_rpm"] = rpm
+    params["_cutdata_ipm"] = ipm
+    params["_cutdata_depth"] = depth
+    params["_cutdata_status"] = 0
+    return 0.0
+
+
+__all__.append("cutdata_tool")
 
 
 def codes_text():

@@ -133,8 +133,10 @@ def main():
               "(apt-get install linuxcnc-uspace)")
         return 77
     os.environ["GOLDEN_DIR"] = golden
-    # example.ini's [SPINDLE_0], which the O-words give cutdata as a profile.
-    spindle = {"name": "[SPINDLE_0] of the INI", "max_rpm": 3000, "min_rpm": 100}
+    # example.ini's [SPINDLE_0], which the O-words give cutdata as a profile,
+    # with its [AXIS_Z]MAX_VELOCITY of 1 in/s as the feed limit.
+    spindle = {"name": "[SPINDLE_0] of the INI", "max_rpm": 3000, "min_rpm": 100,
+               "max_feed_ipm": 60}
     faults, counts = [], {"set": 0, "stopped": 0, "not expressible": 0}
     # cutdata_owords(7) shows --codes and the example part program as they are.
     codes = subprocess.run([sys.executable, str(Path(__file__).parent / "cutdata_owords.py"),

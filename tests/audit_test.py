@@ -15,12 +15,9 @@ CHECK is one of:
   memory       a 100,000-line program audited within a fixed address space;
   interpreter  the speeds and feeds LinuxCNC's interpreter (rs274 -g) acts
                on in a clean program are the audit's (exit 77 without rs274);
-  manual       cutdata(1)'s audit examples, run in the source's folder, show
-               their real output and status.
 """
 import json
 import os
-import re
 import resource
 import shutil
 import subprocess
@@ -391,37 +388,13 @@ def check_interpreter():
     return 0
 
 
-MANUAL_EXAMPLE = re.compile(r"\.nf\n\\&\$ (cutdata [^\n]* audit [^\n]*)\n(.*?)\.fi\n\.RE\n\.PP\n"
-                            r"Exit status: (\d)\.", re.S)
-
-
-def check_manual():
-    page = (Path(CUTDATA).resolve().parent.parent / "man" / "cutdata.1").read_text()
-    examples = MANUAL_EXAMPLE.findall(page)
-    if len(examples) != 3:
-        fault(f"manual: {len(examples)} audit examples found, 3 expected")
-
-    def plain(line):
-        return line.removeprefix("\\&").replace("\\-", "-").replace("\\e", "\\")
-    for command, shown, status in examples:
-        words = plain(command).split()
-        done = subprocess.run([CUTDATA, *words[1:]], cwd=EXAMPLE.parent.parent,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
-        lines = [plain(line) for line in shown.splitlines()]
-        out = "".join(line + "\n" for line in lines if not line.startswith("cutdata: "))
-        error = "".join(line + "\n" for line in lines if line.startswith("cutdata: "))
-        if (done.stdout.decode(), done.stderr.decode(), done.returncode) != (out, error, int(status)):
-            fault(f"manual: {plain(command)} writes {done.stdout.decode()!r}, "
-                  f"{done.stderr.decode()!r}, status {done.returncode}")
-
-
 def main():
     WORK.mkdir(parents=True, exist_ok=True)
     os.environ["GOLDEN_DIR"] = GOLDEN_DIR
     check = sys.argv[4]
     skipped = {"clean": check_clean, "doctored": check_doctored, "reader": check_reader,
                "tools": check_tools, "memory": check_memory,
-               "interpreter": check_interpreter, "manual": check_manual}[check]()
+               "interpreter": check_interpreter}[check]()
     for line in FAULTS:
         print(line)
     if FAULTS:

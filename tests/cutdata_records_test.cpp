@@ -179,6 +179,8 @@ TEST(CutdataRecords, EveryFormatWritesEveryKindOfRecordItsOwnWay) {
   const std::string batch = "talven .5\nno-such-program 1\ntalven 3/8\n";
   for (const cutdata::FormatDescription& format : cutdata::format_table) {
     const std::string name(format.name);
+    // A format of tools writes each job through its own writer.
+    EXPECT_EQ(format.tool_entry != nullptr, format.kind == cutdata::FormatKind::tool_table) << name;
     if (format.kind != cutdata::FormatKind::records) {
       EXPECT_EQ(format.records.record, nullptr) << name;
       FakeIo io;

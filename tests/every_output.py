@@ -159,3 +159,44 @@ for extra in [["audit", "posted.ngc"], ["--tools", "posted.tbl", "talven", "AL",
               ["--tools", "nosuch.tbl", "audit", "posted.ngc"], ["--tools", "posted.tbl", "audit", "nosuch.ngc"]]:
   r = subprocess.run([cutdata] + extra, capture_output=True, cwd=audit_dir.name)
   out.write(b"$ %s\n" % " ".join(extra).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+# Tool tables: the golden batch in both units on each machine, with and
+# without --strict, numbered from 1 and from --first-tool; then the metric and
+# refused lines, whose tools keep their numbers.
+for units in ["in", "mm"]:
+  for machine in machines:
+    for strict in [False, True]:
+      opts = ["--format", "tbl", "--units", units]
+      if machine: opts += ["--machine", str(machines_dir / f"{machine}.json")]
+      if strict: opts += ["--strict", "--first-tool", "20"]
+      r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True)
+      out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+# FreeCAD toolbits the same way.
+for units in ["in", "mm"]:
+  for machine in machines:
+    opts = ["--format", "fctb", "--units", units]
+    if machine: opts += ["--machine", str(machines_dir / f"{machine}.json")]
+    r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True)
+    out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+for opts in [["--format", "tbl", "--units", "mm"], ["--format", "tbl", "--first-tool", "99990"],
+             ["--format", "fctb", "--units", "mm"]]:
+  r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=metric_batch + refused_lines, capture_output=True)
+  out.write(b"$ refused batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+
+# A grbl controller's settings as the machine: the golden batch in each
+# format and unit, then dumps refused.
+grbl_dump = ("$0=10\r\n$30=10000\r\n$31=1000\r\n$110=5000.000 (x max rate, mm/min)\r\n"
+             "$111=5000.000\r\n$112=500.000 (z max rate, mm/min)\r\nok\r\n")
+Path(profile_dir.name, "grbl.txt").write_text(grbl_dump)
+for fmt in ["text", "json", "csv", "gcode", "tbl", "fctb"]:
+  for units in ["in", "mm"]:
+    opts = ["--machine-grbl", "grbl.txt", "--format", fmt, "--units", units]
+    if fmt == "gcode": opts += ["--depth", ".5" if units == "in" else "12"]
+    r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True,
+                       cwd=profile_dir.name)
+    out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+for dump in ["$30=10000\n$112=fast\n", "$30=10000\n$31=1000\n", "$112=500\n$30=1\n$31=2\n",
+             "$30=10000\n$30=10000\n$112=500\n", "Grbl 1.1h\n"]:
+  Path(profile_dir.name, "bad-grbl.txt").write_text(dump)
+  r = subprocess.run([cutdata, "--machine-grbl", "bad-grbl.txt", "ream", "AL", ".5"],
+                     capture_output=True, cwd=profile_dir.name)
+  out.write(b"$ --machine-grbl %r\n" % dump.encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)

@@ -164,7 +164,9 @@ void append_audit_record(RecordBuffer& out, Format format, const CutVerdict& ver
     case Format::csv:
       return append_csv_record(out, verdict, metric_jobs);
     case Format::text:
-    case Format::gcode:
+    case Format::gcode:  // refused before an audit runs, as are the tool formats
+    case Format::tbl:
+    case Format::fctb:
       return append_text(out, verdict, metric_jobs);
   }
 }
@@ -187,6 +189,8 @@ void append_audit_refusal(RecordBuffer& out, Format format, int line, std::strin
       return;
     case Format::text:
     case Format::gcode:
+    case Format::tbl:
+    case Format::fctb:
       return;  // on standard error, and in the summary
   }
 }

@@ -17,6 +17,8 @@
 #include "writing/formats.hpp"
 #include "reading/option_table.hpp"
 #include "writing/gcode.hpp"
+#include "writing/tool_table.hpp"
+#include "running/grbl_settings.hpp"
 #include "running/hole_making.hpp"
 #include "running/jobs.hpp"
 #include "running/machine.hpp"
@@ -75,7 +77,7 @@ using toolkit::exit_status::no_report;
 using toolkit::exit_status::output_failed;
 
 constexpr std::string_view usage_line =
-    "usage: cutdata [--format text|json|csv|gcode] [--machine FILE] [--max-rpm N] [--rpm N]\n"
+    "usage: cutdata [--format text|json|csv|gcode|tbl|fctb] [--machine FILE] [--max-rpm N] [--rpm N]\n"
     "               [--units in|mm] [--strict] PROGRAM WORD...\n"
     "       cutdata [OPTIONS] --batch FILE\n"
     "       cutdata [OPTIONS] --tools FILE audit PROGRAM.ngc\n"
@@ -96,6 +98,7 @@ struct Options {
   Format format = Format::text;
   std::optional<std::string_view> max_rpm;
   std::optional<std::string_view> machine;
+  std::optional<std::string_view> machine_grbl;
   std::optional<std::string_view> rpm;
   bool strict = false;
   Units units = Units::inches;
@@ -105,8 +108,22 @@ struct Options {
   std::optional<std::string_view> tools;
   GcodeOptions gcode;
   std::string_view gcode_option;  // the first G-code option given, if any
+  std::optional<std::string_view> tool;  // --first-tool as given
+  int first_tool = 1;
   int first_word = 0;  // the program's name; 0 when none
 };
+
+// A tool number as --first-tool takes it: digits only, 1 to highest_tool_number.
+std::optional<int> read_tool_number(std::string_view typed) {
+  if (typed.empty() || typed.size() > 5) return std::nullopt;
+  int number = 0;
+  for (const char c : typed) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  if (number < 1 || number > highest_tool_number) return std::nullopt;
+  return number;
+}
 
 class Session {
  public:
@@ -118,11 +135,13 @@ class Session {
         machine_(machine) {
     // (Its text for the run is made only for a run that writes G-code.)
     if (format_.kind == FormatKind::gcode) gcode_.emplace(options.gcode);
+    if (format_.kind == FormatKind::tool_table) tool_numbers_.emplace(options.first_tool);
   }
 
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
   void run(const std::vector<std::string_view>& words, int line) {
+    const int tool = tool_numbers_ ? tool_numbers_->take_number() : 0;
     const RegisteredProgram* program = program_named(words[0]);
     if (!program) {
       return refused_line(words, line, "unknown_program", no_such_program(words[0]));
@@ -169,6 +188,15 @@ class Session {
         if (metric) append_metric_fields(outcome_, metric_);
         break;
       case FormatKind::gcode: gcode_->job(out_, outcome_, words); break;
+      case FormatKind::tool_table:
+        if (!outcome_.usable()) {
+          error(line, "NOT FOR CUTTING: " + flagging_reasons(outcome_) + " (no line for T" +
+                          std::to_string(tool) + ")");
+        } else if (const auto why = format_.tool_entry(out_, tool, outcome_, words, metric)) {
+          error(line, std::string(program->description->name) + ": " + *why);
+          status_ = std::max(status_, no_report);
+        }
+        break;
     }
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
@@ -177,6 +205,7 @@ class Session {
   // A batch line longer than the reader holds: `words` are those of its
   // start; the record names the program only if the line starts with one.
   void too_long(const std::vector<std::string_view>& words, int line) {
+    if (tool_numbers_) tool_numbers_->take_number();
     const RegisteredProgram* program = words.empty() ? nullptr : find_program(words[0]);
     refused_line({program ? program->description->name : std::string_view()}, line,
                  "line_too_long",
@@ -360,6 +389,7 @@ class Session {
   std::vector<std::string_view> program_words_;  // the job's words, the program's name first
   MetricJob metric_;
   std::optional<GcodeWriter> gcode_;  // with --format gcode
+  std::optional<ToolNumbers> tool_numbers_;  // with a format of tools
   RecordBuffer out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
   int last_whole_line_ = 0;
@@ -562,8 +592,11 @@ int run_batch(Io& io, Session& session, std::string_view path) {
 // the operator's --rpm checked against it: 0, or the exit status of a
 // refusal. A profile is used whole or not at all.
 int read_machine(Io& io, const Options& options, Machine& machine) {
-  std::optional<std::string_view> path = options.machine;
-  std::string_view from = "--machine";
+  if (options.machine && options.machine_grbl) {
+    return usage_error(io, "--machine and --machine-grbl both give the machine: give one");
+  }
+  std::optional<std::string_view> path = options.machine ? options.machine : options.machine_grbl;
+  std::string_view from = options.machine_grbl ? "--machine-grbl" : "--machine";
   if (!path) {
     if (const char* setting = io.environment("CUTDATA_MACHINE")) {
       if (!*setting) {
@@ -575,15 +608,17 @@ int read_machine(Io& io, const Options& options, Machine& machine) {
   }
   if (path) {
     std::string why;
+    const bool grbl = options.machine_grbl.has_value();
+    const std::string what = grbl ? "grbl settings " : "machine profile ";
     const auto text = io.read_profile(*path, why);
     if (!text) {
-      tell(io, "cutdata: cannot read the machine profile " + std::string(*path) + " (" +
+      tell(io, "cutdata: cannot read the " + what + std::string(*path) + " (" +
                    std::string(from) + "): " + why);
       return no_report;
     }
-    auto read = read_machine_profile(*text);
+    auto read = grbl ? read_grbl_settings(*text) : read_machine_profile(*text);
     if (const auto* refusal = std::get_if<ProfileRefusal>(&read)) {
-      tell(io, "cutdata: machine profile " + std::string(*path) + ": " + refusal->message());
+      tell(io, "cutdata: " + what + std::string(*path) + ": " + refusal->message());
       return no_report;
     }
     machine.profile = std::move(std::get<MachineProfile>(read));
@@ -700,6 +735,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
         options.machine = take_value();
         if (!options.machine) return usage_error(io, needs());
         break;
+      case OptionId::machine_grbl:
+        options.machine_grbl = take_value();
+        if (!options.machine_grbl) return usage_error(io, needs());
+        break;
       case OptionId::rpm:
         options.rpm = take_value();
         if (!options.rpm) return usage_error(io, needs());
@@ -711,6 +750,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
       case OptionId::tools:
         options.tools = take_value();
         if (!options.tools) return usage_error(io, needs());
+        break;
+      case OptionId::first_tool:
+        options.tool = take_value();
+        if (!options.tool) return usage_error(io, needs());
         break;
       case OptionId::dialect:
       case OptionId::depth:
@@ -736,6 +779,16 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
 
   if (!options.gcode_option.empty() && options.format != Format::gcode) {
     return usage_error(io, std::string(options.gcode_option) + " is for --format gcode");
+  }
+  if (options.tool) {
+    if (options.format != Format::tbl) return usage_error(io, "--first-tool is for --format tbl");
+    const auto first_tool = read_tool_number(*options.tool);
+    if (!first_tool) {
+      return usage_error(io, "--first-tool takes a tool number from 1 to " +
+                                 std::to_string(highest_tool_number) + ", not '" +
+                                 std::string(*options.tool) + "'");
+    }
+    options.first_tool = *first_tool;
   }
 
   Machine machine;
@@ -794,7 +847,9 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     return usage_error(io, "audit is for the command line: the page reads no G-code file");
 #else
     if (options.batch) return usage_error(io, "audit takes no --batch: it reads PROGRAM.ngc");
-    if (options.format == Format::gcode || options.gcode.depth) {
+    const FormatKind written = format_description(options.format).kind;
+    if (written == FormatKind::gcode || written == FormatKind::tool_table ||
+        options.gcode.depth) {
       return usage_error(io, "audit writes text, json or csv, and takes no G-code options");
     }
     if (at + 2 != count) return usage_error(io, "audit takes one PROGRAM.ngc");

@@ -24,9 +24,11 @@ enum class OptionId {
   program_units,
   host_modes,
   program,
+  first_tool,
   max_rpm,
   units,
   machine,
+  machine_grbl,
   rpm,
   strict,
   batch,
@@ -52,6 +54,7 @@ enum class OptionScope {
   gcode,         // refused without --format gcode
   action,        // does its job and ends the run (--help)
   audit,         // refused without the audit command
+  tool_table,    // refused without --format tbl
 };
 
 struct OptionDescription {
@@ -77,16 +80,22 @@ struct OptionDescription {
   std::string_view help_label;   // the help's left column when not "name value"
 };
 
-inline constexpr std::array<OptionDescription, 21> option_table{{
-    {OptionId::format, "--format", "text|json|csv|gcode", OptionValue::choice,
-     "text json csv gcode", "", 0, 0, false, OptionScope::every_format, "", "",
+inline constexpr std::array<OptionDescription, 23> option_table{{
+    {OptionId::format, "--format", "text|json|csv|gcode|tbl|fctb", OptionValue::choice,
+     "text json csv gcode tbl fctb", "", 0, 0, false, OptionScope::every_format, "", "",
      "text: the program's own bytes (the default);\n"
      "json: one JSON object per job, one per line;\n"
      "csv: a header row and a row per job (RFC 4180);\n"
      "gcode: per job a commented block for one hole at\n"
      "the present X/Y to paste into a program, which\n"
      "keeps its modes, motion only from a usable\n"
-     "record; in any case, as the programs' names",
+     "record;\n"
+     "tbl: a LinuxCNC tool table, a line per usable\n"
+     "job (T, P, D and the job with its figures as the\n"
+     "comment);\n"
+     "fctb: per usable job a FreeCAD toolbit with its\n"
+     "feeds-and-speeds preset, one JSON object a line;\n"
+     "in any case, as the programs' names",
      ""},
     {OptionId::dialect, "--dialect", "linuxcnc|grbl", OptionValue::choice, "linuxcnc grbl", "",
      0, 0, false, OptionScope::gcode, "", "",
@@ -144,6 +153,12 @@ inline constexpr std::array<OptionDescription, 21> option_table{{
      "blocks with a stop for each tool change, the\n"
      "spindle off and M2",
      ""},
+    {OptionId::first_tool, "--first-tool", "N", OptionValue::text, "",
+     "a tool number from 1 to 99999", 0, 0, false, OptionScope::tool_table, "", "",
+     "with --format tbl: the first job's tool and\n"
+     "pocket number, each job after it the next one,\n"
+     "refused or not (1)",
+     ""},
     {OptionId::max_rpm, "--max-rpm", "N", OptionValue::text, "", "a ceiling of {ceiling_rule}", 0,
      0, false, OptionScope::every_format, "CUTDATA_MAX_RPM", "max_rpm",
      "the machine's spindle ceiling, held by every\n"
@@ -173,6 +188,14 @@ inline constexpr std::array<OptionDescription, 21> option_table{{
      "its floor and flagged, the feed at that speed\n"
      "and held to its limit; --max-rpm overrides its\n"
      "ceiling",
+     ""},
+    {OptionId::machine_grbl, "--machine-grbl", "FILE", OptionValue::file, "",
+     "a file of grbl's settings as $$ prints them", 0, 0, false, OptionScope::every_format, "",
+     "",
+     "the machine from a grbl controller's settings as\n"
+     "$$ prints them: $30 and $31 its spindle's range,\n"
+     "$112 (Z, mm/min) its feed limit; a profile in mm\n"
+     "(instead of --machine)",
      ""},
     {OptionId::rpm, "--rpm", "N", OptionValue::text, "", "a speed of {ceiling_rule}", 0, 0, false,
      OptionScope::every_format, "", "rpm",

@@ -238,6 +238,7 @@ std::string_view scope_name(OptionScope scope) {
     case OptionScope::gcode: return "gcode";
     case OptionScope::action: return "action";
     case OptionScope::audit: return "audit";
+    case OptionScope::tool_table: return "tbl";
   }
   return "every_format";
 }

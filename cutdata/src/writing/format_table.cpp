@@ -2,6 +2,7 @@
 
 #include "reading/option_table.hpp"
 #include "toolkit/command_line.hpp"
+#include "writing/freecad_toolbit.hpp"
 #include "writing/units_record.hpp"
 
 namespace cutdata {
@@ -21,13 +22,16 @@ constexpr RecordPieces no_records{nullptr, nullptr, nullptr, nullptr, ""};
 
 void no_header(RecordBuffer&, bool) {}
 
-constexpr std::array<FormatDescription, 4> format_table_rows{{
-    {Format::text, "text", FormatKind::report, no_records},
+constexpr std::array<FormatDescription, 6> format_table_rows{{
+    {Format::text, "text", FormatKind::report, no_records, nullptr},
     {Format::json, "json", FormatKind::records,
-     {no_header, nullptr, append_json, append_metric_json, "}\n"}},
+     {no_header, nullptr, append_json, append_metric_json, "}\n"}, nullptr},
     {Format::csv, "csv", FormatKind::records,
-     {append_csv_header, append_metric_csv_header, append_csv, append_metric_csv, "\r\n"}},
-    {Format::gcode, "gcode", FormatKind::gcode, no_records},
+     {append_csv_header, append_metric_csv_header, append_csv, append_metric_csv, "\r\n"},
+     nullptr},
+    {Format::gcode, "gcode", FormatKind::gcode, no_records, nullptr},
+    {Format::tbl, "tbl", FormatKind::tool_table, no_records, append_tool_table_line},
+    {Format::fctb, "fctb", FormatKind::tool_table, no_records, append_freecad_toolbit},
 }};
 
 // (Whether a format of records has every piece is a test's: a function's
@@ -55,7 +59,7 @@ constexpr bool format_option_offers_each() {
 }
 static_assert(format_option_offers_each(), "--format's choices are the format table's names");
 
-const std::array<FormatDescription, 4> format_table = format_table_rows;
+const std::array<FormatDescription, 6> format_table = format_table_rows;
 
 const FormatDescription* find_format(std::string_view name) {
   for (const FormatDescription& format : format_table) {

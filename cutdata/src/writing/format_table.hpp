@@ -12,6 +12,7 @@
 #include "writing/formats.hpp"
 #include "running/jobs.hpp"
 #include "writing/record_buffer.hpp"
+#include "writing/tool_table.hpp"
 #include "running/units.hpp"
 
 namespace cutdata {
@@ -21,6 +22,8 @@ enum class FormatKind {
   report,   // the program's own bytes; refusals and flags on standard error
   records,  // a record for every job, refused ones too
   gcode,    // a block per job; a refusal as a comment and on standard error
+  tool_table,  // a line per usable job, a tool of a table or a library;
+               // refusals and flags on standard error
 };
 
 // The pieces of a format of records.
@@ -42,11 +45,12 @@ struct FormatDescription {
   std::string_view name;  // as --format takes it, in any case
   FormatKind kind;
   RecordPieces records;   // all nullptr unless kind is records
+  ToolEntryWriter tool_entry;  // nullptr unless kind is tool_table
 };
 
 void no_header(RecordBuffer& out, bool machine_in_force);
 
-extern const std::array<FormatDescription, 4> format_table;
+extern const std::array<FormatDescription, 6> format_table;
 
 // The format --format names (in any case), or nullptr.
 const FormatDescription* find_format(std::string_view name);
