@@ -28,6 +28,9 @@
 #include "running/units.hpp"
 #include "writing/units_record.hpp"
 #include "running/verdict.hpp"
+#include "holes/hole_plan.hpp"
+#include "holes/hole_writing.hpp"
+#include "numbers/decimal_reading.hpp"
 
 namespace cutdata {
 namespace {
@@ -76,6 +79,7 @@ constexpr std::string_view usage_line =
     "usage: cutdata [--format text|json|csv|gcode] [--machine FILE] [--max-rpm N] [--rpm N]\n"
     "               [--units in|mm] [--strict] PROGRAM WORD...\n"
     "       cutdata [OPTIONS] --batch FILE\n"
+    "       cutdata [OPTIONS] hole counterbore|countersink|ream|tap|spot SIZE [MATERIAL]\n"
     "       cutdata --describe";
 
 // Output goes out in blocks of about this size, never a write per field.
@@ -102,6 +106,28 @@ struct Options {
   GcodeOptions gcode;
   std::string_view gcode_option;  // the first G-code option given, if any
   int first_word = 0;  // the program's name; 0 when none
+  // A hole's own options (`hole KIND SIZE`), as typed.
+  std::optional<Fit> fit;
+  std::optional<std::string_view> thread_percent, drill_sfm, drill_ipr, tap_rpm;
+  std::string_view hole_option;  // the first of them given, if any
+};
+
+// The word that starts a hole rather than a program's job.
+constexpr std::string_view hole_word = "hole";
+
+// A run of one program's step of a hole: what it writes, kept.
+class CapturedIo final : public Io {
+ public:
+  const char* environment(const char*) override { return nullptr; }
+  bool open_input(std::string_view) override { return false; }
+  long read_input(char*, std::size_t) override { return -1; }
+  std::size_t write_output(std::string_view bytes) override {
+    output += bytes;
+    return bytes.size();
+  }
+  void write_error(std::string_view line) override { errors.emplace_back(line); }
+  std::string output;
+  std::vector<std::string> errors;
 };
 
 class Session {
@@ -119,6 +145,7 @@ class Session {
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
   void run(const std::vector<std::string_view>& words, int line) {
+    if (words[0] == hole_word) return hole(words, line);
     const RegisteredProgram* program = program_named(words[0]);
     if (!program) {
       return refused_line(words, line, "unknown_program", no_such_program(words[0]));
@@ -194,6 +221,105 @@ class Session {
         break;
       case FormatKind::gcode: gcode_->job(out_, outcome_, words); break;
     }
+    record_ends_.push_back({out_.size(), line});
+    if (out_.size() >= block_size) flush();
+  }
+
+  // A hole: KIND SIZE [MATERIAL] after the word hole. Each step that a
+  // program covers is run as `cutdata PROGRAM WORDS` would run it, under
+  // the same options (its own depth as --depth where its report gives
+  // none), and its record goes into the hole's as it was written.
+  void hole(const std::vector<std::string_view>& words, int line) {
+    if (words.size() < 3 || words.size() > 4) {
+      error(line, "hole takes KIND SIZE [MATERIAL]: KIND is " + hole_kind_names(", "));
+      status_ = std::max(status_, no_report);
+      return;
+    }
+    if (format_.kind == FormatKind::gcode) {
+      error(line, "hole: --format gcode is not written for a hole yet");
+      status_ = std::max(status_, no_report);
+      return;
+    }
+    if (options_.format == Format::csv && options_.batch) {
+      error(line, "hole: a hole's CSV rows have their own columns: run it alone, not in a batch");
+      status_ = std::max(status_, no_report);
+      return;
+    }
+    HoleRequest request;
+    request.kind = words[1];
+    request.size = words[2];
+    if (words.size() == 4) request.material = words[3];
+    request.units = options_.units;
+    if (options_.fit) request.fit = *options_.fit;
+    if (options_.thread_percent) request.thread_percent = *options_.thread_percent;
+    if (options_.gcode.depth) request.depth = options_.gcode.depth->typed;
+    request.drill_sfm = options_.drill_sfm;
+    request.drill_ipr = options_.drill_ipr;
+    request.tap_rpm = options_.tap_rpm;
+    request.ceiling_rpm = machine_.ceiling.rpm;
+    request.ceiling_text = machine_.ceiling.text;
+    const HolePlan plan = plan_hole(request);
+    if (!plan.refusal.empty()) {
+      error(line, plan.refusal);
+      status_ = std::max(status_, no_report);
+      return;
+    }
+    std::vector<StepOutcome> outcomes(plan.steps.size());
+    std::string program_header;
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+      const HoleStep& step = plan.steps[i];
+      if (step.program.empty()) continue;
+      Options step_options = options_;
+      step_options.batch.reset();
+      step_options.gcode.depth.reset();
+      if (!step.depth.empty()) {
+        const OptionDescription& depth = option_table[static_cast<std::size_t>(OptionId::depth)];
+        if (auto why = set_gcode_option(step_options.gcode, depth, step.depth)) {
+          error(line, "hole: step " + std::to_string(i + 1) + ": " + *why);
+        } else if (auto unsettled = settle_gcode_options(step_options.gcode, options_.units)) {
+          error(line, "hole: step " + std::to_string(i + 1) + ": " + *unsettled);
+        }
+      }
+      CapturedIo captured;
+      Session step_session(captured, step_options, machine_);
+      const std::vector<std::string_view> step_words(step.words.begin(), step.words.end());
+      step_session.begin();
+      step_session.run(step_words, 0);
+      StepOutcome& outcome = outcomes[i];
+      outcome.status = step_session.finish();
+      outcome.output = std::move(captured.output);
+      outcome.errors = std::move(captured.errors);
+      if (options_.format == Format::csv) {
+        // The header of the programs' columns, the same for every step.
+        const std::size_t end = outcome.output.find("\r\n");
+        if (program_header.empty()) program_header = outcome.output.substr(0, end);
+        outcome.output.erase(0, end + 2);
+      }
+      for (const std::string& said : outcome.errors) {
+        const std::string_view text = std::string_view(said).starts_with("cutdata: ")
+                                          ? std::string_view(said).substr(9)
+                                          : std::string_view(said);
+        error(line, "hole step " + std::to_string(i + 1) + " (" + std::string(step.program) +
+                        "): " + std::string(text));
+      }
+    }
+    HoleRecord record{&request, &plan, &outcomes, line};
+    settle_hole(record);
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+      for (const std::string& flag : plan.steps[i].flags) {
+        error(line, "hole step " + std::to_string(i + 1) + ": NOT FOR CUTTING: " + flag);
+      }
+    }
+    switch (options_.format) {
+      case Format::json: append_hole_json(out_, record); break;
+      case Format::csv:
+        append_hole_csv_header(out_, program_header);
+        append_hole_csv(out_, record, program_header);
+        break;
+      case Format::text:
+      case Format::gcode: append_hole_text(out_, record); break;
+    }
+    status_ = std::max(status_, record.status);
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
   }
@@ -528,6 +654,21 @@ bool write_version(Io& io) {
   return write_all(io, text);
 }
 
+// A hole option's figure: digits with at most one point, above 0 and at
+// most its highest (a percentage from 50).
+bool hole_figure_in_range(OptionId id, std::string_view typed) {
+  const std::optional<PlainDecimal> plain = read_plain_decimal(typed);
+  if (!plain) return false;
+  const double value = read_double(typed).value_or(0.0);
+  switch (id) {
+    case OptionId::thread_percent: return value >= 50 && value <= 100;
+    case OptionId::drill_sfm: return value > 0 && value <= 2000;
+    case OptionId::drill_ipr: return value > 0 && value <= 2.54;
+    case OptionId::tap_rpm: return value > 0 && value <= 5000;
+    default: return false;
+  }
+}
+
 int usage_error(Io& io, const std::string& why) {
   tell(io, "cutdata: " + why);
   tell(io, usage_line.substr(0, usage_line.find('\n')));
@@ -727,6 +868,35 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
         options.batch = take_value();
         if (!options.batch) return usage_error(io, needs());
         break;
+      case OptionId::fit: {
+        const auto fit = take_value();
+        if (!fit) return usage_error(io, needs());
+        options.fit = read_fit(*fit);
+        if (!options.fit) {
+          return usage_error(io, "--fit takes " + option_needs(*option) + ", not '" +
+                                     std::string(*fit) + "'");
+        }
+        if (options.hole_option.empty()) options.hole_option = option->name;
+        break;
+      }
+      case OptionId::thread_percent:
+      case OptionId::drill_sfm:
+      case OptionId::drill_ipr:
+      case OptionId::tap_rpm: {
+        const auto given = take_value();
+        if (!given) return usage_error(io, needs());
+        if (!hole_figure_in_range(option->id, *given)) {
+          return usage_error(io, std::string(option->name) + " takes " + option_needs(*option) +
+                                     ", not '" + std::string(*given) + "'");
+        }
+        auto& slot = option->id == OptionId::thread_percent ? options.thread_percent
+                     : option->id == OptionId::drill_sfm    ? options.drill_sfm
+                     : option->id == OptionId::drill_ipr    ? options.drill_ipr
+                                                            : options.tap_rpm;
+        slot = given;
+        if (options.hole_option.empty()) options.hole_option = option->name;
+        break;
+      }
       case OptionId::dialect:
       case OptionId::depth:
       case OptionId::retract:
@@ -751,6 +921,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
 
   if (!options.gcode_option.empty() && options.format != Format::gcode) {
     return usage_error(io, std::string(options.gcode_option) + " is for --format gcode");
+  }
+  const bool hole_run = at < count && command_line.word(at) == hole_word;
+  if (!options.hole_option.empty() && !hole_run && !options.batch) {
+    return usage_error(io, std::string(options.hole_option) + " is for hole KIND SIZE");
   }
 
   Machine machine;
@@ -806,6 +980,15 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     return run_batch(io, session, *options.batch);
   }
   if (at >= count) return usage_error(io, "no PROGRAM given");
+  if (hole_run) {
+    std::vector<std::string_view> words;
+    for (int i = at; i < count; ++i) words.push_back(command_line.word(i));
+    if (words.size() < 3 || words.size() > 4) {
+      return usage_error(io, "hole takes KIND SIZE [MATERIAL]: KIND is " + hole_kind_names(", "));
+    }
+    session.hole(words, 0);
+    return session.finish();
+  }
   const std::string_view name = command_line.word(at);
   if (!find_program(name)) return usage_error(io, no_such_program(name));
   std::vector<std::string_view> words;
