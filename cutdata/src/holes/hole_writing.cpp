@@ -104,7 +104,7 @@ void append_hole_json(RecordBuffer& out, const HoleRecord& record) {
   if (plan.kind == HoleKind::tap) {
     out += ",\"thread_percent\":";
     append_json_number(out, plan.thread_percent);
-    out += ",\"thread_percent_given\":";
+    out += ",\"real_thread_percent\":";
     append_json_number(out, plan.real_percent);
   }
   out += ",\"depth\":";
