@@ -28,6 +28,7 @@
 #include "running/units.hpp"
 #include "writing/units_record.hpp"
 #include "running/verdict.hpp"
+#include "holes/hole_gcode.hpp"
 #include "holes/hole_plan.hpp"
 #include "holes/hole_writing.hpp"
 #include "numbers/decimal_reading.hpp"
@@ -235,13 +236,10 @@ class Session {
       status_ = std::max(status_, no_report);
       return;
     }
-    if (format_.kind == FormatKind::gcode) {
-      error(line, "hole: --format gcode is not written for a hole yet");
-      status_ = std::max(status_, no_report);
-      return;
-    }
-    if (options_.format == Format::csv && options_.batch) {
-      error(line, "hole: a hole's CSV rows have their own columns: run it alone, not in a batch");
+    if (options_.batch && (options_.format == Format::csv || options_.format == Format::gcode)) {
+      error(line, options_.format == Format::csv
+                      ? "hole: a hole's CSV rows have their own columns: run it alone, not in a batch"
+                      : "hole: a hole's G-code is a whole program: run it alone, not in a batch");
       status_ = std::max(status_, no_report);
       return;
     }
@@ -264,6 +262,7 @@ class Session {
       status_ = std::max(status_, no_report);
       return;
     }
+    if (format_.kind == FormatKind::gcode) return hole_program(request, plan);
     std::vector<StepOutcome> outcomes(plan.steps.size());
     std::string program_header;
     for (std::size_t i = 0; i < plan.steps.size(); ++i) {
@@ -280,28 +279,15 @@ class Session {
           error(line, "hole: step " + std::to_string(i + 1) + ": " + *unsettled);
         }
       }
-      CapturedIo captured;
-      Session step_session(captured, step_options, machine_);
-      const std::vector<std::string_view> step_words(step.words.begin(), step.words.end());
-      step_session.begin();
-      step_session.run(step_words, 0);
       StepOutcome& outcome = outcomes[i];
-      outcome.status = step_session.finish();
-      outcome.output = std::move(captured.output);
-      outcome.errors = std::move(captured.errors);
+      run_step(step, step_options, outcome);
       if (options_.format == Format::csv) {
         // The header of the programs' columns, the same for every step.
         const std::size_t end = outcome.output.find("\r\n");
         if (program_header.empty()) program_header = outcome.output.substr(0, end);
         outcome.output.erase(0, end + 2);
       }
-      for (const std::string& said : outcome.errors) {
-        const std::string_view text = std::string_view(said).starts_with("cutdata: ")
-                                          ? std::string_view(said).substr(9)
-                                          : std::string_view(said);
-        error(line, "hole step " + std::to_string(i + 1) + " (" + std::string(step.program) +
-                        "): " + std::string(text));
-      }
+      tell_step_errors(line, i, step, outcome);
     }
     HoleRecord record{&request, &plan, &outcomes, line};
     settle_hole(record);
@@ -322,6 +308,94 @@ class Session {
     status_ = std::max(status_, record.status);
     record_ends_.push_back({out_.size(), line});
     if (out_.size() >= block_size) flush();
+  }
+
+  // A program's step run alone as `cutdata PROGRAM WORDS` under `options`.
+  void run_step(const HoleStep& step, const Options& options, StepOutcome& outcome) {
+    CapturedIo captured;
+    Session step_session(captured, options, machine_);
+    const std::vector<std::string_view> step_words(step.words.begin(), step.words.end());
+    step_session.begin();
+    step_session.run(step_words, 0);
+    outcome.status = step_session.finish();
+    outcome.output = std::move(captured.output);
+    outcome.errors = std::move(captured.errors);
+  }
+
+  // The options of a program's step: the run's, with the step's own depth
+  // where its report gives none.
+  Options step_options(const HoleStep& step, int line, std::size_t number) {
+    Options options = options_;
+    options.batch.reset();
+    options.gcode.depth.reset();
+    options.gcode.program = false;
+    if (!step.depth.empty()) {
+      const OptionDescription& depth = option_table[static_cast<std::size_t>(OptionId::depth)];
+      if (auto why = set_gcode_option(options.gcode, depth, step.depth)) {
+        error(line, "hole: step " + std::to_string(number) + ": " + *why);
+      } else if (auto unsettled = settle_gcode_options(options.gcode, options_.units)) {
+        error(line, "hole: step " + std::to_string(number) + ": " + *unsettled);
+      }
+    }
+    return options;
+  }
+
+  void tell_step_errors(int line, std::size_t at, const HoleStep& step, const StepOutcome& outcome) {
+    for (const std::string& said : outcome.errors) {
+      const std::string_view text = std::string_view(said).starts_with("cutdata: ")
+                                        ? std::string_view(said).substr(9)
+                                        : std::string_view(said);
+      error(line, "hole step " + std::to_string(at + 1) + " (" + std::string(step.program) +
+                      "): " + std::string(text));
+    }
+  }
+
+  // The hole as one whole program: its start and end as --program writes
+  // them, each program's step its block as `cutdata --format gcode
+  // [--depth D] PROGRAM WORDS` writes it, a drill's or tap's its own, and
+  // a stop for the tool change between two steps.
+  void hole_program(const HoleRequest& request, const HolePlan& plan) {
+    Options program = options_;
+    program.gcode.program = true;
+    program.gcode.depth.reset();
+    CapturedIo frame;
+    Session whole(frame, program, machine_);
+    whole.begin();
+    whole.flush();
+    out_ += frame.output;
+    frame.output.clear();
+    append_hole_program_title(out_, request);
+    std::size_t without_motion = 0;  // the first step without, numbered from 1
+    int status = 0;
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+      const HoleStep& step = plan.steps[i];
+      if (i > 0 && without_motion == 0) append_hole_tool_change(out_, options_.gcode, i + 1, step);
+      if (without_motion != 0) {
+        append_hole_step_skipped(out_, i + 1, step, without_motion);
+        if (!step.program.empty()) status = std::max(status, 1);
+        continue;
+      }
+      bool moved = false;
+      if (step.program.empty()) {
+        moved = append_hole_step_block(out_, options_.gcode, options_.units, i + 1, step);
+        if (!step.flags.empty()) status = std::max(status, 1);
+        for (const std::string& flag : step.flags) {
+          error(0, "hole step " + std::to_string(i + 1) + ": NOT FOR CUTTING: " + flag);
+        }
+      } else {
+        StepOutcome outcome;
+        run_step(step, step_options(step, 0, i + 1), outcome);
+        tell_step_errors(0, i, step, outcome);
+        out_ += outcome.output;
+        status = std::max(status, outcome.status);
+        moved = outcome.status == 0 && outcome.output.find(" M3\n") != std::string::npos;
+      }
+      if (!moved) without_motion = i + 1;
+    }
+    status_ = std::max(status_, status);
+    whole.finish();
+    out_ += frame.output;
+    hole_program_written_ = true;
   }
 
   // A batch line longer than the reader holds: `words` are those of its
@@ -366,7 +440,9 @@ class Session {
   }
 
   int finish() {
-    if (format_.kind == FormatKind::gcode && !output_failed_) gcode_->end(out_);
+    if (format_.kind == FormatKind::gcode && !output_failed_ && !hole_program_written_) {
+      gcode_->end(out_);
+    }
     flush();
     if (!output_failed_) return status_;
     if (options_.batch) {
@@ -513,6 +589,7 @@ class Session {
   std::string_view last_typed_;
   int status_ = 0;
   bool output_failed_ = false;
+  bool hole_program_written_ = false;  // a hole's whole program, which ends itself
 };
 
 // The build's own ceiling, shown as it was set.
