@@ -50,6 +50,7 @@ std::string command_of(const HoleStep& step) {
   return text;
 }
 
+// (The recipe's lines end in CR LF, as the programs' reports in it do.)
 // What the hole is, in a line: "counterbore for a 1/4 socket head cap screw, normal fit".
 std::string hole_title(const HoleRecord& record) {
   const HolePlan& plan = *record.plan;
@@ -188,39 +189,41 @@ void append_hole_json(RecordBuffer& out, const HoleRecord& record) {
 void append_hole_text(RecordBuffer& out, const HoleRecord& record) {
   const HolePlan& plan = *record.plan;
   const std::string units(units_name(record.request->units));
-  out += "Hole: " + hole_title(record) + " (" + units + ")\n";
+  out += "Hole: " + hole_title(record) + " (" + units + ")\r\n";
   for (const ChosenSize& size : plan.sizes) {
     std::string line = "  " + std::string(size.what) + ": ";
+    std::replace(line.begin(), line.end(), '_', ' ');  // "clearance drill"
     if (!size.name.empty()) line += size.name + ", ";
-    line += size.value + " " + units + "\n";
+    line += size.value + " " + units + "\r\n";
     out += line;
   }
   if (!plan.hole_depth.empty()) {
     out += "  depth: " + plan.hole_depth + " " + units +
-           (plan.depth_given ? " (--depth)\n" : " (the default)\n");
+           (plan.depth_given ? " (--depth)\r\n" : " (the default)\r\n");
   }
   for (std::size_t i = 0; i < plan.steps.size(); ++i) {
     const HoleStep& step = plan.steps[i];
-    std::string line = "\nStep " + std::to_string(i + 1) + ": " +
+    std::string line = "\r\nStep " + std::to_string(i + 1) + ": " +
                        std::string(operation_name(step.operation)) + ", " + step.tool + ", " +
                        step.diameter + " " + units;
     if (!step.depth.empty()) line += ", " + step.depth + " " + units + " deep";
     if (step.peck) line += ", pecked";
     if (!step.program.empty()) {
-      out += line + ": cutdata " + command_of(step) + "\n";
+      out += line + ": cutdata " + command_of(step) + "\r\n";
       out += (*record.outcomes)[i].output;
       continue;
     }
-    out += line + "\n";
-    if (step.operation == Operation::tap) out += "  pitch " + step.pitch + " " + units + "\n";
+    out += line + "\r\n";
+    if (step.operation == Operation::tap) out += "  pitch " + step.pitch + " " + units + "\r\n";
     if (!step.rpm.empty()) {
       std::string figures = "  rpm= " + step.rpm;
       if (!step.feed.empty()) figures += "   feed= " + step.feed + " " + std::string(feed_unit(record.request->units));
-      out += figures + "\n";
+      out += figures + "\r\n";
     }
-    for (const std::string& note : step.notes) out += "  " + note + "\n";
-    for (const std::string& flag : step.flags) out += "  NOT FOR CUTTING: " + flag + "\n";
+    for (const std::string& note : step.notes) out += "  " + note + "\r\n";
+    for (const std::string& flag : step.flags) out += "  NOT FOR CUTTING: " + flag + "\r\n";
   }
+  out += "\r\n";  // a blank line after the recipe, as between two in a batch
 }
 
 void append_hole_csv_header(RecordBuffer& out, std::string_view program_header) {
