@@ -193,6 +193,8 @@ REFUSALS = [
     (["--thread-percent", "40", "hole", "tap", "M8"], "--thread-percent takes a thread percentage"),
     (["--tap-rpm", "0", "hole", "tap", "M8"], "--tap-rpm takes"),
     (["--fit", "close", "talven", "AL", ".5"], "--fit is for hole KIND SIZE"),
+    (["--drill-ipr", ".5", "hole", "ream", ".5"], "--drill-ipr takes a feed per revolution"),
+    (["--depth", ".5", "hole", "spot", ".25"], "hole spot: takes no --depth"),
 ]
 
 

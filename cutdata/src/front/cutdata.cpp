@@ -1042,6 +1042,13 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     options.units = *units;
     options.units_stated = true;
   }
+  // A drill's feed per revolution in inches is at most 0.1 (2.54 mm).
+  if (options.drill_ipr && options.units == Units::inches &&
+      read_double(*options.drill_ipr).value_or(0.0) > 0.1) {
+    const OptionDescription& ipr = option_table[static_cast<std::size_t>(OptionId::drill_ipr)];
+    return usage_error(io, "--drill-ipr takes " + option_needs(ipr) + ", not '" +
+                               std::string(*options.drill_ipr) + "'");
+  }
   // The G-code options against the units: what G-code is written with, and
   // a --depth, which every format checks the job against (the others are
   // refused above without --format gcode); a job without either needs none.

@@ -317,6 +317,10 @@ void plan_tap(const HoleRequest& request, HolePlan& plan) {
 }
 
 void plan_spot(const HoleRequest& request, HolePlan& plan) {
+  if (request.depth) {
+    plan.refusal = refused(request, "takes no --depth: pimsot gives the spot's depth");
+    return;
+  }
   const std::optional<PlainDecimal> typed = read_plain_decimal(request.size);
   const RegisteredProgram* pimsot = find_program("pimsot");
   double low = 0, high = 0;
