@@ -215,6 +215,10 @@
     if (first && first.code === "strict_refusal") {
       throw new RangeError(first.text.replace(/^refused by --strict: /, ""));
     }
+    return withDigits(parsed, json);
+  }
+  // A record parsed from `json`, with its numbers' spellings beside it.
+  function withDigits(parsed, json) {
     Object.defineProperty(parsed, "digits", { value: numberSpellings(json), enumerable: false });
     // With units "mm", the metric figures' spellings beside them the same
     // way (their object holds numbers, names and nulls, never a brace).
@@ -226,13 +230,11 @@
     return parsed;
   }
 
-  // A hole's record, as cutdata --format json [OPTIONS] hole KIND SIZE
-  // [MATERIAL] writes it, parsed: kind is counterbore, countersink, ream,
-  // tap or spot; material (a program's word) may be left out. options: as
-  // record's, and the hole's own: depth, fit, threadPercent, drillSfm,
-  // drillIpr, tapRpm. A hole cutdata refuses throws RangeError with its
-  // message.
-  function hole(calculations, kind, size, material, options = {}) {
+  // The words of cutdata --format json [OPTIONS] hole KIND SIZE [MATERIAL]:
+  // kind is counterbore, countersink, ream, tap or spot; material (a
+  // program's word) may be left out. options: as record's, and the hole's
+  // own: depth, fit, threadPercent, drillSfm, drillIpr, tapRpm.
+  function holeCommand(kind, size, material, options = {}) {
     for (const [name, value] of [["kind", kind], ["size", size]]) {
       if (typeof value !== "string") throw new TypeError(name + " must be a string, not " + typeof value);
     }
@@ -243,13 +245,50 @@
       depth: "--depth", fit: "--fit", threadPercent: "--thread-percent", drillSfm: "--drill-sfm",
       drillIpr: "--drill-ipr", tapRpm: "--tap-rpm" });
     const words = ["hole", kind, size, ...(material ? [material] : [])];
-    const result = calculations.run([...command.map(bytesOf), bytesOf("--"),
-                                     ...words.map((word) => utf8.encode(word))], profile);
+    return { words: [...command.map(bytesOf), bytesOf("--"), ...words.map((word) => utf8.encode(word))],
+             profile };
+  }
+  // The object that starts at json[at] ("{"), as its text.
+  function objectAt(json, at) {
+    let depth = 0;
+    for (let end = at; end < json.length; ++end) {
+      const c = json[end];
+      if (c === '"') {
+        ++end;
+        while (json[end] !== '"') end += json[end] === "\\" ? 2 : 1;
+      } else if (c === "{") {
+        ++depth;
+      } else if (c === "}" && --depth === 0) {
+        return json.slice(at, end + 1);
+      }
+    }
+    return json.slice(at);
+  }
+  // A hole's record as cutdata writes it, parsed; a hole cutdata refuses
+  // throws RangeError with its message.
+  function hole(calculations, kind, size, material, options = {}) {
+    const { words, profile } = holeCommand(kind, size, material, options);
+    const result = calculations.run(words, profile);
     if (result.out.length === 0) {
       const message = api.latin1(result.err).split("\n")[0].replace(/^cutdata: /, "");
       throw new RangeError(message || "cutdata gave no record");
     }
-    return JSON.parse(api.latin1(result.out));
+    const json = api.latin1(result.out).replace(/\n$/, "");
+    const parsed = JSON.parse(json);
+    // Each program's record with its numbers' spellings beside it, as
+    // record's (not enumerable): in order, one "record" member a step.
+    let at = 0;
+    for (const step of parsed.steps) {
+      if (!step.record) continue;
+      at = json.indexOf('"record":{', at) + '"record":'.length;
+      withDigits(step.record, objectAt(json, at));
+    }
+    return parsed;
+  }
+  // The hole's recipe as cutdata's text format writes it: { status, out, err }.
+  function holeText(calculations, kind, size, material, options = {}) {
+    const { words, profile } = holeCommand(kind, size, material, options);
+    return calculations.run(words.filter((word) => api.latin1(word) !== "--format=json"), profile);
   }
   function wrap(module, host) {
     // Why the module can no longer run, once an allocation inside it failed.
@@ -262,6 +301,10 @@
       // A hole's record (see hole above).
       hole(kind, size, material, options) {
         return hole(this, kind, size, material, options);
+      },
+      // A hole's recipe in text (see holeText above).
+      holeText(kind, size, material, options) {
+        return holeText(this, kind, size, material, options);
       },
       // words: strings of one-byte characters, or Uint8Arrays, without
       // "cutdata" itself. Gives { status, out, err }; out and err are
