@@ -60,9 +60,9 @@ def test_every_program_step_is_the_programs_own_record(options):
     mismatched = []
     for kind, size, material in HOLES:
         size = metric_size(kind, size, options)
-        hole_options = [o for o in options]
+        # The hole's own options are no program's.
         program_options = [o for o in options if o not in ("--fit", "loose", "--thread-percent", "65")]
-        line, hole, _ = hole_json(hole_options, kind, size, *([material] if material else []))
+        line, hole, _ = hole_json(options, kind, size, *([material] if material else []))
         programs = [step for step in hole["steps"] if step["program"]]
         assert programs, f"{kind} {size}: no program step"
         for step in programs:
@@ -158,11 +158,16 @@ def test_the_machine_holds_a_drill_and_a_tap_over_it_flags_the_hole():
     hole = json.loads(done.stdout)
     assert done.returncode == 1 and not hole["usable"] and not hole["steps"][2]["usable"]
     assert b"NOT FOR CUTTING" in done.stderr
-    # A program step that is not usable makes the hole not usable: 1/2 in
-    # is read as .5 only; --strict refuses nothing here, the words are the
-    # programs' own four characters.
+    # The words a hole gives its programs are four characters, as they read
+    # them: --strict finds nothing to refuse in an inch hole.
     strict = run("--format", "json", "--strict", "hole", "counterbore", "1/4")
     assert strict.returncode == 0 and json.loads(strict.stdout)["usable"]
+    # A program's step that is not usable makes the hole not usable: in mm
+    # the 1 in screw's 1-1/16 drill is 26.99 mm, which pimsot reads as 1.06.
+    metric = run("--format", "json", "--units", "mm", "hole", "counterbore", "1")
+    hole = json.loads(metric.stdout)
+    assert metric.returncode == 1 and not hole["usable"]
+    assert not hole["steps"][0]["record"]["usable"] and hole["steps"][2]["record"]["usable"]
 
 
 def test_every_format_gives_the_steps():

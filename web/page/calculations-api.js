@@ -142,8 +142,9 @@
   // whose value is a number or a string.
   function optionWords(options, own) {
     if (options === null || typeof options !== "object") throw new TypeError("options must be an object");
-    const { maxRpm, strict = false, machine, rpm, units, ...rest } = options;
-    const unknownNames = Object.keys(rest).filter((name) => !(name in own));
+    const { maxRpm, strict = false, machine, rpm, units, ...unknown } = options;
+    // (A call's own options are among them, and not unknown to it.)
+    const unknownNames = Object.keys(unknown).filter((name) => !(name in own));
     if (unknownNames.length > 0) throw new TypeError("no option named " + unknownNames.join(", "));
     if (typeof strict !== "boolean") throw new TypeError("strict must be true or false");
     const command = ["--format=json"];
@@ -181,7 +182,7 @@
       command.push("--rpm=" + String(rpm));
     }
     for (const [name, option] of Object.entries(own)) {
-      const value = rest[name];
+      const value = unknown[name];
       if (value === undefined || value === null) continue;
       if (typeof value !== "number" && typeof value !== "string") {
         throw new TypeError(name + " must be a number or a string");
