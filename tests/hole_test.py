@@ -86,6 +86,9 @@ KNOWN_SIZES = [
                                "counterbore": ("11 mm", "0.4331")}),
     (["--units", "mm"], "counterbore", "M6", {"clearance_drill": ("6.6 mm", "6.6"),
                                               "counterbore_depth": (None, "6.8")}),
+    # An inch size in mm exactly (x 25.4), a metric one in inches to 0.0001.
+    (["--units", "mm"], "counterbore", "1/4", {"clearance_drill": ("9/32", "7.14375"),
+                                               "counterbore": ("13/32", "10.31875")}),
     ([], "countersink", "1/4", {"countersink": (None, "0.531")}),
     ([], "ream", ".500", {"drill": ("31/64", "0.484375"), "stock": (None, "0.0156")}),
     (["--units", "mm"], "ream", "12", {"drill": ("11.8 mm", "11.8"), "stock": (None, "0.20")}),
@@ -114,6 +117,9 @@ def test_steps_in_order_with_their_depths():
     spot, drill, bore = hole["steps"]
     assert (drill["depth"], drill["tool"], bore["depth"]) == (1.2, "9/32 drill", 0.25)
     assert bore["record"]["words"] == ["AL", ".406"] and spot["record"]["words"] == ["AL", ".281"]
+    # A program reads four characters of an inch length; in mm, to 0.01 mm.
+    _, metric, _ = hole_json(["--units", "mm"], "counterbore", "1/4", "AL")
+    assert metric["steps"][2]["record"]["words"] == ["AL", "10.32"]
     _, tapped, _ = hole_json([], "tap", "1/4-20")
     assert [s["operation"] for s in tapped["steps"]] == ["spot", "drill", "tap"]
     # Full thread 1.5 D deep by default; the drill 3 pitches and its point deeper.

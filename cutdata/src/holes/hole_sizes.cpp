@@ -239,11 +239,25 @@ std::string covered_ream_diameters(Units units) {
     if (over.empty()) over = band.diameter_over;
     up_to = band.diameter_up_to;
   }
+  // (Past the largest drill no band leaves a drill to ream after.)
+  std::string_view largest;
+  double largest_size = 0;
+  for (const hole_data::drills_row& row : hole_data::drills) {
+    if ((row.unit == "mm") != metric || number_of(row.diameter) <= largest_size) continue;
+    largest_size = number_of(row.diameter);
+    largest = row.name;
+  }
+  const std::string_view unit = metric ? " mm" : " in";
   std::string text = "finished diameters over ";
   text += over;
   text += " up to ";
   text += up_to;
-  text += metric ? " mm (--units mm)" : " in (--units in)";
+  text += unit;
+  text += metric ? " (--units mm)" : " (--units in)";
+  text += " that a standard drill, up to ";
+  text += largest;
+  text += unit;
+  text += ", leaves the reaming allowance under";
   return text;
 }
 
