@@ -311,6 +311,61 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
   return record;
 }
 
+// hole(kind, size, material=None, *, options...): `cutdata --format json
+// [OPTIONS] hole KIND SIZE [MATERIAL]`, the hole's record as json.loads
+// makes it; a size cutdata refuses is a ValueError with its message.
+constexpr const char* hole_doc =
+    "hole(kind, size, material=None, *, max_rpm=None, machine=None, strict=False,\n"
+    "     units=None, rpm=None, depth=None, fit=None, thread_percent=None,\n"
+    "     drill_sfm=None, drill_ipr=None, tap_rpm=None) -> dict\n\n"
+    "A hole's steps as cutdata hole KIND SIZE [MATERIAL] gives them, as the dict\n"
+    "json.loads makes of its --format json record: kind is counterbore,\n"
+    "countersink, ream, tap or spot. Each option is cutdata's of the same name.";
+
+// An option's value as its word: text as it is, a number as Python writes it.
+std::string option_value(py::handle value, const char* name) {
+  if (PyBool_Check(value.ptr())) {
+    throw py::type_error(std::string(name) + " must be a number or str, not bool");
+  }
+  if (PyLong_Check(value.ptr()) || PyFloat_Check(value.ptr())) return py::str(value);
+  if (PyUnicode_Check(value.ptr())) return word_bytes(value, name);
+  throw py::type_error(std::string(name) + " must be a number or str, not " + type_name(value));
+}
+
+py::object hole(py::handle kind, py::handle size, py::handle material, py::handle max_rpm,
+                py::handle machine, py::handle strict, py::handle units, py::handle rpm,
+                py::handle depth, py::handle fit, py::handle thread_percent,
+                py::handle drill_sfm, py::handle drill_ipr, py::handle tap_rpm) {
+  if (!PyBool_Check(strict.ptr())) {
+    throw py::type_error("strict must be True or False, not " + type_name(strict));
+  }
+  std::vector<std::string> words{"cutdata", "--format=json"};
+  Profile profile;
+  if (!machine.is_none()) {
+    profile = machine_profile(machine);
+    words.push_back("--machine=" + profile.path);
+  }
+  if (!max_rpm.is_none()) words.push_back("--max-rpm=" + ceiling_word(max_rpm));
+  if (!rpm.is_none()) words.push_back("--rpm=" + ceiling_word(rpm, "rpm"));
+  if (!units.is_none()) words.push_back("--units=" + units_word(units));
+  if (strict.ptr() == Py_True) words.push_back("--strict");
+  const std::array<std::pair<py::handle, const char*>, 6> options{{
+      {depth, "depth"}, {fit, "fit"}, {thread_percent, "thread-percent"},
+      {drill_sfm, "drill-sfm"}, {drill_ipr, "drill-ipr"}, {tap_rpm, "tap-rpm"}}};
+  for (const auto& [value, name] : options) {
+    if (!value.is_none()) words.push_back("--" + std::string(name) + "=" + option_value(value, name));
+  }
+  words.push_back("--");
+  words.push_back("hole");
+  words.push_back(option_value(kind, "kind"));
+  words.push_back(option_value(size, "size"));
+  if (!material.is_none()) words.push_back(option_value(material, "material"));
+  const std::vector<std::string_view> views(words.begin(), words.end());
+  const Outcome outcome = run_cutdata_words(views, profile);
+  if (outcome.output.empty()) refused(outcome);
+  return py::module_::import("json").attr("loads")(py::bytes(outcome.output));
+}
+
 py::object describe() {
   constexpr std::array<std::string_view, 2> command{"cutdata", "--describe"};
   const Outcome outcome = run_cutdata_words(command);
@@ -404,6 +459,13 @@ PYBIND11_MODULE(cutting_data, module) {
   PyObject* fast = PyCFunction_NewEx(&run_method, matched.ptr(), module.attr("__name__").ptr());
   if (!fast) throw py::error_already_set();
   module.add_object("run", py::reinterpret_steal<py::object>(fast));
+  module.def("hole", &hole, py::arg("kind"), py::arg("size"), py::arg("material") = py::none(),
+             py::kw_only(), py::arg("max_rpm") = py::none(), py::arg("machine") = py::none(),
+             py::arg("strict") = false, py::arg("units") = py::none(),
+             py::arg("rpm") = py::none(), py::arg("depth") = py::none(),
+             py::arg("fit") = py::none(), py::arg("thread_percent") = py::none(),
+             py::arg("drill_sfm") = py::none(), py::arg("drill_ipr") = py::none(),
+             py::arg("tap_rpm") = py::none(), hole_doc);
   module.def("describe", &describe,
              "describe() -> dict\n\n"
              "The programs (arguments, figures, layouts) and the material and tool\n"

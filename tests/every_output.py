@@ -200,3 +200,32 @@ for dump in ["$30=10000\n$112=fast\n", "$30=10000\n$31=1000\n", "$112=500\n$30=1
   r = subprocess.run([cutdata, "--machine-grbl", "bad-grbl.txt", "ream", "AL", ".5"],
                      capture_output=True, cwd=profile_dir.name)
   out.write(b"$ --machine-grbl %r\n" % dump.encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+
+# cutdata hole: one hole of each kind in every format and both units, on a
+# machine and under --strict, with the drill's and tap's figures and
+# without, the G-code in both dialects, a batch with hole lines, and the
+# refusals.
+hole_words = [["counterbore", "1/4", "AL"], ["counterbore", "M6", "FE"], ["countersink", "#10"],
+              ["countersink", "M8", "AL"], ["ream", ".500", "AL"], ["tap", "1/4-20", "AL"],
+              ["tap", "M8x1"], ["tap", "9/16-18"], ["spot", ".25", "AL"]]
+hole_metric = {".500": "12", ".25": "6"}
+hole_figures = ["--drill-sfm", "80", "--drill-ipr", ".004", "--tap-rpm", "300"]
+for fmt in ["text", "json", "csv", "gcode"]:
+  for units in ["in", "mm"]:
+    for extra in [[], hole_figures, ["--machine", drill_press, "--strict", "--fit", "close"] + hole_figures]:
+      if fmt == "gcode" and extra and extra[0] == "--machine": extra = extra + ["--dialect", "grbl"]
+      for words in hole_words:
+        words = [hole_metric.get(w, w) if units == "mm" else w for w in words]
+        opts = ["--format", fmt, "--units", units] + extra
+        r = subprocess.run([cutdata] + opts + ["hole"] + words, capture_output=True)
+        out.write(b"$ %s hole %s\n" % (" ".join(opts).encode(), " ".join(words).encode()) + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+hole_batch = b"talven AL .5\nhole tap 1/4-20 AL\nhole ream 1.5\nhole counterbore #10\nream AL .5\n"
+for fmt in ["text", "json", "csv"]:
+  r = subprocess.run([cutdata, "--format", fmt, "--batch", "-"], input=hole_batch, capture_output=True)
+  out.write(b"$ hole batch %s\n" % fmt.encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+for words in [["hole", "tap", "1/4-21"], ["hole", "counterbore", "M7"], ["hole", "ream", "1.5"],
+              ["hole", "spot", "3"], ["hole", "drill", ".25"], ["hole", "tap"],
+              ["--depth", ".2", "hole", "counterbore", "1/4"], ["--fit", "close", "talven", "AL", ".5"],
+              ["--thread-percent", "40", "hole", "tap", "M8"]]:
+  r = subprocess.run([cutdata] + words, capture_output=True)
+  out.write(b"$ %s\n" % " ".join(words).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)

@@ -359,3 +359,34 @@ def test_run_takes_every_option_the_libraries_are_given():
               if option["library_name"]]
     assert keywords[:2] == ["program", "words"], signature
     assert sorted(keywords[2:]) == sorted(wanted), signature
+
+
+PRESS_PATH = str(Path(os.environ["SOURCE_DIR"], "cutdata/machines/drill-press.json"))
+HOLES = [
+    (("counterbore", "1/4", "AL"), {}, ["hole", "counterbore", "1/4", "AL"]),
+    (("countersink", "M8"), {"units": "mm", "fit": "close"},
+     ["--units", "mm", "--fit", "close", "hole", "countersink", "M8"]),
+    (("ream", ".500", "FE"), {"drill_sfm": 60, "drill_ipr": ".005", "depth": 1},
+     ["--drill-sfm", "60", "--drill-ipr", ".005", "--depth", "1", "hole", "ream", ".500", "FE"]),
+    (("tap", "M8x1"), {"tap_rpm": 250, "thread_percent": 65, "max_rpm": 6000, "strict": True},
+     ["--tap-rpm", "250", "--thread-percent", "65", "--max-rpm", "6000", "--strict",
+      "hole", "tap", "M8x1"]),
+    (("spot", ".25"), {"machine": PRESS_PATH}, ["--machine", PRESS_PATH, "hole", "spot", ".25"]),
+]
+
+
+@pytest.mark.parametrize("arguments,options,command", HOLES)
+def test_hole_is_cutdata_hole_json(arguments, options, command):
+    result = subprocess.run([CUTDATA, "--format", "json", *command], capture_output=True,
+                            check=False)
+    assert typed_in_order(cutting_data.hole(*arguments, **options)) == \
+        typed_in_order(json.loads(result.stdout))
+
+
+def test_hole_refusals_are_value_errors_with_cutdata_message():
+    with pytest.raises(ValueError, match=r"^hole tap: no thread '1/4-21'; covered: unified"):
+        cutting_data.hole("tap", "1/4-21")
+    with pytest.raises(ValueError, match=r"^--fit takes close, normal or loose, not 'snug'"):
+        cutting_data.hole("counterbore", "1/4", fit="snug")
+    with pytest.raises(TypeError):
+        cutting_data.hole("tap", "M8", tap_rpm=True)

@@ -199,10 +199,10 @@ try {
   await page.waitForSelector("body[data-ready=true]");
 
   // A view for every program the build describes, in its order, each with
-  // a field for every argument.
+  // a field for every argument; then the Hole view.
   const views = await page.$$eval("#jobs button", (buttons) => buttons.map((b) => b.textContent));
-  check(JSON.stringify(views) === JSON.stringify(described.programs.map((p) => p.title)),
-        "a view for every described program", JSON.stringify(views));
+  check(JSON.stringify(views) === JSON.stringify([...described.programs.map((p) => p.title), "Hole"]),
+        "a view for every described program, and the Hole view", JSON.stringify(views));
   for (const program of described.programs) {
     await page.evaluate((title) => {
       [...document.querySelectorAll("#jobs button")].find((b) => b.textContent === title).click();
@@ -253,6 +253,38 @@ try {
     check(offered.out === shown.report && offered.err === "", `the command offered for ${job.native.join(" ")} gives its report`,
           JSON.stringify({ command: shown.command, ...offered }));
   }
+
+  // The Hole view: one hole of each kind, its recipe as cutdata hole
+  // writes it, each step's speed its record's, and a command line that
+  // gives the same recipe.
+  const holes = [
+    { fields: { kind: "counterbore", size: "1/4", material: "AL" }, native: ["hole", "counterbore", "1/4", "AL"] },
+    { fields: { kind: "countersink", size: "M8", material: "FE", fit: "close" },
+      native: ["--fit", "close", "hole", "countersink", "M8", "FE"] },
+    { fields: { kind: "ream", size: ".500", material: "FE", drill_sfm: "60", drill_ipr: ".005" },
+      native: ["--drill-sfm", "60", "--drill-ipr", ".005", "hole", "ream", ".500", "FE"] },
+    { fields: { kind: "tap", size: "1/4-20", material: "AL", tap_rpm: "300", thread_percent: "65" },
+      native: ["--thread-percent", "65", "--tap-rpm", "300", "hole", "tap", "1/4-20", "AL"] },
+    { fields: { kind: "spot", size: ".25", material: "" }, native: ["hole", "spot", ".25"] },
+  ];
+  for (const hole of holes) {
+    await fill(page, { view: "Hole", fields: hole.fields });
+    const shown = await resultOf(page);
+    const what = "cutdata " + hole.native.join(" ");
+    const text = runOffered(what);
+    check(shown.report === text.out, `the recipe of ${what}`, JSON.stringify(shown.report) + "\n  " + JSON.stringify(text.out));
+    const record = nativeRecord("", hole.native);
+    const steps = await page.$$eval("#figures .step", (boxes) => boxes.map((b) => b.dataset.rpm));
+    const expected = record.steps.map((step) => String(step.record ? step.record.rpm : step.rpm ?? ""));
+    check(JSON.stringify(steps.map((rpm) => (rpm === "" ? "" : String(Number(rpm))))) === JSON.stringify(expected),
+          `the steps' speeds of ${what}`, JSON.stringify({ steps, expected }));
+    const offered = runOffered(shown.command);
+    check(offered.out === text.out && offered.err === "", `the command offered for ${what} gives its recipe`,
+          JSON.stringify({ command: shown.command, ...offered }));
+  }
+  await fill(page, { view: "Hole", fields: { kind: "tap", size: "1/4-21" } });
+  const holeFlag = await page.$eval("#flags", (element) => element.textContent);
+  check(holeFlag.startsWith("hole tap: no thread '1/4-21'; covered: unified"), "a thread not in the data is refused", holeFlag);
 
   // The report and the command line are never cut off: at a phone's and a
   // small desktop's width each line wraps inside its box, and the text is

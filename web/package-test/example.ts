@@ -1,6 +1,6 @@
 // A small typed use of the package, for tsc --noEmit: a wrong type here
 // (a number as a word, an unknown option) fails the check.
-import { run, describe, type CuttingRecord } from "cutting-data";
+import { run, describe, hole, type CuttingRecord, type HoleRecord } from "cutting-data";
 
 const record: CuttingRecord = run("ream", ["AL", ".5"], { maxRpm: 4500, strict: true });
 const speed: number | null = record.rpm;
@@ -14,4 +14,6 @@ const usable: boolean = record.usable;
 const metric = run("ream", ["AL", "12.7"], { units: "mm" });
 const feed: number | string | null | undefined = metric.metric?.figures["ipm"];
 const line: number | null = metric.line;
-console.log(speed, spelled, codes, programs, record.report.length, usable, feed, line);
+const tapped: HoleRecord = hole("tap", "1/4-20", "AL", { tapRpm: 300, fit: "close" });
+const steps: string[] = tapped.steps.map((step) => step.operation);
+console.log(speed, spelled, codes, programs, record.report.length, usable, feed, line, steps);

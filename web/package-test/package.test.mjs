@@ -17,7 +17,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const packageDir = resolve(process.argv[2] ?? join(here, "../../build-web/package"));
 const nativeDir = resolve(process.argv[3] ?? join(here, "../../build/bin"));
 const goldenDir = join(here, "../../tests/golden");
-const { run, describe } = await import(pathToFileURL(join(packageDir, "index.mjs")).href);
+const { run, describe, hole } = await import(pathToFileURL(join(packageDir, "index.mjs")).href);
 
 let failed = 0;
 let passed = 0;
@@ -224,6 +224,31 @@ check("a machine profile as an object is its JSON text", () => {
   const profile = { name: "Small mill", max_rpm: 2000 };
   assert.deepStrictEqual(run("talven", ["AL", ".25"], { machine: profile }),
                          run("talven", ["AL", ".25"], { machine: JSON.stringify(profile) }));
+});
+
+// A hole of each kind is cutdata hole's record, with its options.
+const holes = [
+  [["counterbore", "1/4", "AL"], {}, ["hole", "counterbore", "1/4", "AL"]],
+  [["countersink", "M8"], { units: "mm", fit: "close" },
+   ["--units", "mm", "--fit", "close", "hole", "countersink", "M8"]],
+  [["ream", ".500", "FE"], { drillSfm: 60, drillIpr: ".005", depth: 1 },
+   ["--drill-sfm", "60", "--drill-ipr", ".005", "--depth", "1", "hole", "ream", ".500", "FE"]],
+  [["tap", "M8x1"], { tapRpm: 250, threadPercent: 65, maxRpm: 6000, strict: true },
+   ["--tap-rpm", "250", "--thread-percent", "65", "--max-rpm", "6000", "--strict", "hole", "tap", "M8x1"]],
+  [["spot", ".25", "AL"], { machine: join(machinesDir, "drill-press.json") },
+   ["--machine", join(machinesDir, "drill-press.json"), "hole", "spot", ".25", "AL"]],
+];
+for (const [args, options, command] of holes) {
+  check(`hole ${args.join(" ")} is cutdata ${command.join(" ")}`, () => {
+    const [kind, size, material = null] = args;
+    assert.deepStrictEqual(hole(kind, size, material, options), JSON.parse(nativeLine(...command)));
+  });
+}
+check("a hole cutdata refuses throws its message", () => {
+  assert.throws(() => hole("tap", "1/4-21"), (error) => error instanceof RangeError &&
+                /^hole tap: no thread '1\/4-21'; covered: unified/.test(error.message));
+  assert.throws(() => hole("tap", "M8", null, { tapRpm: true }), TypeError);
+  assert.throws(() => hole("tap", "M8", null, { tapSpeed: 300 }), TypeError);
 });
 
 // The types: the example compiles, its twin fails on each misuse.

@@ -105,3 +105,56 @@ export function describe(): {
   codes: Record<string, Array<{ code: string; number: number; lower: string; name: string }>>;
   [field: string]: unknown;
 };
+
+export interface HoleOptions extends RunOptions {
+  /** The hole's depth in the job's units (cutdata --depth); its default is cutdata(1)'s. */
+  depth?: number | string | null;
+  /** A screw's clearance fit: "close", "normal" (the default) or "loose". */
+  fit?: "close" | "normal" | "loose" | null;
+  /** A tap drill's thread percentage, 50 to 100 (default 75). */
+  threadPercent?: number | string | null;
+  /** The twist drill's surface speed (SFM; m/min in mm) and feed per revolution. */
+  drillSfm?: number | string | null;
+  drillIpr?: number | string | null;
+  /** The tap's spindle speed; its feed is the speed times the pitch. */
+  tapRpm?: number | string | null;
+}
+
+export interface HoleStep {
+  step: number;
+  operation: "spot" | "drill" | "counterbore" | "countersink" | "ream" | "tap";
+  tool: string;
+  diameter: number;
+  depth: number | null;
+  /** The program of the step, whose record `record` is; null for a drill or a tap. */
+  program: string | null;
+  record?: Record<string, unknown>;
+  rpm?: number | null;
+  feed?: number | null;
+  usable?: boolean;
+  [field: string]: unknown;
+}
+
+export interface HoleRecord {
+  schema_version: number;
+  hole: "counterbore" | "countersink" | "ream" | "tap" | "spot";
+  size: string;
+  units: "in" | "mm";
+  status: number;
+  /** Whether every step's figures may be cut from. */
+  usable: boolean;
+  sizes: Array<{ size: string; tool: string | null; value: string; source: string }>;
+  steps: HoleStep[];
+  line: number | null;
+  [field: string]: unknown;
+}
+
+/**
+ * A hole from its screw, thread or diameter: the record cutdata --format
+ * json hole KIND SIZE [MATERIAL] writes, each program's step with that
+ * program's own record.
+ * @throws TypeError for an argument of the wrong type
+ * @throws RangeError for a size cutdata refuses, with cutdata's message
+ */
+export function hole(kind: string, size: string, material?: string | null,
+                     options?: HoleOptions): HoleRecord;

@@ -37,6 +37,15 @@ export function run(program, words, options) {
   return calculations.record(program, words, options);
 }
 
+// A hole's steps as cutdata hole KIND SIZE [MATERIAL] gives them: see index.d.ts.
+export function hole(kind, size, material, options) {
+  const machine = options && options.machine;
+  const named = (typeof machine === "string" && !machine.trimStart().startsWith("{")) ||
+                machine instanceof URL;
+  if (named) options = { ...options, machine: new Uint8Array(profileBytes(machine)) };
+  return calculations.hole(kind, size, material, options);
+}
+
 // cutdata --describe: the programs (arguments, figures and their layouts)
 // and the material and tool codes.
 export function describe() {

@@ -137,12 +137,14 @@
   // `figures` carry their own `digits`). A wrong type
   // throws TypeError; a job cutdata refuses (a profile it refuses too)
   // throws RangeError with cutdata's message.
-  function record(calculations, program, words, options = {}) {
-    if (typeof program !== "string") throw new TypeError("program must be a string, not " + typeof program);
-    if (!Array.isArray(words)) throw new TypeError("words must be an array of strings or Uint8Arrays");
+  // The options every call takes (see record) as cutdata's words, and a
+  // call's own ones: `own` maps each name to its option ("--tap-rpm"),
+  // whose value is a number or a string.
+  function optionWords(options, own) {
     if (options === null || typeof options !== "object") throw new TypeError("options must be an object");
     const { maxRpm, strict = false, machine, rpm, units, ...unknown } = options;
-    const unknownNames = Object.keys(unknown);
+    // (A call's own options are among them, and not unknown to it.)
+    const unknownNames = Object.keys(unknown).filter((name) => !(name in own));
     if (unknownNames.length > 0) throw new TypeError("no option named " + unknownNames.join(", "));
     if (typeof strict !== "boolean") throw new TypeError("strict must be true or false");
     const command = ["--format=json"];
@@ -179,6 +181,20 @@
       if (typeof rpm !== "number" && typeof rpm !== "string") throw new TypeError("rpm must be a number of rpm or a string");
       command.push("--rpm=" + String(rpm));
     }
+    for (const [name, option] of Object.entries(own)) {
+      const value = unknown[name];
+      if (value === undefined || value === null) continue;
+      if (typeof value !== "number" && typeof value !== "string") {
+        throw new TypeError(name + " must be a number or a string");
+      }
+      command.push(option + "=" + String(value));
+    }
+    return { command, profile };
+  }
+  function record(calculations, program, words, options = {}) {
+    if (typeof program !== "string") throw new TypeError("program must be a string, not " + typeof program);
+    if (!Array.isArray(words)) throw new TypeError("words must be an array of strings or Uint8Arrays");
+    const { command, profile } = optionWords(options, {});
     // The program's name after "--", so that no name reads as an option.
     const bytesOfWord = (word) => {
       if (word instanceof Uint8Array) return word;
@@ -200,6 +216,10 @@
     if (first && first.code === "strict_refusal") {
       throw new RangeError(first.text.replace(/^refused by --strict: /, ""));
     }
+    return withDigits(parsed, json);
+  }
+  // A record parsed from `json`, with its numbers' spellings beside it.
+  function withDigits(parsed, json) {
     Object.defineProperty(parsed, "digits", { value: numberSpellings(json), enumerable: false });
     // With units "mm", the metric figures' spellings beside them the same
     // way (their object holds numbers, names and nulls, never a brace).
@@ -211,6 +231,66 @@
     return parsed;
   }
 
+  // The words of cutdata --format json [OPTIONS] hole KIND SIZE [MATERIAL]:
+  // kind is counterbore, countersink, ream, tap or spot; material (a
+  // program's word) may be left out. options: as record's, and the hole's
+  // own: depth, fit, threadPercent, drillSfm, drillIpr, tapRpm.
+  function holeCommand(kind, size, material, options = {}) {
+    for (const [name, value] of [["kind", kind], ["size", size]]) {
+      if (typeof value !== "string") throw new TypeError(name + " must be a string, not " + typeof value);
+    }
+    if (material !== undefined && material !== null && typeof material !== "string") {
+      throw new TypeError("material must be a string, not " + typeof material);
+    }
+    const { command, profile } = optionWords(options, {
+      depth: "--depth", fit: "--fit", threadPercent: "--thread-percent", drillSfm: "--drill-sfm",
+      drillIpr: "--drill-ipr", tapRpm: "--tap-rpm" });
+    const words = ["hole", kind, size, ...(material ? [material] : [])];
+    return { words: [...command.map(bytesOf), bytesOf("--"), ...words.map((word) => utf8.encode(word))],
+             profile };
+  }
+  // The object that starts at json[at] ("{"), as its text.
+  function objectAt(json, at) {
+    let depth = 0;
+    for (let end = at; end < json.length; ++end) {
+      const c = json[end];
+      if (c === '"') {
+        ++end;
+        while (json[end] !== '"') end += json[end] === "\\" ? 2 : 1;
+      } else if (c === "{") {
+        ++depth;
+      } else if (c === "}" && --depth === 0) {
+        return json.slice(at, end + 1);
+      }
+    }
+    return json.slice(at);
+  }
+  // A hole's record as cutdata writes it, parsed; a hole cutdata refuses
+  // throws RangeError with its message.
+  function hole(calculations, kind, size, material, options = {}) {
+    const { words, profile } = holeCommand(kind, size, material, options);
+    const result = calculations.run(words, profile);
+    if (result.out.length === 0) {
+      const message = api.latin1(result.err).split("\n")[0].replace(/^cutdata: /, "");
+      throw new RangeError(message || "cutdata gave no record");
+    }
+    const json = api.latin1(result.out).replace(/\n$/, "");
+    const parsed = JSON.parse(json);
+    // Each program's record with its numbers' spellings beside it, as
+    // record's (not enumerable): in order, one "record" member a step.
+    let at = 0;
+    for (const step of parsed.steps) {
+      if (!step.record) continue;
+      at = json.indexOf('"record":{', at) + '"record":'.length;
+      withDigits(step.record, objectAt(json, at));
+    }
+    return parsed;
+  }
+  // The hole's recipe as cutdata's text format writes it: { status, out, err }.
+  function holeText(calculations, kind, size, material, options = {}) {
+    const { words, profile } = holeCommand(kind, size, material, options);
+    return calculations.run(words.filter((word) => api.latin1(word) !== "--format=json"), profile);
+  }
   function wrap(module, host) {
     // Why the module can no longer run, once an allocation inside it failed.
     let spent = null;
@@ -218,6 +298,14 @@
       // The record of one job (see record above).
       record(program, words, options) {
         return record(this, program, words, options);
+      },
+      // A hole's record (see hole above).
+      hole(kind, size, material, options) {
+        return hole(this, kind, size, material, options);
+      },
+      // A hole's recipe in text (see holeText above).
+      holeText(kind, size, material, options) {
+        return holeText(this, kind, size, material, options);
       },
       // words: strings of one-byte characters, or Uint8Arrays, without
       // "cutdata" itself. Gives { status, out, err }; out and err are

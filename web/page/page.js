@@ -147,10 +147,13 @@
           input.append(option);
         }
       } else {
-        const unit = document.createElement("span");
-        unit.className = "unit";
-        unit.textContent = "(" + (metric() ? field.metricUnit : field.unit) + ")";
-        label.append(unit);
+        const unitName = metric() ? field.metricUnit : field.unit;
+        if (unitName) {
+          const unit = document.createElement("span");
+          unit.className = "unit";
+          unit.textContent = "(" + unitName + ")";
+          label.append(unit);
+        }
         input = document.createElement("input");
         input.inputMode = "decimal";
         input.autocapitalize = "off";
@@ -341,7 +344,7 @@
       if (!CuttingDataApi.takesAsWord(typed)) return untakableText(typed);
     }
     if (typedCeiling() === "" && typedRpm() === "" && !machineInForce) return "";
-    const checked = record(job.program, []);
+    const checked = record(job.ceilingProgram || job.program, []);
     return checked instanceof RangeError ? checked.message : "";
   }
 
@@ -355,6 +358,7 @@
       refuse(untakable.map(([, text]) => untakableText(text)).join(" "), untakable.map(([input]) => input));
       return;
     }
+    if (job.compute) return job.compute(job, given);
     const words = job.words(given);
     const plain = record(job.program, words);
     if (plain instanceof RangeError) {
@@ -504,6 +508,106 @@
     link.click();
   }
 
+  // The Hole view: a hole as the machinist names it (cutdata hole KIND
+  // SIZE [MATERIAL]), its steps in order, each with its tool, size and
+  // depth, a program's step with that program's speed and feed; the recipe
+  // as cutdata writes it in the report's place.
+  const holeKinds = [["counterbore", "Counterbore (socket head cap screw)"],
+                     ["countersink", "Countersink (flat head screw)"], ["ream", "Reamed hole"],
+                     ["tap", "Tapped hole"], ["spot", "Spot for a drill"]];
+  // The hole's own options, by field: the API's name for each.
+  const holeOptions = { fit: "fit", thread_percent: "threadPercent", depth: "depth",
+                        drill_sfm: "drillSfm", drill_ipr: "drillIpr", tap_rpm: "tapRpm" };
+
+  function holeJob() {
+    const material = jobs.map((job) => job.fields.find((field) => field.name === "material")).find(Boolean);
+    const number = (name, label, unit, metricUnit, hint) =>
+      ({ kind: "number", name, label, unit, metricUnit, hint, required: false });
+    return {
+      program: "hole", title: "Hole", ceilingProgram: jobs[0].program, compute: computeHole,
+      fields: [
+        { kind: "choice", name: "kind", label: "Hole", options: holeKinds },
+        { kind: "number", name: "size", label: "Size", unit: "", metricUnit: "", required: true,
+          hint: "a screw (1/4, #10, M6), a thread (1/4-20, M8x1) or a diameter (.500; 12 in mm)" },
+        { ...material, name: "material" },
+        { kind: "choice", name: "fit", label: "Fit", options: [["", "normal"], ["close", "close"], ["loose", "loose"]] },
+        number("thread_percent", "Thread", "%", "%", "a tapped hole's, 75 when left empty"),
+        number("depth", "Depth", "inches", "mm", "the hole's; its default when left empty"),
+        number("drill_sfm", "Drill surface speed", "SFM", "m/min", "for the drill's speed"),
+        number("drill_ipr", "Drill feed", "IPR", "mm/rev", "for the drill's feed"),
+        number("tap_rpm", "Tap speed", "rpm", "rpm", "the tap's feed is its speed times its pitch"),
+      ],
+    };
+  }
+
+  function computeHole(job, given) {
+    const options = { maxRpm: typedCeiling() || undefined, rpm: typedRpm() || undefined,
+                      machine: machineInForce ? machineInForce.text : undefined,
+                      units: metric() ? "mm" : undefined };
+    for (const [field, name] of Object.entries(holeOptions)) {
+      if (given[field] !== "") options[name] = given[field];
+    }
+    let hole;
+    try {
+      hole = calculations.hole(given.kind, given.size, given.material || undefined, options);
+    } catch (error) {
+      if (!(error instanceof RangeError)) throw error;
+      refuse(error.message, [$("field-size")]);
+      return;
+    }
+    clearResult("");
+    const flagged = !hole.usable;
+    $("verdict").hidden = !flagged;
+    $("readout").classList.toggle("unusable", flagged);
+    $("details").classList.toggle("unusable", flagged);
+    for (const step of hole.steps) {
+      const warnings = step.record ? step.record.warnings : (step.warnings || []).map((text) => ({ text }));
+      for (const warning of warnings.filter(flagging)) {
+        const line = document.createElement("p");
+        line.textContent = "Step " + step.step + ": " + warning.text;
+        $("flags").append(line);
+      }
+      $("figures").append(stepBox(step, hole.units));
+    }
+    showReport(CuttingDataApi.latin1(calculations.holeText(given.kind, given.size, given.material || undefined, options).out));
+    $("details").hidden = false;
+    const words = ["hole", given.kind, given.size, ...(given.material ? [given.material] : [])];
+    const typed = [];
+    if (metric()) typed.push("--units mm");
+    if (machineInForce) typed.push("--machine " + shellQuoted(fileOf(machineInForce)));
+    if (typedCeiling() !== "") typed.push("--max-rpm " + shellQuoted(typedCeiling()));
+    if (typedRpm() !== "") typed.push("--rpm " + shellQuoted(typedRpm()));
+    for (const [field] of Object.entries(holeOptions)) {
+      if (given[field] !== "") typed.push("--" + field.replace(/_/g, "-") + " " + shellQuoted(given[field]));
+    }
+    $("command").value = ["cutdata", ...typed, ...words.map(shellQuoted)].join(" ");
+  }
+
+  // A step: what it is, and its speed and feed (a program's as its record
+  // spells them, in mm its metric figures).
+  function stepBox(step, units) {
+    const box = document.createElement("div");
+    box.className = "figure step";
+    box.dataset.step = String(step.step);
+    const name = document.createElement("div");
+    name.className = "name";
+    name.textContent = "Step " + step.step + ": " + step.operation + ", " + step.tool + ", " + step.diameter + " " + units +
+      (step.depth !== null ? ", " + step.depth + " " + units + " deep" : "");
+    const value = document.createElement("div");
+    value.className = "value";
+    let rpm = step.rpm, feed = step.feed, unit = step.feed_unit;
+    if (step.record) {
+      rpm = figureText(step.record, "rpm");
+      feed = figureText(step.record, "ipm");
+      unit = step.record.metric ? step.record.metric.figure_units.ipm : "ipm";
+    }
+    value.textContent = rpm === null || rpm === undefined ? "no speed given"
+      : rpm + " rpm" + (feed === null || feed === undefined ? "" : ", " + feed + " " + unit);
+    box.dataset.rpm = rpm === null || rpm === undefined ? "" : String(rpm);
+    box.append(name, value);
+    return box;
+  }
+
   function addJobs(description) {
     codes = description.codes;
     if (description.units) {
@@ -516,6 +620,7 @@
       limitTexts = Object.fromEntries(description.machine.limits.map((limit) => [limit.code, limit.text]));
     }
     jobs = description.programs.map(jobOf);
+    jobs.push(holeJob());
     for (const job of jobs) {
       const button = document.createElement("button");
       button.type = "button";

@@ -32,6 +32,10 @@
 #include "running/units.hpp"
 #include "writing/units_record.hpp"
 #include "running/verdict.hpp"
+#include "holes/hole_gcode.hpp"
+#include "holes/hole_plan.hpp"
+#include "holes/hole_writing.hpp"
+#include "numbers/decimal_reading.hpp"
 
 namespace cutdata {
 namespace {
@@ -81,6 +85,7 @@ constexpr std::string_view usage_line =
     "               [--units in|mm] [--strict] PROGRAM WORD...\n"
     "       cutdata [OPTIONS] --batch FILE\n"
     "       cutdata [OPTIONS] --tools FILE audit PROGRAM.ngc\n"
+    "       cutdata [OPTIONS] hole counterbore|countersink|ream|tap|spot SIZE [MATERIAL]\n"
     "       cutdata --describe";
 
 // Output goes out in blocks of about this size, never a write per field.
@@ -111,6 +116,28 @@ struct Options {
   std::optional<std::string_view> tool;  // --first-tool as given
   int first_tool = 1;
   int first_word = 0;  // the program's name; 0 when none
+  // A hole's own options (`hole KIND SIZE`), as typed.
+  std::optional<Fit> fit;
+  std::optional<std::string_view> thread_percent, drill_sfm, drill_ipr, tap_rpm;
+  std::string_view hole_option;  // the first of them given, if any
+};
+
+// The word that starts a hole rather than a program's job.
+constexpr std::string_view hole_word = "hole";
+
+// A run of one program's step of a hole: what it writes, kept.
+class CapturedIo final : public Io {
+ public:
+  const char* environment(const char*) override { return nullptr; }
+  bool open_input(std::string_view) override { return false; }
+  long read_input(char*, std::size_t) override { return -1; }
+  std::size_t write_output(std::string_view bytes) override {
+    output += bytes;
+    return bytes.size();
+  }
+  void write_error(std::string_view line) override { errors.emplace_back(line); }
+  std::string output;
+  std::vector<std::string> errors;
 };
 
 // A tool number as --first-tool takes it: digits only, 1 to highest_tool_number.
@@ -141,6 +168,7 @@ class Session {
   // One job: its words are the program's name and its arguments, exactly
   // as typed. `line` numbers a batch line, 0 for the command line.
   void run(const std::vector<std::string_view>& words, int line) {
+    if (words[0] == hole_word) return hole(words, line);
     const int tool = tool_numbers_ ? tool_numbers_->take_number() : 0;
     const RegisteredProgram* program = program_named(words[0]);
     if (!program) {
@@ -202,6 +230,187 @@ class Session {
     if (out_.size() >= block_size) flush();
   }
 
+  // A hole: KIND SIZE [MATERIAL] after the word hole. Each step that a
+  // program covers is run as `cutdata PROGRAM WORDS` would run it, under
+  // the same options (its own depth as --depth where its report gives
+  // none), and its record goes into the hole's as it was written.
+  void hole(const std::vector<std::string_view>& words, int line) {
+    if (words.size() < 3 || words.size() > 4) {
+      error(line, "hole takes KIND SIZE [MATERIAL]: KIND is " + hole_kind_names(", "));
+      status_ = std::max(status_, no_report);
+      return;
+    }
+    if (options_.batch && (options_.format == Format::csv || options_.format == Format::gcode)) {
+      error(line, options_.format == Format::csv
+                      ? "hole: a hole's CSV rows have their own columns: run it alone, not in a batch"
+                      : "hole: a hole's G-code is a whole program: run it alone, not in a batch");
+      status_ = std::max(status_, no_report);
+      return;
+    }
+    if (format_.kind == FormatKind::tool_table) {
+      // A table holds a job a tool; a hole is several tools' jobs in order.
+      error(line, "hole: a tool table or library holds one job a tool, not a hole's steps: "
+                  "write the steps' jobs (--format json gives them) as a batch");
+      status_ = std::max(status_, no_report);
+      return;
+    }
+    HoleRequest request;
+    request.kind = words[1];
+    request.size = words[2];
+    if (words.size() == 4) request.material = words[3];
+    request.units = options_.units;
+    if (options_.fit) request.fit = *options_.fit;
+    if (options_.thread_percent) request.thread_percent = *options_.thread_percent;
+    if (options_.gcode.depth) request.depth = options_.gcode.depth->typed;
+    request.drill_sfm = options_.drill_sfm;
+    request.drill_ipr = options_.drill_ipr;
+    request.tap_rpm = options_.tap_rpm;
+    request.ceiling_rpm = machine_.ceiling.rpm;
+    request.ceiling_text = machine_.ceiling.text;
+    const HolePlan plan = plan_hole(request);
+    if (!plan.refusal.empty()) {
+      error(line, plan.refusal);
+      status_ = std::max(status_, no_report);
+      return;
+    }
+    if (format_.kind == FormatKind::gcode) return hole_program(request, plan);
+    std::vector<StepOutcome> outcomes(plan.steps.size());
+    std::string program_header;
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+      const HoleStep& step = plan.steps[i];
+      if (step.program.empty()) continue;
+      Options step_options = options_;
+      step_options.batch.reset();
+      step_options.gcode.depth.reset();
+      if (!step.depth.empty()) {
+        const OptionDescription& depth = option_table[static_cast<std::size_t>(OptionId::depth)];
+        if (auto why = set_gcode_option(step_options.gcode, depth, step.depth)) {
+          error(line, "hole: step " + std::to_string(i + 1) + ": " + *why);
+        } else if (auto unsettled = settle_gcode_options(step_options.gcode, options_.units)) {
+          error(line, "hole: step " + std::to_string(i + 1) + ": " + *unsettled);
+        }
+      }
+      StepOutcome& outcome = outcomes[i];
+      run_step(step, step_options, outcome);
+      if (options_.format == Format::csv) {
+        // The header of the programs' columns, the same for every step.
+        const std::size_t end = outcome.output.find("\r\n");
+        if (program_header.empty()) program_header = outcome.output.substr(0, end);
+        outcome.output.erase(0, end + 2);
+      }
+      tell_step_errors(line, i, step, outcome);
+    }
+    HoleRecord record{&request, &plan, &outcomes, line};
+    settle_hole(record);
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+      for (const std::string& flag : plan.steps[i].flags) {
+        error(line, "hole step " + std::to_string(i + 1) + ": NOT FOR CUTTING: " + flag);
+      }
+    }
+    switch (options_.format) {
+      case Format::json: append_hole_json(out_, record); break;
+      case Format::csv:
+        append_hole_csv_header(out_, program_header);
+        append_hole_csv(out_, record, program_header);
+        break;
+      case Format::text:
+      case Format::gcode:  // written as a program above
+      case Format::tbl:    // refused above
+      case Format::fctb: append_hole_text(out_, record); break;
+    }
+    status_ = std::max(status_, record.status);
+    record_ends_.push_back({out_.size(), line});
+    if (out_.size() >= block_size) flush();
+  }
+
+  // A program's step run alone as `cutdata PROGRAM WORDS` under `options`.
+  void run_step(const HoleStep& step, const Options& options, StepOutcome& outcome) {
+    CapturedIo captured;
+    Session step_session(captured, options, machine_);
+    const std::vector<std::string_view> step_words(step.words.begin(), step.words.end());
+    step_session.begin();
+    step_session.run(step_words, 0);
+    outcome.status = step_session.finish();
+    outcome.output = std::move(captured.output);
+    outcome.errors = std::move(captured.errors);
+  }
+
+  // The options of a program's step: the run's, with the step's own depth
+  // where its report gives none.
+  Options step_options(const HoleStep& step, int line, std::size_t number) {
+    Options options = options_;
+    options.batch.reset();
+    options.gcode.depth.reset();
+    options.gcode.program = false;
+    if (!step.depth.empty()) {
+      const OptionDescription& depth = option_table[static_cast<std::size_t>(OptionId::depth)];
+      if (auto why = set_gcode_option(options.gcode, depth, step.depth)) {
+        error(line, "hole: step " + std::to_string(number) + ": " + *why);
+      } else if (auto unsettled = settle_gcode_options(options.gcode, options_.units)) {
+        error(line, "hole: step " + std::to_string(number) + ": " + *unsettled);
+      }
+    }
+    return options;
+  }
+
+  void tell_step_errors(int line, std::size_t at, const HoleStep& step, const StepOutcome& outcome) {
+    for (const std::string& said : outcome.errors) {
+      const std::string_view text = std::string_view(said).starts_with("cutdata: ")
+                                        ? std::string_view(said).substr(9)
+                                        : std::string_view(said);
+      error(line, "hole step " + std::to_string(at + 1) + " (" + std::string(step.program) +
+                      "): " + std::string(text));
+    }
+  }
+
+  // The hole as one whole program: its start and end as --program writes
+  // them, each program's step its block as `cutdata --format gcode
+  // [--depth D] PROGRAM WORDS` writes it, a drill's or tap's its own, and
+  // a stop for the tool change between two steps.
+  void hole_program(const HoleRequest& request, const HolePlan& plan) {
+    Options program = options_;
+    program.gcode.program = true;
+    program.gcode.depth.reset();
+    CapturedIo frame;
+    Session whole(frame, program, machine_);
+    whole.begin();
+    whole.flush();
+    out_ += frame.output;
+    frame.output.clear();
+    append_hole_program_title(out_, request);
+    std::size_t without_motion = 0;  // the first step without, numbered from 1
+    int status = 0;
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+      const HoleStep& step = plan.steps[i];
+      if (i > 0 && without_motion == 0) append_hole_tool_change(out_, options_.gcode, i + 1, step);
+      if (without_motion != 0) {
+        append_hole_step_skipped(out_, i + 1, step, without_motion);
+        if (!step.program.empty()) status = std::max(status, 1);
+        continue;
+      }
+      bool moved = false;
+      if (step.program.empty()) {
+        moved = append_hole_step_block(out_, options_.gcode, options_.units, i + 1, step);
+        if (!step.flags.empty()) status = std::max(status, 1);
+        for (const std::string& flag : step.flags) {
+          error(0, "hole step " + std::to_string(i + 1) + ": NOT FOR CUTTING: " + flag);
+        }
+      } else {
+        StepOutcome outcome;
+        run_step(step, step_options(step, 0, i + 1), outcome);
+        tell_step_errors(0, i, step, outcome);
+        out_ += outcome.output;
+        status = std::max(status, outcome.status);
+        moved = outcome.status == 0 && outcome.output.find(" M3\n") != std::string::npos;
+      }
+      if (!moved) without_motion = i + 1;
+    }
+    status_ = std::max(status_, status);
+    whole.finish();
+    out_ += frame.output;
+    hole_program_written_ = true;
+  }
+
   // A batch line longer than the reader holds: `words` are those of its
   // start; the record names the program only if the line starts with one.
   void too_long(const std::vector<std::string_view>& words, int line) {
@@ -250,7 +459,9 @@ class Session {
   }
 
   int finish() {
-    if (format_.kind == FormatKind::gcode && !output_failed_) gcode_->end(out_);
+    if (format_.kind == FormatKind::gcode && !output_failed_ && !hole_program_written_) {
+      gcode_->end(out_);
+    }
     flush();
     if (!output_failed_) return status_;
     if (options_.batch) {
@@ -398,6 +609,7 @@ class Session {
   std::string_view last_typed_;
   int status_ = 0;
   bool output_failed_ = false;
+  bool hole_program_written_ = false;  // a hole's whole program, which ends itself
 };
 
 // The build's own ceiling, shown as it was set.
@@ -537,6 +749,21 @@ bool write_version(Io& io) {
   text += toolkit::closing_notice_text;
   text += '\n';
   return write_all(io, text);
+}
+
+// A hole option's figure: digits with at most one point, above 0 and at
+// most its highest (a percentage from 50).
+bool hole_figure_in_range(OptionId id, std::string_view typed) {
+  const std::optional<PlainDecimal> plain = read_plain_decimal(typed);
+  if (!plain) return false;
+  const double value = read_double(typed).value_or(0.0);
+  switch (id) {
+    case OptionId::thread_percent: return value >= 50 && value <= 100;
+    case OptionId::drill_sfm: return value > 0 && value <= 2000;
+    case OptionId::drill_ipr: return value > 0 && value <= 2.54;
+    case OptionId::tap_rpm: return value > 0 && value <= 5000;
+    default: return false;
+  }
 }
 
 int usage_error(Io& io, const std::string& why) {
@@ -755,6 +982,35 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
         options.tool = take_value();
         if (!options.tool) return usage_error(io, needs());
         break;
+      case OptionId::fit: {
+        const auto fit = take_value();
+        if (!fit) return usage_error(io, needs());
+        options.fit = read_fit(*fit);
+        if (!options.fit) {
+          return usage_error(io, "--fit takes " + option_needs(*option) + ", not '" +
+                                     std::string(*fit) + "'");
+        }
+        if (options.hole_option.empty()) options.hole_option = option->name;
+        break;
+      }
+      case OptionId::thread_percent:
+      case OptionId::drill_sfm:
+      case OptionId::drill_ipr:
+      case OptionId::tap_rpm: {
+        const auto given = take_value();
+        if (!given) return usage_error(io, needs());
+        if (!hole_figure_in_range(option->id, *given)) {
+          return usage_error(io, std::string(option->name) + " takes " + option_needs(*option) +
+                                     ", not '" + std::string(*given) + "'");
+        }
+        auto& slot = option->id == OptionId::thread_percent ? options.thread_percent
+                     : option->id == OptionId::drill_sfm    ? options.drill_sfm
+                     : option->id == OptionId::drill_ipr    ? options.drill_ipr
+                                                            : options.tap_rpm;
+        slot = given;
+        if (options.hole_option.empty()) options.hole_option = option->name;
+        break;
+      }
       case OptionId::dialect:
       case OptionId::depth:
       case OptionId::retract:
@@ -789,6 +1045,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
                                  std::string(*options.tool) + "'");
     }
     options.first_tool = *first_tool;
+  }
+  const bool hole_run = at < count && command_line.word(at) == hole_word;
+  if (!options.hole_option.empty() && !hole_run && !options.batch) {
+    return usage_error(io, std::string(options.hole_option) + " is for hole KIND SIZE");
   }
 
   Machine machine;
@@ -829,6 +1089,13 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     options.units = *units;
     options.units_stated = true;
   }
+  // A drill's feed per revolution in inches is at most 0.1 (2.54 mm).
+  if (options.drill_ipr && options.units == Units::inches &&
+      read_double(*options.drill_ipr).value_or(0.0) > 0.1) {
+    const OptionDescription& ipr = option_table[static_cast<std::size_t>(OptionId::drill_ipr)];
+    return usage_error(io, "--drill-ipr takes " + option_needs(ipr) + ", not '" +
+                               std::string(*options.drill_ipr) + "'");
+  }
   // The G-code options against the units: what G-code is written with, and
   // a --depth, which every format checks the job against (the others are
   // refused above without --format gcode); a job without either needs none.
@@ -868,6 +1135,15 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     return run_batch(io, session, *options.batch);
   }
   if (at >= count) return usage_error(io, "no PROGRAM given");
+  if (hole_run) {
+    std::vector<std::string_view> words;
+    for (int i = at; i < count; ++i) words.push_back(command_line.word(i));
+    if (words.size() < 3 || words.size() > 4) {
+      return usage_error(io, "hole takes KIND SIZE [MATERIAL]: KIND is " + hole_kind_names(", "));
+    }
+    session.hole(words, 0);
+    return session.finish();
+  }
   const std::string_view name = command_line.word(at);
   if (!find_program(name)) return usage_error(io, no_such_program(name));
   std::vector<std::string_view> words;

@@ -33,6 +33,11 @@ enum class OptionId {
   strict,
   batch,
   tools,
+  fit,
+  thread_percent,
+  drill_sfm,
+  drill_ipr,
+  tap_rpm,
   describe,
   help,
   version,
@@ -80,7 +85,7 @@ struct OptionDescription {
   std::string_view help_label;   // the help's left column when not "name value"
 };
 
-inline constexpr std::array<OptionDescription, 23> option_table{{
+inline constexpr std::array<OptionDescription, 28> option_table{{
     {OptionId::format, "--format", "text|json|csv|gcode|tbl|fctb", OptionValue::choice,
      "text json csv gcode tbl fctb", "", 0, 0, false, OptionScope::every_format, "", "",
      "text: the program's own bytes (the default);\n"
@@ -224,6 +229,37 @@ inline constexpr std::array<OptionDescription, 23> option_table{{
      "for audit: the job of each tool, a tool table\n"
      "cutdata wrote (its comments) or lines T<n>\n"
      "PROGRAM WORD...",
+     ""},
+    // A hole's own (`cutdata hole KIND SIZE`), refused for a program's job.
+    {OptionId::fit, "--fit", "close|normal|loose", OptionValue::choice, "close normal loose", "",
+     0, 0, false, OptionScope::every_format, "", "",
+     "hole counterbore, countersink: the screw's\n"
+     "clearance hole and counterbore for that fit\n"
+     "(default normal)",
+     ""},
+    {OptionId::thread_percent, "--thread-percent", "N", OptionValue::text, "",
+     "a thread percentage, 50 to 100", 0, 0, false, OptionScope::every_format, "", "",
+     "hole tap: the thread the tap drill is chosen\n"
+     "for, the nearest drill inside the thread's minor\n"
+     "diameter limits (default 75)",
+     ""},
+    {OptionId::drill_sfm, "--drill-sfm", "V", OptionValue::text, "",
+     "a surface speed above 0 and at most 2000 (SFM; m/min with --units mm)", 0, 0, false,
+     OptionScope::every_format, "", "",
+     "hole: the twist drill's surface speed (SFM; m/min\n"
+     "in mm), for its spindle speed; none without it",
+     ""},
+    {OptionId::drill_ipr, "--drill-ipr", "F", OptionValue::text, "",
+     "a feed per revolution above 0 and at most 0.1 in (2.54 mm)", 0, 0, false,
+     OptionScope::every_format, "", "",
+     "hole: the twist drill's feed per revolution (in;\n"
+     "mm in mm), with --drill-sfm for its feed",
+     ""},
+    {OptionId::tap_rpm, "--tap-rpm", "N", OptionValue::text, "",
+     "a tapping speed above 0 and at most 5000 rpm", 0, 0, false, OptionScope::every_format, "",
+     "",
+     "hole tap: the tap's spindle speed; its feed is the\n"
+     "speed times the pitch; none without it",
      ""},
     {OptionId::describe, "--describe", "", OptionValue::none, "", "", 0, 0, false,
      OptionScope::action, "", "",
