@@ -163,6 +163,8 @@ def check_doctored():
         ("the spindle reversed", POSTED.replace("S1909.85 M3", "S1909.85 M4"), [], 12,
          ["spindle_reversed"]),
         ("no tool in the spindle", POSTED.replace("T1 M6", "T1"), [], 8, ["no_tool"]),
+        ("the spindle started before M6, which stops it",
+         POSTED.replace("T3 M6\nS1222.31 M3", "S1222.31 M3\nT3 M6"), [], 17, ["spindle_stopped"]),
         ("a slow spindle", POSTED.replace("S2180.2", "S1500"), [], 8, ["speed_below_job"]),
     ]
     for what, program, options, line, codes in cases:

@@ -164,7 +164,7 @@ void check_cut(const Cut& cut, const ToolJob* job, const Machine& machine, bool 
                                               job->not_usable});
   }
   if (cut.spindle == 0) {
-    findings.push_back({"spindle_stopped", "the spindle is stopped (no M3 since M5 or the start)"});
+    findings.push_back({"spindle_stopped", "the spindle is stopped (no M3 since M5, M6 or the start)"});
   } else if (cut.spindle < 0) {
     findings.push_back({"spindle_reversed", "the spindle turns counterclockwise (M4)"});
   }

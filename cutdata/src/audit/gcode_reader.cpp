@@ -415,13 +415,19 @@ bool GcodeReader::run_words(Step& step, int line) {
     if (*t < 0 || *t != std::floor(*t)) return refuse("T with no tool's number");
     selected_tool_ = static_cast<int>(*t);
   }
+  // The tool change before the spindle: M6 stops the spindle, an M3 after
+  // it starts it again.
+  if (has_m(6)) {
+    tool_ = selected_tool_;
+    modes_.spindle = 0;
+  }
+  if (has_m(61)) {
+    if (!q || *q < 0 || *q != std::floor(*q)) return refuse("M61 without Q and a tool's number");
+    tool_ = selected_tool_ = static_cast<int>(*q);
+  }
   for (const int code : m) {
     const int number = code / 10;
-    if (number == 6) {
-      tool_ = selected_tool_;
-    } else if (number == 61) {
-      if (!q || *q < 0 || *q != std::floor(*q)) return refuse("M61 without Q and a tool's number");
-      tool_ = selected_tool_ = static_cast<int>(*q);
+    if (number == 6 || number == 61) {
     } else if (number == 3 || number == 4 || number == 5 || number == 19) {
       const int spindle_codes = static_cast<int>(has_m(3)) + static_cast<int>(has_m(4)) +
                                 static_cast<int>(has_m(5)) + static_cast<int>(has_m(19));
