@@ -165,6 +165,8 @@ def check_doctored():
         ("no tool in the spindle", POSTED.replace("T1 M6", "T1"), [], 8, ["no_tool"]),
         ("the spindle started before M6, which stops it",
          POSTED.replace("T3 M6\nS1222.31 M3", "S1222.31 M3\nT3 M6"), [], 17, ["spindle_stopped"]),
+        ("G94 after the feed, which sets it to 0", POSTED.replace("F7.33\nG98", "F7.33\nG94 G98"),
+         [], 17, ["no_feed"]),
         ("a slow spindle", POSTED.replace("S2180.2", "S1500"), [], 8, ["speed_below_job"]),
     ]
     for what, program, options, line, codes in cases:
@@ -235,6 +237,9 @@ READER_CASES = [
      "G20\nM61 Q1\nS1000 M3\nG1 Z-1 F5\nM2\nG1 Z-2 F500\n", [(4, "G1", 1000, 5, None)]),
     ("a program between two '%'", "%\nG20\nT1 M6\nS1000 M3\nG1 Z-1 F5\n%\nG1 Z-1 F500\n",
      [(5, "G1", 1000, 5, None)]),
+    ("G93, G94 or G95 sets the feed to 0, before an F on its line",
+     "G20\nT1 M6\nS1000 M3\nF5\nG94\nG1 Z-1\nG94 F5\nG1 Z-2\n",
+     [(6, "G1", 1000, 0, None), (8, "G1", 1000, 5, None)]),
 ]
 
 # (what, program, the line refused, words its reason holds)
@@ -257,6 +262,8 @@ REFUSALS = [
     ("a line too long", "G20\n(" + "x" * 5000 + ")\n", 2, "longer than"),
     ("a division by zero", "G20\nF[1/0]\n", 2, "division"),
     ("an expression a setting must bracket", "G20\n#1 = 2 ** 3\n", 2, "'*'"),
+    ("two units on one line", "G20 G21\n", 1, "modal group"),
+    ("two feed modes on one line", "G20\nG94 G95\n", 2, "modal group"),
 ]
 
 

@@ -383,18 +383,28 @@ bool GcodeReader::run_words(Step& step, int line) {
 
   int motion = -1;
   int non_modal = -1;
+  // One code a line of each modal group the cut depends on, as the interpreter holds.
+  int units_code = -1, distance_code = -1, feed_mode_code = -1;
   for (const int code : g) {
     const std::string name = code_name('G', code);
+    int* group = code == 200 || code == 210   ? &units_code
+                 : code == 900 || code == 910 ? &distance_code
+                 : code == 930 || code == 940 || code == 950 ? &feed_mode_code
+                                                             : nullptr;
+    if (group) {
+      if (*group >= 0) {
+        return refuse(code_name('G', *group) + " and " + name +
+                      " on one line: two codes of one modal group");
+      }
+      *group = code;
+    }
     if (code == 0 || code == 10 || code == 20 || code == 30 || code == 800 || is_cycle(code)) {
       if (motion >= 0) return refuse("two motion codes on one line");
       motion = code;
     } else if (code == 40 || code == 530 || listed(axis_taking_g, code)) {
       if (non_modal >= 0) return refuse("two non-modal codes on one line");
       non_modal = code;
-    } else if (code == 930 || code == 940 || code == 950) {
-      modes_.feed_mode = code;
-    } else if (code == 200 || code == 210) {
-    } else if (code == 900 || code == 910) {
+    } else if (group) {
     } else if (code == 960) {
       return refuse("G96 (constant surface speed): S would be a surface speed, not rpm");
     } else if (code == 330 || code == 331 || code == 760) {
@@ -402,6 +412,13 @@ bool GcodeReader::run_words(Step& step, int line) {
     } else if (!listed(harmless_g, code)) {
       return refuse(name + " is not read here");
     }
+  }
+  // G93, G94 and G95 each set the feed to 0 (a feed of one mode means
+  // nothing in another); an F on the line is read after them.
+  if (feed_mode_code >= 0) {
+    modes_.feed_mode = feed_mode_code;
+    modes_.feed = 0.0;
+    modes_.feed_line = line;
   }
   if (f) {
     modes_.feed = *f;
