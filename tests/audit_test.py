@@ -240,6 +240,11 @@ READER_CASES = [
     ("G93, G94 or G95 sets the feed to 0, before an F on its line",
      "G20\nT1 M6\nS1000 M3\nF5\nG94\nG1 Z-1\nG94 F5\nG1 Z-2\n",
      [(6, "G1", 1000, 0, None), (8, "G1", 1000, 5, None)]),
+    ("M70 and M72 act after the line's F, as the interpreter orders a line",
+     "G20\nT1 M6\nS1000 M3\nF5 M70\nF50\nF50 M72\nG1 Z-1\n", [(7, "G1", 1000, 5, None)]),
+    ("M72 puts back only what changed: F to a tenth, S to a whole rpm",
+     "G20\nT1 M6\nS1000.4 M3\nF5.04\nM70\nM72\nG1 Z-1\nF50 S2000\nM72\nG1 Z-2\n",
+     [(7, "G1", 1000.4, 5.04, None), (10, "G1", 1000, 5, None)]),
 ]
 
 # (what, program, the line refused, words its reason holds)

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "numbers/decimal_reading.hpp"
 #include "numbers/fixed_decimals.hpp"
@@ -107,6 +109,14 @@ std::string quoted(char c) {
 template <class Table>
 bool listed(const Table& table, int code) {
   return std::find(table.begin(), table.end(), code) != table.end();
+}
+
+// A value as the interpreter writes it into a word with `decimals`
+// decimals and reads it back (M72 puts F and S back so).
+double written_back(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return std::strtod(text, nullptr);
 }
 
 }  // namespace
@@ -371,15 +381,9 @@ bool GcodeReader::run_words(Step& step, int line) {
   }
   const auto has_m = [&](int code) { return std::count(m.begin(), m.end(), code * 10) > 0; };
 
-  // M70 saves, M72 restores, before the line's own settings.
   if (has_m(73))
     return refuse("M73 (kept until a subroutine returns): O-word calls are not evaluated here");
-  if (has_m(70)) saved_ = modes_;
-  if (has_m(71)) saved_.reset();
-  if (has_m(72)) {
-    if (!saved_) return refuse("M72 with no modes saved by M70");
-    modes_ = *saved_;
-  }
+  if (has_m(72) && !saved_) return refuse("M72 with no modes saved by M70");
 
   int motion = -1;
   int non_modal = -1;
@@ -458,6 +462,10 @@ bool GcodeReader::run_words(Step& step, int line) {
                                                 : " is not read here"));
     }
   }
+  // M70 saves, M72 restores, after the line's F, S, tool and spindle.
+  if (has_m(70)) saved_ = modes_;
+  if (has_m(71)) saved_.reset();
+  if (has_m(72)) restore_modes(line);
   // Units and distance after the spindle, before the motion.
   for (const int code : g) {
     if (code == 200 || code == 210) modes_.metric = code == 210;
@@ -530,6 +538,30 @@ bool GcodeReader::run_words(Step& step, int line) {
     }
   }
   return true;
+}
+
+// M72 puts the saved modes back through words of its own: a feed mode
+// other than the one in force sets the feed to 0, as G93 to G95 do, and F
+// and S, where they changed, come back written with one decimal and none.
+void GcodeReader::restore_modes(int line) {
+  const Modes now = modes_;
+  modes_ = *saved_;
+  modes_.feed = now.feed;
+  modes_.feed_line = now.feed_line;
+  modes_.rpm = now.rpm;
+  modes_.rpm_line = now.rpm_line;
+  if (saved_->feed_mode != now.feed_mode) {
+    modes_.feed = 0.0;
+    modes_.feed_line = line;
+  }
+  if (saved_->feed != now.feed) {
+    modes_.feed = written_back(saved_->feed, 1);
+    modes_.feed_line = line;
+  }
+  if (saved_->rpm != now.rpm) {
+    modes_.rpm = written_back(saved_->rpm, 0);
+    modes_.rpm_line = line;
+  }
 }
 
 GcodeReader::Step GcodeReader::read(std::string_view text, int line) {

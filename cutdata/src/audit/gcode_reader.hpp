@@ -68,6 +68,7 @@ class GcodeReader {
   bool read_parameter_name(std::string& name);
   bool parameter_value(const std::string& name, double& value);
   bool run_words(Step& step, int line);
+  void restore_modes(int line);
   bool refuse(std::string why);
 
   std::string clean_;   // the line without comments and blanks, in capitals
