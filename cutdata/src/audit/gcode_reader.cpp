@@ -427,6 +427,7 @@ bool GcodeReader::run_words(Step& step, int line) {
   if (f) {
     modes_.feed = *f;
     modes_.feed_line = line;
+    modes_.feed_metric = modes_.metric;  // F is read before the line's G20 or G21
   }
   if (s) {
     modes_.rpm = *s;
@@ -494,6 +495,14 @@ bool GcodeReader::run_words(Step& step, int line) {
     if (modes_.feed_mode == 930) {
       return refuse("a cut in inverse time (G93): its feed depends on the move's length");
     }
+    if (modes_.feed != 0.0 && modes_.feed_metric != modes_.metric) {
+      std::string why = "a cut in ";
+      why += *modes_.metric ? "G21" : "G20";
+      why += " with the feed set on line " + std::to_string(modes_.feed_line);
+      why += !modes_.feed_metric ? " before G20 or G21" : *modes_.feed_metric ? " in G21" : " in G20";
+      why += ": F is read in the units in force before its line's G20 or G21; set F again after them";
+      return refuse(std::move(why));
+    }
     return true;
   };
 
@@ -548,6 +557,7 @@ void GcodeReader::restore_modes(int line) {
   modes_ = *saved_;
   modes_.feed = now.feed;
   modes_.feed_line = now.feed_line;
+  modes_.feed_metric = now.feed_metric;
   modes_.rpm = now.rpm;
   modes_.rpm_line = now.rpm_line;
   if (saved_->feed_mode != now.feed_mode) {
@@ -557,6 +567,7 @@ void GcodeReader::restore_modes(int line) {
   if (saved_->feed != now.feed) {
     modes_.feed = written_back(saved_->feed, 1);
     modes_.feed_line = line;
+    modes_.feed_metric = saved_->metric;
   }
   if (saved_->rpm != now.rpm) {
     modes_.rpm = written_back(saved_->rpm, 0);

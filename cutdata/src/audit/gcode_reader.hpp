@@ -29,7 +29,7 @@ struct Cut {
   double rpm = 0.0;                 // S
   double feed = 0.0;                // F: units per minute, or per revolution in G95
   int rpm_line = 0, feed_line = 0;  // where S and F were set; 0 for never
-  bool metric = false;              // G21
+  bool metric = false;              // F was set, and is cut, in G21
   bool per_revolution = false;      // G95
   int spindle = 0;                  // 1 clockwise (M3), -1 counterclockwise (M4), 0 stopped
   std::optional<double> dwell;      // seconds: P of G4 and of the cycles that dwell
@@ -52,6 +52,7 @@ class GcodeReader {
     bool absolute = true;
     int feed_mode = 940;  // G93, G94, G95 in tenths
     double feed = 0.0;
+    std::optional<bool> feed_metric;  // the units in force when F was set
     double rpm = 0.0;
     int feed_line = 0, rpm_line = 0;
     int spindle = 0;
