@@ -237,6 +237,9 @@ READER_CASES = [
      "G20\nM61 Q1\nS1000 M3\nG1 Z-1 F5\nM2\nG1 Z-2 F500\n", [(4, "G1", 1000, 5, None)]),
     ("a program between two '%'", "%\nG20\nT1 M6\nS1000 M3\nG1 Z-1 F5\n%\nG1 Z-1 F500\n",
      [(5, "G1", 1000, 5, None)]),
+    ("arcs with only their centre's offsets are full circles, cut",
+     "G20\nT1 M6\nS1000 M3\nF5\nG2 I1\nG3 J-1 P2\n",
+     [(5, "G2", 1000, 5, None), (6, "G3", 1000, 5, None)]),
     ("G93, G94 or G95 sets the feed to 0, before an F on its line",
      "G20\nT1 M6\nS1000 M3\nF5\nG94\nG1 Z-1\nG94 F5\nG1 Z-2\n",
      [(6, "G1", 1000, 0, None), (8, "G1", 1000, 5, None)]),
@@ -245,6 +248,9 @@ READER_CASES = [
     ("M72 puts back only what changed: F to a tenth, S to a whole rpm",
      "G20\nT1 M6\nS1000.4 M3\nF5.04\nM70\nM72\nG1 Z-1\nF50 S2000\nM72\nG1 Z-2\n",
      [(7, "G1", 1000.4, 5.04, None), (10, "G1", 1000, 5, None)]),
+    ("a cycle's dwell is not the P of G64 or M66",
+     "G20\nT1 M6\nS1000 M3\nF5\nG82 X0 Z-1 R.1 P.5\nG64 P0.01\nX1\nM66 P0 L0\nX2\n",
+     [(5, "G82", 1000, 5, 0.5), (7, "G82", 1000, 5, 0.5), (9, "G82", 1000, 5, 0.5)]),
 ]
 
 # (what, program, the line refused, words its reason holds)

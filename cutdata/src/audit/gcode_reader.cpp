@@ -340,7 +340,7 @@ bool GcodeReader::read_words() {
 bool GcodeReader::run_words(Step& step, int line) {
   std::optional<double> f, s, t, p, q;
   std::vector<int> g, m;
-  bool axes = false;
+  bool axes = false, offsets = false;
   for (const Word& word : words_) {
     const auto once = [&](std::optional<double>& slot) {
       if (slot)
@@ -373,6 +373,7 @@ bool GcodeReader::run_words(Step& step, int line) {
         break;
       default:
         axes = axes || is_axis(word.letter);
+        offsets = offsets || word.letter == 'I' || word.letter == 'J' || word.letter == 'K';
         break;  // N, R, D, H, L, I, J, K and the axes: nothing a speed or feed depends on
     }
   }
@@ -515,8 +516,12 @@ bool GcodeReader::run_words(Step& step, int line) {
     motion_ = motion;
     if (motion == 800) cycle_dwell_.reset();
   }
-  if (is_cycle(motion_) && p && non_modal != 40) cycle_dwell_ = *p;
-  const bool moves = axes && (non_modal < 0 || non_modal == 530);
+  // An arc with its centre's offsets alone is a full circle.
+  const bool arc = motion_ == 20 || motion_ == 30;
+  const bool moves = (axes || (arc && offsets)) && (non_modal < 0 || non_modal == 530);
+  // The P of a line that makes a hole is the cycle's; another line's P is
+  // G64's, M66's or another code's.
+  if (is_cycle(motion_) && p && moves) cycle_dwell_ = *p;
   if (moves) {
     if (motion_ == 800) return refuse("axis words with no motion in force (G80)");
     if (step.cut) return refuse("G4 and a move on one line");
