@@ -275,6 +275,7 @@ REFUSALS = [
     ("an expression a setting must bracket", "G20\n#1 = 2 ** 3\n", 2, "'*'"),
     ("two units on one line", "G20 G21\n", 1, "modal group"),
     ("two feed modes on one line", "G20\nG94 G95\n", 2, "modal group"),
+    ("a '%' after the program's first line", "(posted)\n%\nG20\n", 2, "'%'"),
     ("a feed set in G21, cut after G20", "G21\nT1 M6\nS1000 M3\nF127\nG20\nG1 Z-1\n", 6,
      "set on line 4 in G21"),
     ("an F read before its line's G21", "G20\nF5 G21\nT1 M6\nS1000 M3\nG1 Z-1\n", 5,

@@ -591,13 +591,21 @@ GcodeReader::Step GcodeReader::read(std::string_view text, int line) {
     step.refusal = refusal_;
     return step;
   }
-  if (clean_.empty()) return step;
+  if (clean_.empty()) {
+    line_seen_ = line_seen_ || text.find_first_not_of(" \t") != std::string_view::npos;
+    return step;
+  }
   if (clean_ == "%") {
-    // The first '%' opens the program, the second ends it.
-    if (percent_seen_) step.ended = ended_ = true;
+    // A '%' on the program's first line opens it, the next ends it.
+    if (percent_seen_) {
+      step.ended = ended_ = true;
+    } else if (line_seen_) {
+      step.refusal = "a '%' after the program's first line: only a first line's '%' opens a program";
+    }
     percent_seen_ = true;
     return step;
   }
+  line_seen_ = true;
   if (clean_.front() == '/') {
     step.refusal = "a block delete '/': whether the line runs is the operator's switch";
     return step;

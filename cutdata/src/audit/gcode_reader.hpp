@@ -86,6 +86,7 @@ class GcodeReader {
   int tool_ = 0;
   std::optional<double> cycle_dwell_;  // a cycle's P holds until G80
   bool percent_seen_ = false;
+  bool line_seen_ = false;  // a line with anything on it: a '%' after it is no program's start
   bool ended_ = false;
 };
 
