@@ -326,6 +326,17 @@ def check_tools():
     status, cuts, _ = audit(program, "T7 P7 D0.5\n")
     if status != 1 or [f["code"] for f in cuts[0]["findings"]] != ["no_job"]:
         fault(f"tools, a tool without a job: {status}, {cuts}")
+    # A figure the job's report rounds: a feed shown as 0.10 ipm is any of
+    # 0.095 to 0.105, and a program that posts it unrounded is right; past
+    # that rounding and 2%, it is flagged.
+    slow_job = "T1 talven NI .5 4FL HSS\n"  # 152.788 rpm, .10 ipm
+    for feed, speed, codes in (("0.104", "152.788", []), ("0.096", "152.8", []),
+                               ("0.1", "153", []), ("0.106", "152.788", ["feed_above_job"]),
+                               ("0.094", "152.788", ["feed_below_job"]),
+                               ("0.1", "156", ["speed_above_job"])):
+        status, cuts, _ = audit(f"G20\nT1 M6\nS{speed} M3\nG1 Z-1 F{feed}\n", slow_job)
+        if status != (1 if codes else 0) or [f["code"] for f in cuts[0]["findings"]] != codes:
+            fault(f"tools, F{feed} S{speed} against the job's .10 ipm: {status}, {cuts}")
     # A job that is not for cutting flags its cuts, saying why.
     status, cuts, _ = audit("G20\nT7 M6\nS545.67 M3\nG1 Z-1 F7.33\n", "T7 ream AL 1.125\n")
     if status != 1 or [f["code"] for f in cuts[0]["findings"]] != ["job_not_usable"]:
