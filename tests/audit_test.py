@@ -426,6 +426,39 @@ def check_interpreter():
                 for c in cuts}
         if status != 0 or acted != read:
             fault(f"interpreter ({name}): rs274 acts on {sorted(acted)}, the audit read {sorted(read)}")
+    # Each reader case the interpreter runs through: the speed and the feed
+    # per minute in inches of each of its feed moves, as rs274 acts on them
+    # (a feed in the units in force when it was set), are the audit's.
+    tools = "T1 hudmel 1 DIA 4 TEETH 100 SFM .002 IPT\n"
+    refused = []
+    for what, program, _ in READER_CASES:
+        path = WORK / "case.ngc"
+        path.write_text(program + "M2\n")
+        done = subprocess.run(["rs274", "-g", str(path)], cwd=WORK, env=dict(os.environ, HOME=str(WORK)),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+        if done.returncode != 0:
+            refused.append(what)
+            continue
+        speed, feed, per_rev, metric, acted = 0.0, 0.0, False, True, set()
+        for line in done.stdout.decode().splitlines():
+            call = re.sub(r"^ *[0-9]+ N\S* +", "", line)
+            number = lambda: float(call[:-1].split("(")[1].split(",")[-1])
+            if call.startswith("USE_LENGTH_UNITS("):
+                metric = "MM" in call
+            elif call.startswith("SET_FEED_MODE("):
+                per_rev = number() == 1
+            elif call.startswith("SET_SPINDLE_SPEED("):
+                speed = number()
+            elif call.startswith("SET_FEED_RATE("):
+                feed = number() / (25.4 if metric else 1)
+            elif call.startswith(("STRAIGHT_FEED(", "ARC_FEED(")):
+                acted.add((round(speed, 2), round(feed * speed if per_rev else feed, 2)))
+        _, cuts, _ = audit(program, tools)
+        read = {(round(c["rpm"], 2), round(c["feed"], 2)) for c in cuts if c["cut"] != "G4"}
+        if acted != read:
+            fault(f"interpreter, {what}: rs274 acts on {sorted(acted)}, the audit read {sorted(read)}")
+    print(f"interpreter: {len(READER_CASES) - len(refused)} reader cases run by rs274 too; "
+          f"it refuses {refused}")
     return 0
 
 
