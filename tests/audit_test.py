@@ -39,8 +39,13 @@ def fault(text):
     FAULTS.append(text)
 
 
+# The stack a program gets on Windows: a line's expression must not need more.
+STACK = 1 << 20
+
+
 def run(options, stdin=None, limit=None):
     def address_space():
+        resource.setrlimit(resource.RLIMIT_STACK, (STACK, resource.getrlimit(resource.RLIMIT_STACK)[1]))
         if limit:
             resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
     return subprocess.run([CUTDATA, *options], input=stdin, stdout=subprocess.PIPE,
@@ -248,6 +253,8 @@ READER_CASES = [
     ("M72 puts back only what changed: F to a tenth, S to a whole rpm",
      "G20\nT1 M6\nS1000.4 M3\nF5.04\nM70\nM72\nG1 Z-1\nF50 S2000\nM72\nG1 Z-2\n",
      [(7, "G1", 1000.4, 5.04, None), (10, "G1", 1000, 5, None)]),
+    ("a number's signs, however many", "G20\nT1 M6\nS1000 M3\nG1 Z-1 F" + "-+" * 2000 + "-5\n",
+     [(4, "G1", 1000, -5, None)]),
     ("a cycle's dwell is not the P of G64 or M66",
      "G20\nT1 M6\nS1000 M3\nF5\nG82 X0 Z-1 R.1 P.5\nG64 P0.01\nX1\nM66 P0 L0\nX2\n",
      [(5, "G82", 1000, 5, 0.5), (7, "G82", 1000, 5, 0.5), (9, "G82", 1000, 5, 0.5)]),
@@ -274,6 +281,8 @@ REFUSALS = [
     ("a division by zero", "G20\nF[1/0]\n", 2, "division"),
     ("an expression a setting must bracket", "G20\n#1 = 2 ** 3\n", 2, "'*'"),
     ("two units on one line", "G20 G21\n", 1, "modal group"),
+    ("brackets nested past any program's", "G20\nF" + "[" * 2000 + "5" + "]" * 2000 + "\n", 2,
+     "nested"),
     ("two feed modes on one line", "G20\nG94 G95\n", 2, "modal group"),
     ("a '%' after the program's first line", "(posted)\n%\nG20\n", 2, "'%'"),
     ("a feed set in G21, cut after G20", "G21\nT1 M6\nS1000 M3\nF127\nG20\nG1 Z-1\n", 6,

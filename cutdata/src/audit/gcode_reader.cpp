@@ -17,6 +17,10 @@ namespace {
 // more is refused rather than let the audit's memory grow with it.
 constexpr std::size_t most_parameters = 512;
 
+// Brackets nested deeper are no program's (cutdata's own nest three); each
+// level is a call deeper, and a line of 4096 '[' would overflow a stack.
+constexpr int deepest_brackets = 32;
+
 // Larger numbers are no speed, feed, tool or dwell a program means.
 constexpr double largest_number = 1e9;
 
@@ -204,19 +208,31 @@ bool GcodeReader::parameter_value(const std::string& name, double& value) {
                 " is read but not set by the program (the controller's own value)");
 }
 
-// A number, a parameter, [an expression], each with a sign before it.
+// A number, a parameter, [an expression], each with signs before it.
 bool GcodeReader::read_operand(double& value) {
+  bool negative = false;
+  while (at_ < clean_.size() && (clean_[at_] == '-' || clean_[at_] == '+')) {
+    negative = negative != (clean_[at_] == '-');
+    ++at_;
+  }
+  if (!read_unsigned_operand(value)) return false;
+  if (negative) value = -value;
+  return true;
+}
+
+bool GcodeReader::read_unsigned_operand(double& value) {
   if (at_ >= clean_.size()) return refuse("a word without its number");
   const char c = clean_[at_];
-  if (c == '-' || c == '+') {
-    ++at_;
-    if (!read_operand(value)) return false;
-    if (c == '-') value = -value;
-    return true;
-  }
   if (c == '[') {
+    if (brackets_ >= deepest_brackets) {
+      return refuse(std::string("brackets nested more than ") + std::to_string(deepest_brackets) +
+                    " deep");
+    }
     ++at_;
-    if (!read_expression(value, 5)) return false;
+    ++brackets_;
+    const bool read = read_expression(value, 5);
+    --brackets_;
+    if (!read) return false;
     if (at_ >= clean_.size() || clean_[at_] != ']') return refuse("an expression '[' not closed");
     ++at_;
     return true;
@@ -304,6 +320,7 @@ bool GcodeReader::read_expression(double& value, int level) {
 
 bool GcodeReader::read_words() {
   words_.clear();
+  brackets_ = 0;
   settings_.clear();
   at_ = 0;
   while (at_ < clean_.size()) {

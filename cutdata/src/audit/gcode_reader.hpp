@@ -66,6 +66,7 @@ class GcodeReader {
   bool read_words();
   bool read_expression(double& value, int level);
   bool read_operand(double& value);
+  bool read_unsigned_operand(double& value);
   bool read_parameter_name(std::string& name);
   bool parameter_value(const std::string& name, double& value);
   bool run_words(Step& step, int line);
@@ -74,6 +75,7 @@ class GcodeReader {
 
   std::string clean_;   // the line without comments and blanks, in capitals
   std::size_t at_ = 0;  // in clean_
+  int brackets_ = 0;    // how deep in [...] at_ is
   std::string refusal_;
   std::vector<Word> words_;
   std::vector<std::pair<std::string, double>> settings_;    // this line's #... = ...
