@@ -353,7 +353,8 @@ bool GcodeReader::read_words() {
 }
 
 // The line's words in the interpreter's order of execution: feed mode, F,
-// S, T, M6, the spindle, a dwell, the modes, then the motion, then a stop.
+// S, T, M6, the spindle, M70 to M72, a dwell, the modes, then the motion,
+// then a stop.
 bool GcodeReader::run_words(Step& step, int line) {
   std::optional<double> f, s, t, p, q;
   std::vector<int> g, m;
