@@ -36,8 +36,13 @@ def fault(text):
     FAULTS.append(text)
 
 
+# The stack a program gets on Windows: a line's expression must not need more.
+STACK = 1 << 20
+
+
 def run(options, stdin=None, limit=None):
     def address_space():
+        resource.setrlimit(resource.RLIMIT_STACK, (STACK, resource.getrlimit(resource.RLIMIT_STACK)[1]))
         if limit:
             resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
     return subprocess.run([CUTDATA, *options], input=stdin, stdout=subprocess.PIPE,
@@ -160,6 +165,10 @@ def check_doctored():
         ("the spindle reversed", POSTED.replace("S1909.85 M3", "S1909.85 M4"), [], 12,
          ["spindle_reversed"]),
         ("no tool in the spindle", POSTED.replace("T1 M6", "T1"), [], 8, ["no_tool"]),
+        ("the spindle started before M6, which stops it",
+         POSTED.replace("T3 M6\nS1222.31 M3", "S1222.31 M3\nT3 M6"), [], 17, ["spindle_stopped"]),
+        ("G94 after the feed, which sets it to 0", POSTED.replace("F7.33\nG98", "F7.33\nG94 G98"),
+         [], 17, ["no_feed"]),
         ("a slow spindle", POSTED.replace("S2180.2", "S1500"), [], 8, ["speed_below_job"]),
     ]
     for what, program, options, line, codes in cases:
@@ -230,6 +239,22 @@ READER_CASES = [
      "G20\nM61 Q1\nS1000 M3\nG1 Z-1 F5\nM2\nG1 Z-2 F500\n", [(4, "G1", 1000, 5, None)]),
     ("a program between two '%'", "%\nG20\nT1 M6\nS1000 M3\nG1 Z-1 F5\n%\nG1 Z-1 F500\n",
      [(5, "G1", 1000, 5, None)]),
+    ("arcs with only their centre's offsets are full circles, cut",
+     "G20\nT1 M6\nS1000 M3\nF5\nG2 I1\nG3 J-1 P2\n",
+     [(5, "G2", 1000, 5, None), (6, "G3", 1000, 5, None)]),
+    ("G93, G94 or G95 sets the feed to 0, before an F on its line",
+     "G20\nT1 M6\nS1000 M3\nF5\nG94\nG1 Z-1\nG94 F5\nG1 Z-2\n",
+     [(6, "G1", 1000, 0, None), (8, "G1", 1000, 5, None)]),
+    ("M70 and M72 act after the line's F, as the interpreter orders a line",
+     "G20\nT1 M6\nS1000 M3\nF5 M70\nF50\nF50 M72\nG1 Z-1\n", [(7, "G1", 1000, 5, None)]),
+    ("M72 puts back only what changed: F to a tenth, S to a whole rpm",
+     "G20\nT1 M6\nS1000.4 M3\nF5.04\nM70\nM72\nG1 Z-1\nF50 S2000\nM72\nG1 Z-2\n",
+     [(7, "G1", 1000.4, 5.04, None), (10, "G1", 1000, 5, None)]),
+    ("a number's signs, however many", "G20\nT1 M6\nS1000 M3\nG1 Z-1 F" + "-+" * 2000 + "-5\n",
+     [(4, "G1", 1000, -5, None)]),
+    ("a cycle's dwell is not the P of G64 or M66",
+     "G20\nT1 M6\nS1000 M3\nF5\nG82 X0 Z-1 R.1 P.5\nG64 P0.01\nX1\nM66 P0 L0\nX2\n",
+     [(5, "G82", 1000, 5, 0.5), (7, "G82", 1000, 5, 0.5), (9, "G82", 1000, 5, 0.5)]),
 ]
 
 # (what, program, the line refused, words its reason holds)
@@ -252,6 +277,17 @@ REFUSALS = [
     ("a line too long", "G20\n(" + "x" * 5000 + ")\n", 2, "longer than"),
     ("a division by zero", "G20\nF[1/0]\n", 2, "division"),
     ("an expression a setting must bracket", "G20\n#1 = 2 ** 3\n", 2, "'*'"),
+    ("two units on one line", "G20 G21\n", 1, "modal group"),
+    ("brackets nested past any program's", "G20\nF" + "[" * 2000 + "5" + "]" * 2000 + "\n", 2,
+     "nested"),
+    ("two feed modes on one line", "G20\nG94 G95\n", 2, "modal group"),
+    ("a '%' after the program's first line", "(posted)\n%\nG20\n", 2, "'%'"),
+    ("a feed set in G21, cut after G20", "G21\nT1 M6\nS1000 M3\nF127\nG20\nG1 Z-1\n", 6,
+     "set on line 4 in G21"),
+    ("an F read before its line's G21", "G20\nF5 G21\nT1 M6\nS1000 M3\nG1 Z-1\n", 5,
+     "set on line 2 in G20"),
+    ("an F before the units, cut under them", "F5\nG20\nT1 M6\nS1000 M3\nG1 Z-1\n", 5,
+     "G20 or G21"),
 ]
 
 
@@ -296,6 +332,17 @@ def check_tools():
     status, cuts, _ = audit(program, "T7 P7 D0.5\n")
     if status != 1 or [f["code"] for f in cuts[0]["findings"]] != ["no_job"]:
         fault(f"tools, a tool without a job: {status}, {cuts}")
+    # A figure the job's report rounds: a feed shown as 0.10 ipm is any of
+    # 0.095 to 0.105, and a program that posts it unrounded is right; past
+    # that rounding and 2%, it is flagged.
+    slow_job = "T1 talven NI .5 4FL HSS\n"  # 152.788 rpm, .10 ipm
+    for feed, speed, codes in (("0.104", "152.788", []), ("0.096", "152.8", []),
+                               ("0.1", "153", []), ("0.106", "152.788", ["feed_above_job"]),
+                               ("0.094", "152.788", ["feed_below_job"]),
+                               ("0.1", "156", ["speed_above_job"])):
+        status, cuts, _ = audit(f"G20\nT1 M6\nS{speed} M3\nG1 Z-1 F{feed}\n", slow_job)
+        if status != (1 if codes else 0) or [f["code"] for f in cuts[0]["findings"]] != codes:
+            fault(f"tools, F{feed} S{speed} against the job's .10 ipm: {status}, {cuts}")
     # A job that is not for cutting flags its cuts, saying why.
     status, cuts, _ = audit("G20\nT7 M6\nS545.67 M3\nG1 Z-1 F7.33\n", "T7 ream AL 1.125\n")
     if status != 1 or [f["code"] for f in cuts[0]["findings"]] != ["job_not_usable"]:
@@ -385,6 +432,39 @@ def check_interpreter():
                 for c in cuts}
         if status != 0 or acted != read:
             fault(f"interpreter ({name}): rs274 acts on {sorted(acted)}, the audit read {sorted(read)}")
+    # Each reader case the interpreter runs through: the speed and the feed
+    # per minute in inches of each of its feed moves, as rs274 acts on them
+    # (a feed in the units in force when it was set), are the audit's.
+    tools = "T1 hudmel 1 DIA 4 TEETH 100 SFM .002 IPT\n"
+    refused = []
+    for what, program, _ in READER_CASES:
+        path = WORK / "case.ngc"
+        path.write_text(program + "M2\n")
+        done = subprocess.run(["rs274", "-g", str(path)], cwd=WORK, env=dict(os.environ, HOME=str(WORK)),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+        if done.returncode != 0:
+            refused.append(what)
+            continue
+        speed, feed, per_rev, metric, acted = 0.0, 0.0, False, True, set()
+        for line in done.stdout.decode().splitlines():
+            call = re.sub(r"^ *[0-9]+ N\S* +", "", line)
+            number = lambda: float(call[:-1].split("(")[1].split(",")[-1])
+            if call.startswith("USE_LENGTH_UNITS("):
+                metric = "MM" in call
+            elif call.startswith("SET_FEED_MODE("):
+                per_rev = number() == 1
+            elif call.startswith("SET_SPINDLE_SPEED("):
+                speed = number()
+            elif call.startswith("SET_FEED_RATE("):
+                feed = number() / (25.4 if metric else 1)
+            elif call.startswith(("STRAIGHT_FEED(", "ARC_FEED(")):
+                acted.add((round(speed, 2), round(feed * speed if per_rev else feed, 2)))
+        _, cuts, _ = audit(program, tools)
+        read = {(round(c["rpm"], 2), round(c["feed"], 2)) for c in cuts if c["cut"] != "G4"}
+        if acted != read:
+            fault(f"interpreter, {what}: rs274 acts on {sorted(acted)}, the audit read {sorted(read)}")
+    print(f"interpreter: {len(READER_CASES) - len(refused)} reader cases run by rs274 too; "
+          f"it refuses {refused}")
     return 0
 
 

@@ -12,6 +12,17 @@ constexpr double seconds_per_minute = 60.0;
 
 bool near(double ratio, double figure) { return std::fabs(ratio / figure - 1.0) <= tolerance; }
 
+// The job's figure is its report's digits: a program's figure within 2%
+// of it, or within half its last digit (a feed of .10 ipm is any of .095
+// to .105), is the job's.
+bool the_jobs(double asked, double job, std::string_view digits) {
+  if (near(asked / job, 1.0)) return true;
+  const std::size_t point = digits.find('.');
+  const int decimals =
+      point == std::string_view::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+  return std::fabs(asked - job) <= 0.5 * std::pow(10.0, -decimals) * (1.0 + 1e-9);
+}
+
 std::string times(double ratio) { return shown_number(ratio, 2) + " times"; }
 
 // " (line 16)": the line a mode was set on, for a cut on a later line.
@@ -66,9 +77,9 @@ void feed_finding(const Cut& cut, double ratio, std::string_view unit, double jo
     say("feed_per_second_times_60", "60 times", ": per second and per minute mixed");
   } else if (near(ratio, 1.0 / seconds_per_minute)) {
     say("feed_per_second", "1/60 of", ": a feed per second, where the controller reads per minute");
-  } else if (ratio > 1.0 + tolerance) {
+  } else if (ratio > 1.0) {
     say("feed_above_job", times(ratio), "");
-  } else if (ratio < 1.0 - tolerance) {
+  } else {
     say("feed_below_job", times(ratio), "");
   }
 }
@@ -164,7 +175,7 @@ void check_cut(const Cut& cut, const ToolJob* job, const Machine& machine, bool 
                                               job->not_usable});
   }
   if (cut.spindle == 0) {
-    findings.push_back({"spindle_stopped", "the spindle is stopped (no M3 since M5 or the start)"});
+    findings.push_back({"spindle_stopped", "the spindle is stopped (no M3 since M5, M6 or the start)"});
   } else if (cut.spindle < 0) {
     findings.push_back({"spindle_reversed", "the spindle turns counterclockwise (M4)"});
   }
@@ -177,14 +188,13 @@ void check_cut(const Cut& cut, const ToolJob* job, const Machine& machine, bool 
     verdict.rpm_ratio = rpm_ratio;
     verdict.feed_ratio = feed_ratio;
     const std::string against = std::string(" the job's ") + job->rpm_digits + " rpm";
-    if (cut.rpm > 0.0 && rpm_ratio > 1.0 + tolerance) {
-      findings.push_back(
-          {"speed_above_job", asked_speed(cut) + " is " + times(rpm_ratio) + against});
-    } else if (cut.rpm > 0.0 && rpm_ratio < 1.0 - tolerance) {
-      findings.push_back(
-          {"speed_below_job", asked_speed(cut) + " is " + times(rpm_ratio) + against});
+    if (cut.rpm > 0.0 && !the_jobs(cut.rpm, job->rpm, job->rpm_digits)) {
+      findings.push_back({rpm_ratio > 1.0 ? "speed_above_job" : "speed_below_job",
+                          asked_speed(cut) + " is " + times(rpm_ratio) + against});
     }
-    if (cut.feed > 0.0) feed_finding(cut, feed_ratio, feed_unit(metric_jobs), job->feed, findings);
+    if (cut.feed > 0.0 && !the_jobs(verdict.feed, job->feed, job->feed_digits)) {
+      feed_finding(cut, feed_ratio, feed_unit(metric_jobs), job->feed, findings);
+    }
   }
   machine_findings(machine, cut.rpm, feed_ipm, findings);
   dwell_finding(cut, findings);

@@ -3,10 +3,10 @@
 // A cut held against its tool's job and the machine: the speed and feed
 // the program asks beside the record's, their ratios, and what is wrong.
 //
-// Within `tolerance` of the job's figure counts as the job's (the reports
-// and the programs round their digits); beyond it, faster or slower, the
-// cut is flagged: slower is not always safe (a reamer or a drill that rubs
-// glazes the hole and hardens the work). A ratio of 25.4 or 60 within the
+// Within `tolerance` of the job's figure, or within half its last digit,
+// counts as the job's (the reports and the programs round their digits);
+// beyond both, faster or slower, the cut is flagged: slower is not always
+// safe (a reamer or a drill that rubs glazes the hole and hardens the work). A ratio of 25.4 or 60 within the
 // same tolerance is named as a feed in the wrong units.
 
 #include <optional>

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "numbers/decimal_reading.hpp"
 #include "numbers/fixed_decimals.hpp"
@@ -14,6 +16,10 @@ namespace {
 // A program may set this many parameters of its own; a program that sets
 // more is refused rather than let the audit's memory grow with it.
 constexpr std::size_t most_parameters = 512;
+
+// Brackets nested deeper are no program's (cutdata's own nest three); each
+// level is a call deeper, and a line of 4096 '[' would overflow a stack.
+constexpr int deepest_brackets = 32;
 
 // Larger numbers are no speed, feed, tool or dwell a program means.
 constexpr double largest_number = 1e9;
@@ -109,6 +115,14 @@ bool listed(const Table& table, int code) {
   return std::find(table.begin(), table.end(), code) != table.end();
 }
 
+// A value as the interpreter writes it into a word with `decimals`
+// decimals and reads it back (M72 puts F and S back so).
+double written_back(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return std::strtod(text, nullptr);
+}
+
 }  // namespace
 
 bool GcodeReader::refuse(std::string why) {
@@ -194,19 +208,31 @@ bool GcodeReader::parameter_value(const std::string& name, double& value) {
                 " is read but not set by the program (the controller's own value)");
 }
 
-// A number, a parameter, [an expression], each with a sign before it.
+// A number, a parameter, [an expression], each with signs before it.
 bool GcodeReader::read_operand(double& value) {
+  bool negative = false;
+  while (at_ < clean_.size() && (clean_[at_] == '-' || clean_[at_] == '+')) {
+    negative = negative != (clean_[at_] == '-');
+    ++at_;
+  }
+  if (!read_unsigned_operand(value)) return false;
+  if (negative) value = -value;
+  return true;
+}
+
+bool GcodeReader::read_unsigned_operand(double& value) {
   if (at_ >= clean_.size()) return refuse("a word without its number");
   const char c = clean_[at_];
-  if (c == '-' || c == '+') {
-    ++at_;
-    if (!read_operand(value)) return false;
-    if (c == '-') value = -value;
-    return true;
-  }
   if (c == '[') {
+    if (brackets_ >= deepest_brackets) {
+      return refuse(std::string("brackets nested more than ") + std::to_string(deepest_brackets) +
+                    " deep");
+    }
     ++at_;
-    if (!read_expression(value, 5)) return false;
+    ++brackets_;
+    const bool read = read_expression(value, 5);
+    --brackets_;
+    if (!read) return false;
     if (at_ >= clean_.size() || clean_[at_] != ']') return refuse("an expression '[' not closed");
     ++at_;
     return true;
@@ -294,6 +320,7 @@ bool GcodeReader::read_expression(double& value, int level) {
 
 bool GcodeReader::read_words() {
   words_.clear();
+  brackets_ = 0;
   settings_.clear();
   at_ = 0;
   while (at_ < clean_.size()) {
@@ -326,11 +353,12 @@ bool GcodeReader::read_words() {
 }
 
 // The line's words in the interpreter's order of execution: feed mode, F,
-// S, T, M6, the spindle, a dwell, the modes, then the motion, then a stop.
+// S, T, M6, the spindle, M70 to M72, a dwell, the modes, then the motion,
+// then a stop.
 bool GcodeReader::run_words(Step& step, int line) {
   std::optional<double> f, s, t, p, q;
   std::vector<int> g, m;
-  bool axes = false;
+  bool axes = false, offsets = false;
   for (const Word& word : words_) {
     const auto once = [&](std::optional<double>& slot) {
       if (slot)
@@ -363,6 +391,7 @@ bool GcodeReader::run_words(Step& step, int line) {
         break;
       default:
         axes = axes || is_axis(word.letter);
+        offsets = offsets || word.letter == 'I' || word.letter == 'J' || word.letter == 'K';
         break;  // N, R, D, H, L, I, J, K and the axes: nothing a speed or feed depends on
     }
   }
@@ -371,30 +400,34 @@ bool GcodeReader::run_words(Step& step, int line) {
   }
   const auto has_m = [&](int code) { return std::count(m.begin(), m.end(), code * 10) > 0; };
 
-  // M70 saves, M72 restores, before the line's own settings.
   if (has_m(73))
     return refuse("M73 (kept until a subroutine returns): O-word calls are not evaluated here");
-  if (has_m(70)) saved_ = modes_;
-  if (has_m(71)) saved_.reset();
-  if (has_m(72)) {
-    if (!saved_) return refuse("M72 with no modes saved by M70");
-    modes_ = *saved_;
-  }
+  if (has_m(72) && !saved_) return refuse("M72 with no modes saved by M70");
 
   int motion = -1;
   int non_modal = -1;
+  // One code a line of each modal group the cut depends on, as the interpreter holds.
+  int units_code = -1, distance_code = -1, feed_mode_code = -1;
   for (const int code : g) {
     const std::string name = code_name('G', code);
+    int* group = code == 200 || code == 210   ? &units_code
+                 : code == 900 || code == 910 ? &distance_code
+                 : code == 930 || code == 940 || code == 950 ? &feed_mode_code
+                                                             : nullptr;
+    if (group) {
+      if (*group >= 0) {
+        return refuse(code_name('G', *group) + " and " + name +
+                      " on one line: two codes of one modal group");
+      }
+      *group = code;
+    }
     if (code == 0 || code == 10 || code == 20 || code == 30 || code == 800 || is_cycle(code)) {
       if (motion >= 0) return refuse("two motion codes on one line");
       motion = code;
     } else if (code == 40 || code == 530 || listed(axis_taking_g, code)) {
       if (non_modal >= 0) return refuse("two non-modal codes on one line");
       non_modal = code;
-    } else if (code == 930 || code == 940 || code == 950) {
-      modes_.feed_mode = code;
-    } else if (code == 200 || code == 210) {
-    } else if (code == 900 || code == 910) {
+    } else if (group) {
     } else if (code == 960) {
       return refuse("G96 (constant surface speed): S would be a surface speed, not rpm");
     } else if (code == 330 || code == 331 || code == 760) {
@@ -403,9 +436,17 @@ bool GcodeReader::run_words(Step& step, int line) {
       return refuse(name + " is not read here");
     }
   }
+  // G93, G94 and G95 each set the feed to 0 (a feed of one mode means
+  // nothing in another); an F on the line is read after them.
+  if (feed_mode_code >= 0) {
+    modes_.feed_mode = feed_mode_code;
+    modes_.feed = 0.0;
+    modes_.feed_line = line;
+  }
   if (f) {
     modes_.feed = *f;
     modes_.feed_line = line;
+    modes_.feed_metric = modes_.metric;  // F is read before the line's G20 or G21
   }
   if (s) {
     modes_.rpm = *s;
@@ -415,13 +456,19 @@ bool GcodeReader::run_words(Step& step, int line) {
     if (*t < 0 || *t != std::floor(*t)) return refuse("T with no tool's number");
     selected_tool_ = static_cast<int>(*t);
   }
+  // The tool change before the spindle: M6 stops the spindle, an M3 after
+  // it starts it again.
+  if (has_m(6)) {
+    tool_ = selected_tool_;
+    modes_.spindle = 0;
+  }
+  if (has_m(61)) {
+    if (!q || *q < 0 || *q != std::floor(*q)) return refuse("M61 without Q and a tool's number");
+    tool_ = selected_tool_ = static_cast<int>(*q);
+  }
   for (const int code : m) {
     const int number = code / 10;
-    if (number == 6) {
-      tool_ = selected_tool_;
-    } else if (number == 61) {
-      if (!q || *q < 0 || *q != std::floor(*q)) return refuse("M61 without Q and a tool's number");
-      tool_ = selected_tool_ = static_cast<int>(*q);
+    if (number == 6 || number == 61) {
     } else if (number == 3 || number == 4 || number == 5 || number == 19) {
       const int spindle_codes = static_cast<int>(has_m(3)) + static_cast<int>(has_m(4)) +
                                 static_cast<int>(has_m(5)) + static_cast<int>(has_m(19));
@@ -435,6 +482,10 @@ bool GcodeReader::run_words(Step& step, int line) {
                                                 : " is not read here"));
     }
   }
+  // M70 saves, M72 restores, after the line's F, S, tool and spindle.
+  if (has_m(70)) saved_ = modes_;
+  if (has_m(71)) saved_.reset();
+  if (has_m(72)) restore_modes(line);
   // Units and distance after the spindle, before the motion.
   for (const int code : g) {
     if (code == 200 || code == 210) modes_.metric = code == 210;
@@ -463,6 +514,14 @@ bool GcodeReader::run_words(Step& step, int line) {
     if (modes_.feed_mode == 930) {
       return refuse("a cut in inverse time (G93): its feed depends on the move's length");
     }
+    if (modes_.feed != 0.0 && modes_.feed_metric != modes_.metric) {
+      std::string why = "a cut in ";
+      why += *modes_.metric ? "G21" : "G20";
+      why += " with the feed set on line " + std::to_string(modes_.feed_line);
+      why += !modes_.feed_metric ? " before G20 or G21" : *modes_.feed_metric ? " in G21" : " in G20";
+      why += ": F is read in the units in force before its line's G20 or G21; set F again after them";
+      return refuse(std::move(why));
+    }
     return true;
   };
 
@@ -475,8 +534,12 @@ bool GcodeReader::run_words(Step& step, int line) {
     motion_ = motion;
     if (motion == 800) cycle_dwell_.reset();
   }
-  if (is_cycle(motion_) && p && non_modal != 40) cycle_dwell_ = *p;
-  const bool moves = axes && (non_modal < 0 || non_modal == 530);
+  // An arc with its centre's offsets alone is a full circle.
+  const bool arc = motion_ == 20 || motion_ == 30;
+  const bool moves = (axes || (arc && offsets)) && (non_modal < 0 || non_modal == 530);
+  // The P of a line that makes a hole is the cycle's; another line's P is
+  // G64's, M66's or another code's.
+  if (is_cycle(motion_) && p && moves) cycle_dwell_ = *p;
   if (moves) {
     if (motion_ == 800) return refuse("axis words with no motion in force (G80)");
     if (step.cut) return refuse("G4 and a move on one line");
@@ -509,6 +572,32 @@ bool GcodeReader::run_words(Step& step, int line) {
   return true;
 }
 
+// M72 puts the saved modes back through words of its own: a feed mode
+// other than the one in force sets the feed to 0, as G93 to G95 do, and F
+// and S, where they changed, come back written with one decimal and none.
+void GcodeReader::restore_modes(int line) {
+  const Modes now = modes_;
+  modes_ = *saved_;
+  modes_.feed = now.feed;
+  modes_.feed_line = now.feed_line;
+  modes_.feed_metric = now.feed_metric;
+  modes_.rpm = now.rpm;
+  modes_.rpm_line = now.rpm_line;
+  if (saved_->feed_mode != now.feed_mode) {
+    modes_.feed = 0.0;
+    modes_.feed_line = line;
+  }
+  if (saved_->feed != now.feed) {
+    modes_.feed = written_back(saved_->feed, 1);
+    modes_.feed_line = line;
+    modes_.feed_metric = saved_->metric;
+  }
+  if (saved_->rpm != now.rpm) {
+    modes_.rpm = written_back(saved_->rpm, 0);
+    modes_.rpm_line = line;
+  }
+}
+
 GcodeReader::Step GcodeReader::read(std::string_view text, int line) {
   Step step;
   if (ended_) {
@@ -520,13 +609,21 @@ GcodeReader::Step GcodeReader::read(std::string_view text, int line) {
     step.refusal = refusal_;
     return step;
   }
-  if (clean_.empty()) return step;
+  if (clean_.empty()) {
+    line_seen_ = line_seen_ || text.find_first_not_of(" \t") != std::string_view::npos;
+    return step;
+  }
   if (clean_ == "%") {
-    // The first '%' opens the program, the second ends it.
-    if (percent_seen_) step.ended = ended_ = true;
+    // A '%' on the program's first line opens it, the next ends it.
+    if (percent_seen_) {
+      step.ended = ended_ = true;
+    } else if (line_seen_) {
+      step.refusal = "a '%' after the program's first line: only a first line's '%' opens a program";
+    }
     percent_seen_ = true;
     return step;
   }
+  line_seen_ = true;
   if (clean_.front() == '/') {
     step.refusal = "a block delete '/': whether the line runs is the operator's switch";
     return step;

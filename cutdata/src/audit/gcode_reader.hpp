@@ -29,7 +29,7 @@ struct Cut {
   double rpm = 0.0;                 // S
   double feed = 0.0;                // F: units per minute, or per revolution in G95
   int rpm_line = 0, feed_line = 0;  // where S and F were set; 0 for never
-  bool metric = false;              // G21
+  bool metric = false;              // F was set, and is cut, in G21
   bool per_revolution = false;      // G95
   int spindle = 0;                  // 1 clockwise (M3), -1 counterclockwise (M4), 0 stopped
   std::optional<double> dwell;      // seconds: P of G4 and of the cycles that dwell
@@ -52,6 +52,7 @@ class GcodeReader {
     bool absolute = true;
     int feed_mode = 940;  // G93, G94, G95 in tenths
     double feed = 0.0;
+    std::optional<bool> feed_metric;  // the units in force when F was set
     double rpm = 0.0;
     int feed_line = 0, rpm_line = 0;
     int spindle = 0;
@@ -65,13 +66,16 @@ class GcodeReader {
   bool read_words();
   bool read_expression(double& value, int level);
   bool read_operand(double& value);
+  bool read_unsigned_operand(double& value);
   bool read_parameter_name(std::string& name);
   bool parameter_value(const std::string& name, double& value);
   bool run_words(Step& step, int line);
+  void restore_modes(int line);
   bool refuse(std::string why);
 
   std::string clean_;   // the line without comments and blanks, in capitals
   std::size_t at_ = 0;  // in clean_
+  int brackets_ = 0;    // how deep in [...] at_ is
   std::string refusal_;
   std::vector<Word> words_;
   std::vector<std::pair<std::string, double>> settings_;    // this line's #... = ...
@@ -84,6 +88,7 @@ class GcodeReader {
   int tool_ = 0;
   std::optional<double> cycle_dwell_;  // a cycle's P holds until G80
   bool percent_seen_ = false;
+  bool line_seen_ = false;  // a line with anything on it: a '%' after it is no program's start
   bool ended_ = false;
 };
 
