@@ -18,6 +18,7 @@ CHECK is one of:
 """
 import json
 import os
+import re
 import resource
 import shutil
 import subprocess
