@@ -251,7 +251,7 @@ TEST(Cutdata, AFixedWarningIsCopiedUnescapedOnlyWhenJsonAsItStands) {
 
 // A fixed warning's JSON object, made while compiling, is what a record
 // writes of the same code and text piece by piece: alone, after another
-// warning and before one, in the shared warnings and past 64 bytes.
+// warning and before one, for the shared warnings, long and short.
 TEST(Cutdata, AFixedWarningsJsonObjectIsWhatItsPiecesWrite) {
   using cutdata::Warning;
   constexpr Warning made_while_compiling[] = {

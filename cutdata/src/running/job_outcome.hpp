@@ -179,7 +179,7 @@ struct FixedText {
 // A fixed warning's JSON object is kept in whole blocks of this many
 // bytes, so that a record copies it in blocks of a size known while
 // compiling, without a shorter last step.
-inline constexpr std::size_t json_object_block = 64;
+inline constexpr std::size_t json_object_block = 128;
 
 namespace detail {
 template <std::size_t blocks>
@@ -273,7 +273,15 @@ struct JobOutcome {
   int line = 0;  // the batch line the job came from; 0 for the command line
   toolkit::WordReadings readings;
 
-  void add_warning(const Warning& warning);
+  // Inline: a job on a machine below its floor adds one every time.
+  void add_warning(const Warning& warning) {
+    // Full: the last place says at least that the figures are flagged.
+    if (warning_count < static_cast<int>(warnings.size())) {
+      warnings[warning_count++] = warning;
+    } else if (warning.flags) {
+      warnings.back().flags = true;
+    }
+  }
   // A warning whose text is made for this job; kept while the job is.
   void add_composed_warning(std::string_view code, std::string text, bool strict_refuses);
   // The first warning --strict refuses the job for, or nullptr.
