@@ -9,7 +9,7 @@
 
 #include "toolkit/made_once.hpp"
 #include "writing/escaping.hpp"
-#include "writing/machine_record.hpp"
+#include "writing/machine_json.hpp"
 #include "toolkit/hot_inline.hpp"
 #include "writing/record_fields.hpp"
 
