@@ -78,6 +78,15 @@ char* put_rendered_digits(char* to, toolkit::NumberField field, float value) {
   return to + digits.length;
 }
 
+void JobOutcome::add_warning(const Warning& warning) {
+  // Full: the last place says at least that the figures are flagged.
+  if (warning_count < static_cast<int>(warnings.size())) {
+    warnings[warning_count++] = warning;
+  } else if (warning.flags) {
+    warnings.back().flags = true;
+  }
+}
+
 void JobOutcome::add_composed_warning(std::string_view code, std::string text,
                                       bool strict_refuses) {
   if (composed_count == static_cast<int>(composed_texts.size())) {

@@ -273,15 +273,7 @@ struct JobOutcome {
   int line = 0;  // the batch line the job came from; 0 for the command line
   toolkit::WordReadings readings;
 
-  // Inline: a job on a machine below its floor adds one every time.
-  void add_warning(const Warning& warning) {
-    // Full: the last place says at least that the figures are flagged.
-    if (warning_count < static_cast<int>(warnings.size())) {
-      warnings[warning_count++] = warning;
-    } else if (warning.flags) {
-      warnings.back().flags = true;
-    }
-  }
+  void add_warning(const Warning& warning);
   // A warning whose text is made for this job; kept while the job is.
   void add_composed_warning(std::string_view code, std::string text, bool strict_refuses);
   // The first warning --strict refuses the job for, or nullptr.
