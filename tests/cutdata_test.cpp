@@ -249,6 +249,34 @@ TEST(Cutdata, AFixedWarningIsCopiedUnescapedOnlyWhenJsonAsItStands) {
   EXPECT_FALSE(cutdata::fixed_warning("a\"code", "plain").plain_json);
 }
 
+// A fixed warning's JSON object, made while compiling, is what a record
+// writes of the same code and text piece by piece: alone, after another
+// warning and before one, for the shared warnings, long and short.
+TEST(Cutdata, AFixedWarningsJsonObjectIsWhatItsPiecesWrite) {
+  using cutdata::Warning;
+  constexpr Warning made_while_compiling[] = {
+      cutdata::warnings::no_arguments,     cutdata::warnings::zero_diameter,
+      cutdata::warnings::figure_not_shown, cutdata::warnings::no_machine_speed,
+      cutdata::warnings::below_floor,      cutdata::fixed_warning<"c", "">(),
+  };
+  const auto record = [](std::initializer_list<Warning> warnings) {
+    cutdata::JobOutcome outcome;
+    outcome.program = &cutdata::registered_programs()[0].description[0];
+    for (const Warning& warning : warnings) outcome.add_warning(warning);
+    cutdata::RecordBuffer out;
+    cutdata::append_json(out, outcome, {});
+    return std::string(out.view());
+  };
+  const Warning other{"other", "another warning"};
+  for (const Warning& fixed : made_while_compiling) {
+    ASSERT_FALSE(fixed.json_object.empty()) << fixed.code;
+    const Warning pieces{fixed.code, fixed.text};  // made at run time: escaped piece by piece
+    EXPECT_EQ(record({fixed}), record({pieces})) << fixed.code;
+    EXPECT_EQ(record({other, fixed, other}), record({other, pieces, other})) << fixed.code;
+  }
+  EXPECT_TRUE((cutdata::fixed_warning<"code", "a \"quoted\" word">().json_object.empty()));
+}
+
 // A machine's figures are rendered in the programs' layouts by a path of
 // their own: the digits must be the report's field (render_fixed) without
 // its blanks and with a 0 before a bare point, or none where the field

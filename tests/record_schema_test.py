@@ -126,7 +126,7 @@ def warning_codes_in_the_code():
         text = path.read_text()
         codes.update(re.findall(r'\b(?:warn|warn_composed|add_composed_warning)\(\s*"([a-z_]+)"', text))
         codes.update(re.findall(r'\bWarning\s+\w+\s*\{\s*"([a-z_]+)"', text))
-        codes.update(re.findall(r'\bfixed_warning\(\s*"([a-z_]+)"', text))
+        codes.update(re.findall(r'\bfixed_warning[(<]\s*"([a-z_]+)"', text))
         codes.update(re.findall(r'\bJobRefusal\{\s*"([a-z_]+)"', text))
         codes.update(re.findall(r'\brefused_line\((?:(?!\);).)*?\bline,\s*"([a-z_]+)"', text,
                                 re.DOTALL))

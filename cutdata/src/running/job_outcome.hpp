@@ -146,6 +146,10 @@ struct Warning {
   // quote or a backslash), checked once where the warning is fixed in the
   // code: a record copies them rather than escaping them job after job.
   bool plain_json = false;
+  // The whole object a JSON record writes for it, made while compiling for
+  // a warning fixed in the code (fixed_warning<code, text>): one copy a
+  // record, not five pieces. Empty for one made at run time.
+  std::string_view json_object = {};
 };
 
 // Whether `text` goes into a JSON string unchanged.
@@ -159,6 +163,60 @@ constexpr bool plain_json_text(std::string_view text) {
 // A warning whose code and text are fixed in the code.
 constexpr Warning fixed_warning(std::string_view code, std::string_view text) {
   return {code, text, true, false, plain_json_text(code) && plain_json_text(text)};
+}
+
+// A string literal as a template argument, so that what is made of it while
+// compiling has a place of its own.
+template <std::size_t size>
+struct FixedText {
+  char text[size];
+  consteval FixedText(const char (&literal)[size]) {  // NOLINT: a literal converts
+    for (std::size_t i = 0; i < size; ++i) text[i] = literal[i];
+  }
+  constexpr std::string_view view() const { return {text, size - 1}; }
+};
+
+// A fixed warning's JSON object is kept in whole blocks of this many
+// bytes, so that a record copies it in blocks of a size known while
+// compiling, without a shorter last step.
+inline constexpr std::size_t json_object_block = 128;
+
+namespace detail {
+template <std::size_t blocks>
+struct WarningJsonObject {
+  std::array<char, blocks * json_object_block> bytes;
+  std::size_t size;
+};
+
+// {"code":"...","text":"...","flags":true}: as a JSON record writes a
+// warning that flags, for code and text that need no escape.
+template <FixedText code, FixedText text>
+inline constexpr auto warning_json_object = [] {
+  constexpr std::string_view pieces[] = {"{\"code\":\"", code.view(), "\",\"text\":\"",
+                                         text.view(), "\",\"flags\":true}"};
+  constexpr std::size_t size = [&] {
+    std::size_t total = 0;
+    for (const std::string_view piece : pieces) total += piece.size();
+    return total;
+  }();
+  WarningJsonObject<(size + json_object_block - 1) / json_object_block> object{};
+  for (const std::string_view piece : pieces) {
+    for (const char c : piece) object.bytes[object.size++] = c;
+  }
+  return object;
+}();
+}  // namespace detail
+
+// The same with its JSON object made while compiling, when code and text
+// need no escape.
+template <FixedText code, FixedText text>
+constexpr Warning fixed_warning() {
+  Warning warning = fixed_warning(code.view(), text.view());
+  if (warning.plain_json) {
+    const auto& object = detail::warning_json_object<code, text>;
+    warning.json_object = {object.bytes.data(), object.size};
+  }
+  return warning;
 }
 
 // What a machine profile or the operator's speed made of a job's figures.

@@ -56,21 +56,23 @@ std::string shown_value(float value);
 // Warnings every program shares.
 namespace warnings {
 inline constexpr Warning no_arguments =
-    fixed_warning("no_arguments", "no arguments: the usage text only");
-inline constexpr Warning too_many = fixed_warning("too_many_arguments", "too many arguments");
-inline constexpr Warning zero_diameter = fixed_warning("zero_diameter", "the diameter reads as 0");
+    fixed_warning<"no_arguments", "no arguments: the usage text only">();
+inline constexpr Warning too_many = fixed_warning<"too_many_arguments", "too many arguments">();
+inline constexpr Warning zero_diameter =
+    fixed_warning<"zero_diameter", "the diameter reads as 0">();
 inline constexpr Warning material_not_recognised =
-    fixed_warning("material_not_recognised", "the material code is not recognised");
+    fixed_warning<"material_not_recognised", "the material code is not recognised">();
 inline constexpr Warning diameter_not_numeric =
-    fixed_warning("diameter_not_numeric", "the diameter does not look like a number");
-inline constexpr Warning no_report = fixed_warning("no_report", "the program gave no figures");
-inline constexpr Warning figure_not_shown = fixed_warning(
-    "figure_not_shown", "the speed or feed is too large for the report's field (asterisks)");
-inline constexpr Warning no_machine_speed = fixed_warning(
-    "no_machine_speed", "the speed is not above 0: no machine runs it, the program's figures stand");
-inline constexpr Warning below_floor = fixed_warning(
+    fixed_warning<"diameter_not_numeric", "the diameter does not look like a number">();
+inline constexpr Warning no_report = fixed_warning<"no_report", "the program gave no figures">();
+inline constexpr Warning figure_not_shown = fixed_warning<
+    "figure_not_shown", "the speed or feed is too large for the report's field (asterisks)">();
+inline constexpr Warning no_machine_speed = fixed_warning<
+    "no_machine_speed",
+    "the speed is not above 0: no machine runs it, the program's figures stand">();
+inline constexpr Warning below_floor = fixed_warning<
     "below_machine_floor",
-    "slower than the machine runs: figures at its lowest speed, not usable");
+    "slower than the machine runs: figures at its lowest speed, not usable">();
 }  // namespace warnings
 
 inline void warn(RecordBuilder& out, const Warning& warning) { out.warn(warning); }

@@ -125,10 +125,10 @@ void check_machine_units(JobOutcome& outcome, const Machine& machine, const RunS
                          false, false, true});
     return;
   }
-  outcome.add_warning(fixed_warning(
+  outcome.add_warning(fixed_warning<
       "inch_jobs_on_metric_machine",
       "the jobs are read in inches, by default, and the machine profile is in millimetres: give "
-      "--units mm for jobs in millimetres, or --units in to say they are in inches"));
+      "--units mm for jobs in millimetres, or --units in to say they are in inches">());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "toolkit/made_once.hpp"
 #include "writing/escaping.hpp"
-#include "writing/machine_record.hpp"
+#include "writing/machine_json.hpp"
 #include "toolkit/hot_inline.hpp"
 #include "writing/record_fields.hpp"
 
@@ -153,6 +153,17 @@ class JsonFields {
   }
   void warning(const Warning& warning) {
     if (!warning.plain_json) return warning_fields(*this, warning);
+    if (!warning.json_object.empty() && warning.flags) {  // made while compiling, for a flag
+      const std::size_t size = warning.json_object.size();
+      const std::size_t blocks = (size + json_object_block - 1) / json_object_block;
+      char* const at = put_key({}, blocks * json_object_block);
+      for (std::size_t i = 0; i < blocks; ++i) {  // its storage runs to whole blocks
+        std::memcpy(at + i * json_object_block, warning.json_object.data() + i * json_object_block,
+                    json_object_block);
+      }
+      out_.commit(at + size);
+      return;
+    }
     // Known to need no escape: the whole object in one room.
     char* at = put_key({}, warning.code.size() + warning.text.size() + 48);
     at = put(at, "{\"code\":\"");

@@ -3,6 +3,7 @@
 // What a machine made of a job, in each format: the fields a record gains
 // when a profile or the operator's speed is in force, and the one line the
 // text format adds to the program's report when they changed its figures.
+// (A JSON record's fields are written inline, in machine_json.hpp.)
 
 #include <string>
 #include <string_view>
@@ -11,10 +12,6 @@
 #include "writing/record_buffer.hpp"
 
 namespace cutdata {
-
-// ,"machine":...,"speed_asked":...,"speed_used":...,"limited_by":[...],
-// "surface_speed_reached":...,"feed_worked_out":...
-void append_machine_json(RecordBuffer& out, const JobOutcome& outcome);
 
 // The codes of what limited the job, the speed's first.
 template <class Append>
