@@ -251,8 +251,8 @@ READER_CASES = [
     ("M72 puts back only what changed: F to a tenth, S to a whole rpm",
      "G20\nT1 M6\nS1000.4 M3\nF5.04\nM70\nM72\nG1 Z-1\nF50 S2000\nM72\nG1 Z-2\n",
      [(7, "G1", 1000.4, 5.04, None), (10, "G1", 1000, 5, None)]),
-    ("a number's signs, however many", "G20\nT1 M6\nS1000 M3\nG1 Z-1 F" + "-+" * 2000 + "-5\n",
-     [(4, "G1", 1000, -5, None)]),
+    ("a number's signs, however many", "G20\nT1 M6\nS1000 M3\nG1 Z-1 F" + "-+" * 2000 + "5\n",
+     [(4, "G1", 1000, 5, None)]),
     ("a cycle's dwell is not the P of G64 or M66",
      "G20\nT1 M6\nS1000 M3\nF5\nG82 X0 Z-1 R.1 P.5\nG64 P0.01\nX1\nM66 P0 L0\nX2\n",
      [(5, "G82", 1000, 5, 0.5), (7, "G82", 1000, 5, 0.5), (9, "G82", 1000, 5, 0.5)]),
@@ -289,6 +289,8 @@ REFUSALS = [
      "set on line 2 in G20"),
     ("an F before the units, cut under them", "F5\nG20\nT1 M6\nS1000 M3\nG1 Z-1\n", 5,
      "G20 or G21"),
+    ("a negative spindle speed", "G20\nT1 M6\nS-1000 M3\n", 3, "negative S"),
+    ("a negative feed", "G20\nF[0 - 5]\n", 2, "negative F"),
 ]
 
 

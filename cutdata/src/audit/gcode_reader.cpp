@@ -375,10 +375,13 @@ bool GcodeReader::run_words(Step& step, int line) {
         break;
       }
       case 'F':
-        if (!once(f)) return false;
-        break;
       case 'S':
-        if (!once(s)) return false;
+        // The interpreter stops at a negative F or S rather than run it.
+        if (word.value < 0.0) {
+          return refuse(std::string("a negative ") + std::string(1, word.letter) +
+                        " word: the controller refuses it");
+        }
+        if (!once(word.letter == 'F' ? f : s)) return false;
         break;
       case 'T':
         if (!once(t)) return false;
