@@ -200,3 +200,20 @@ for dump in ["$30=10000\n$112=fast\n", "$30=10000\n$31=1000\n", "$112=500\n$30=1
   r = subprocess.run([cutdata, "--machine-grbl", "bad-grbl.txt", "ream", "AL", ".5"],
                      capture_output=True, cwd=profile_dir.name)
   out.write(b"$ --machine-grbl %r\n" % dump.encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+# A Fusion tool library: the golden batch in both units on each machine and
+# from the grbl dump, with and without --strict; the metric and refused
+# lines; a batch with no usable job.
+for units in ["in", "mm"]:
+  for machine in machines + ["grbl"]:
+    for strict in [False, True]:
+      opts = ["--format", "fusion", "--units", units]
+      if machine == "grbl": opts += ["--machine-grbl", "grbl.txt"]
+      elif machine: opts += ["--machine", str(machines_dir / f"{machine}.json")]
+      if strict: opts += ["--strict"]
+      r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True,
+                         cwd=profile_dir.name)
+      out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+for lines in [metric_batch + refused_lines, b"ream FE 9 COB\n", b""]:
+  r = subprocess.run([cutdata, "--format", "fusion", "--units", "mm", "--batch", "-"], input=lines,
+                     capture_output=True)
+  out.write(b"$ batch --format fusion --units mm\n" + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
