@@ -188,6 +188,16 @@ TEST(CutdataRecords, EveryFormatWritesEveryKindOfRecordItsOwnWay) {
       const Result result = run({"--format", name, "--strict", "--batch", "-"}, io);
       EXPECT_NE(result.err.find("line 2: no program named"), std::string::npos) << name;
       EXPECT_NE(result.err.find("line 3: talven: "), std::string::npos) << name;
+      // A library's tools stand inside its opening and closing, even when
+      // no job gets one; a format of another kind has none.
+      const cutdata::ToolLibraryPieces& library = format.library;
+      if (format.kind == cutdata::FormatKind::tool_table) {
+        EXPECT_TRUE(result.out.starts_with(library.opening)) << name;
+        EXPECT_TRUE(result.out.ends_with(library.closing)) << name;
+      } else {
+        EXPECT_TRUE(library.opening.empty() && library.between.empty() && library.closing.empty())
+            << name;
+      }
       continue;
     }
     ASSERT_TRUE(format.records.header && format.records.record && format.records.metric_fields)

@@ -229,3 +229,21 @@ for words in [["hole", "tap", "1/4-21"], ["hole", "counterbore", "M7"], ["hole",
               ["--thread-percent", "40", "hole", "tap", "M8"]]:
   r = subprocess.run([cutdata] + words, capture_output=True)
   out.write(b"$ %s\n" % " ".join(words).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+
+# A Fusion tool library: the golden batch in both units on each machine and
+# from the grbl dump, with and without --strict; the metric and refused
+# lines; a batch with no usable job.
+for units in ["in", "mm"]:
+  for machine in machines + ["grbl"]:
+    for strict in [False, True]:
+      opts = ["--format", "fusion", "--units", units]
+      if machine == "grbl": opts += ["--machine-grbl", "grbl.txt"]
+      elif machine: opts += ["--machine", str(machines_dir / f"{machine}.json")]
+      if strict: opts += ["--strict"]
+      r = subprocess.run([cutdata] + opts + ["--batch", "-"], input=batch, capture_output=True,
+                         cwd=profile_dir.name)
+      out.write(b"$ batch %s\n" % " ".join(opts).encode() + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)
+for lines in [metric_batch + refused_lines, b"ream FE 9 COB\n", b""]:
+  r = subprocess.run([cutdata, "--format", "fusion", "--units", "mm", "--batch", "-"], input=lines,
+                     capture_output=True)
+  out.write(b"$ batch --format fusion --units mm\n" + r.stdout + b"\n--err\n" + r.stderr + b"exit %d\n" % r.returncode)

@@ -167,6 +167,7 @@ void append_audit_record(RecordBuffer& out, Format format, const CutVerdict& ver
     case Format::gcode:  // refused before an audit runs, as are the tool formats
     case Format::tbl:
     case Format::fctb:
+    case Format::fusion:
       return append_text(out, verdict, metric_jobs);
   }
 }
@@ -191,6 +192,7 @@ void append_audit_refusal(RecordBuffer& out, Format format, int line, std::strin
     case Format::gcode:
     case Format::tbl:
     case Format::fctb:
+    case Format::fusion:
       return;  // on standard error, and in the summary
   }
 }

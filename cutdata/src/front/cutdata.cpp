@@ -81,7 +81,7 @@ using toolkit::exit_status::no_report;
 using toolkit::exit_status::output_failed;
 
 constexpr std::string_view usage_line =
-    "usage: cutdata [--format text|json|csv|gcode|tbl|fctb] [--machine FILE] [--max-rpm N] [--rpm N]\n"
+    "usage: cutdata [--format text|json|csv|gcode|tbl|fctb|fusion] [--machine FILE] [--max-rpm N] [--rpm N]\n"
     "               [--units in|mm] [--strict] PROGRAM WORD...\n"
     "       cutdata [OPTIONS] --batch FILE\n"
     "       cutdata [OPTIONS] --tools FILE audit PROGRAM.ngc\n"
@@ -220,9 +220,8 @@ class Session {
         if (!outcome_.usable()) {
           error(line, "NOT FOR CUTTING: " + flagging_reasons(outcome_) + " (no line for T" +
                           std::to_string(tool) + ")");
-        } else if (const auto why = format_.tool_entry(out_, tool, outcome_, words, metric)) {
-          error(line, std::string(program->description->name) + ": " + *why);
-          status_ = std::max(status_, no_report);
+        } else {
+          write_tool(tool, words, line);
         }
         break;
     }
@@ -316,7 +315,8 @@ class Session {
       case Format::text:
       case Format::gcode:  // written as a program above
       case Format::tbl:    // refused above
-      case Format::fctb: append_hole_text(out_, record); break;
+      case Format::fctb:
+      case Format::fusion: append_hole_text(out_, record); break;
     }
     status_ = std::max(status_, record.status);
     record_ends_.push_back({out_.size(), line});
@@ -424,6 +424,7 @@ class Session {
 
   void begin() {
     if (format_.kind == FormatKind::gcode) gcode_->begin(out_);
+    if (format_.kind == FormatKind::tool_table) out_ += format_.library.opening;
     if (format_.kind == FormatKind::records) {
       format_.records.header(out_, machine_.changes_figures());
       if (options_.units == Units::millimetres && format_.records.metric_header) {
@@ -461,6 +462,9 @@ class Session {
   int finish() {
     if (format_.kind == FormatKind::gcode && !output_failed_ && !hole_program_written_) {
       gcode_->end(out_);
+    }
+    if (format_.kind == FormatKind::tool_table && !output_failed_) {
+      out_ += format_.library.closing;
     }
     flush();
     if (!output_failed_) return status_;
@@ -552,6 +556,21 @@ class Session {
     if (out_.size() >= block_size) flush();
   }
 
+  // A usable job's tool, after the one before it in a library; a job the
+  // format writes no tool for takes back what went before it.
+  void write_tool(int tool, const std::vector<std::string_view>& words, int line) {
+    const std::size_t before = out_.size();
+    if (tools_written_ > 0) out_ += format_.library.between;
+    if (const auto why = format_.tool_entry(out_, tool, outcome_, words,
+                                            options_.units == Units::millimetres)) {
+      out_.drop_last(out_.size() - before);
+      error(line, std::string(outcome_.program->name) + ": " + *why);
+      status_ = std::max(status_, no_report);
+      return;
+    }
+    ++tools_written_;
+  }
+
   // A job's record; a JSON record in inches, which gains no fields after
   // it is written, is the front end's to take instead.
   void write_record(const JobOutcome& outcome, const std::vector<std::string_view>& words) {
@@ -601,6 +620,7 @@ class Session {
   MetricJob metric_;
   std::optional<GcodeWriter> gcode_;  // with --format gcode
   std::optional<ToolNumbers> tool_numbers_;  // with a format of tools
+  int tools_written_ = 0;
   RecordBuffer out_;
   std::vector<RecordEnd> record_ends_;  // of the records in out_
   int last_whole_line_ = 0;

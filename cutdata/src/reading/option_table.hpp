@@ -86,8 +86,8 @@ struct OptionDescription {
 };
 
 inline constexpr std::array<OptionDescription, 28> option_table{{
-    {OptionId::format, "--format", "text|json|csv|gcode|tbl|fctb", OptionValue::choice,
-     "text json csv gcode tbl fctb", "", 0, 0, false, OptionScope::every_format, "", "",
+    {OptionId::format, "--format", "text|json|csv|gcode|tbl|fctb|fusion", OptionValue::choice,
+     "text json csv gcode tbl fctb fusion", "", 0, 0, false, OptionScope::every_format, "", "",
      "text: the program's own bytes (the default);\n"
      "json: one JSON object per job, one per line;\n"
      "csv: a header row and a row per job (RFC 4180);\n"
@@ -100,6 +100,8 @@ inline constexpr std::array<OptionDescription, 28> option_table{{
      "comment);\n"
      "fctb: per usable job a FreeCAD toolbit with its\n"
      "feeds-and-speeds preset, one JSON object a line;\n"
+     "fusion: a Fusion 360 tool library, a tool with\n"
+     "its preset per usable job;\n"
      "in any case, as the programs' names",
      ""},
     {OptionId::dialect, "--dialect", "linuxcnc|grbl", OptionValue::choice, "linuxcnc grbl", "",

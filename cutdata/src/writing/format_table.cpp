@@ -3,6 +3,7 @@
 #include "reading/option_table.hpp"
 #include "toolkit/command_line.hpp"
 #include "writing/freecad_toolbit.hpp"
+#include "writing/fusion_library.hpp"
 #include "writing/units_record.hpp"
 
 namespace cutdata {
@@ -17,21 +18,25 @@ bool same_in_any_case(std::string_view typed, std::string_view name) {
 }
 
 constexpr RecordPieces no_records{nullptr, nullptr, nullptr, nullptr, ""};
+constexpr ToolLibraryPieces no_library{"", "", ""};
 
 }  // namespace
 
 void no_header(RecordBuffer&, bool) {}
 
-constexpr std::array<FormatDescription, 6> format_table_rows{{
-    {Format::text, "text", FormatKind::report, no_records, nullptr},
+constexpr std::array<FormatDescription, 7> format_table_rows{{
+    {Format::text, "text", FormatKind::report, no_records, nullptr, no_library},
     {Format::json, "json", FormatKind::records,
-     {no_header, nullptr, append_json, append_metric_json, "}\n"}, nullptr},
+     {no_header, nullptr, append_json, append_metric_json, "}\n"}, nullptr, no_library},
     {Format::csv, "csv", FormatKind::records,
      {append_csv_header, append_metric_csv_header, append_csv, append_metric_csv, "\r\n"},
-     nullptr},
-    {Format::gcode, "gcode", FormatKind::gcode, no_records, nullptr},
-    {Format::tbl, "tbl", FormatKind::tool_table, no_records, append_tool_table_line},
-    {Format::fctb, "fctb", FormatKind::tool_table, no_records, append_freecad_toolbit},
+     nullptr, no_library},
+    {Format::gcode, "gcode", FormatKind::gcode, no_records, nullptr, no_library},
+    {Format::tbl, "tbl", FormatKind::tool_table, no_records, append_tool_table_line, no_library},
+    {Format::fctb, "fctb", FormatKind::tool_table, no_records, append_freecad_toolbit,
+     no_library},
+    {Format::fusion, "fusion", FormatKind::tool_table, no_records, append_fusion_tool,
+     {fusion_library_opening, fusion_between_tools, fusion_library_closing}},
 }};
 
 // (Whether a format of records has every piece is a test's: a function's
@@ -59,7 +64,7 @@ constexpr bool format_option_offers_each() {
 }
 static_assert(format_option_offers_each(), "--format's choices are the format table's names");
 
-const std::array<FormatDescription, 6> format_table = format_table_rows;
+const std::array<FormatDescription, 7> format_table = format_table_rows;
 
 const FormatDescription* find_format(std::string_view name) {
   for (const FormatDescription& format : format_table) {

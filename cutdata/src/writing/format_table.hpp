@@ -40,17 +40,26 @@ struct RecordPieces {
   std::string_view closing;  // the bytes every record and the header end with
 };
 
+// What a format of tools writes around its tools: a library is one
+// object, its tools a list.
+struct ToolLibraryPieces {
+  std::string_view opening;  // before the first tool
+  std::string_view between;  // between two tools
+  std::string_view closing;  // after the last
+};
+
 struct FormatDescription {
   Format format;
   std::string_view name;  // as --format takes it, in any case
   FormatKind kind;
   RecordPieces records;   // all nullptr unless kind is records
   ToolEntryWriter tool_entry;  // nullptr unless kind is tool_table
+  ToolLibraryPieces library;   // all empty for a table, a line a tool
 };
 
 void no_header(RecordBuffer& out, bool machine_in_force);
 
-extern const std::array<FormatDescription, 6> format_table;
+extern const std::array<FormatDescription, 7> format_table;
 
 // The format --format names (in any case), or nullptr.
 const FormatDescription* find_format(std::string_view name);

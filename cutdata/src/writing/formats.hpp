@@ -9,7 +9,7 @@
 
 namespace cutdata {
 
-enum class Format { text, json, csv, gcode, tbl, fctb };
+enum class Format { text, json, csv, gcode, tbl, fctb, fusion };
 
 // One job as a line of JSON (JSON Lines): the layout's version, the
 // program, its words, status and exact report, then its figures with the
