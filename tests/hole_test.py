@@ -206,6 +206,8 @@ REFUSALS = [
     (["--fit", "close", "talven", "AL", ".5"], "--fit is for hole KIND SIZE"),
     (["--drill-ipr", ".5", "hole", "ream", ".5"], "--drill-ipr takes a feed per revolution"),
     (["--depth", ".5", "hole", "spot", ".25"], "hole spot: takes no --depth"),
+    (["--format", "tbl", "hole", "ream", ".5", "AL"], "not a hole's steps"),
+    (["--format", "fusion", "hole", "ream", ".5", "AL"], "not a hole's steps"),
 ]
 
 
@@ -224,3 +226,12 @@ def test_a_batch_answers_hole_lines_among_jobs():
     assert [r.get("program", r.get("hole")) for r in records] == ["talven", "tap", "ream"]
     assert records[1]["line"] == 2 and done.returncode == 2
     assert b"line 3: hole tap: no thread '1/4-21'" in done.stderr
+
+
+def test_a_hole_line_in_a_library_batch_leaves_the_library_whole():
+    lines = b"ream AL .5\nhole ream .5 AL\n"
+    done = subprocess.run([CUTDATA, "--format", "fusion", "--batch", "-"], input=lines,
+                          capture_output=True, check=False)
+    library = json.loads(done.stdout)
+    assert [tool["description"] for tool in library["data"]] == ["ream AL .5"]
+    assert done.returncode == 2 and b"line 2: hole: a tool table or library" in done.stderr

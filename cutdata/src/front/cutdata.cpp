@@ -1161,6 +1161,10 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
     if (words.size() < 3 || words.size() > 4) {
       return usage_error(io, "hole takes KIND SIZE [MATERIAL]: KIND is " + hole_kind_names(", "));
     }
+    if (format_description(options.format).kind == FormatKind::tool_table) {
+      return usage_error(io, "hole writes text, json, csv or gcode: a tool table or library "
+                             "holds one job a tool, not a hole's steps");
+    }
     session.hole(words, 0);
     return session.finish();
   }
