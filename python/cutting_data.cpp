@@ -136,33 +136,69 @@ std::string type_name(py::handle object) {
 }
 
 // A word as the command line would carry it: bytes as they are, text as
-// os.fsencode gives it (UTF-8, undecodable bytes given back as they were),
-// appended to `bytes`.
-void append_word_bytes(std::string& bytes, py::handle word, const char* what) {
-  const std::size_t start = bytes.size();
+// os.fsencode gives it (UTF-8, undecodable bytes given back as they were).
+// The view is into the word, or into `encoded` when its bytes had to be made.
+std::string_view word_view(py::handle word, const char* what, py::object& encoded) {
+  std::string_view bytes;
   if (PyBytes_Check(word.ptr())) {
-    bytes.append(PyBytes_AS_STRING(word.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(word.ptr())));
+    bytes = {PyBytes_AS_STRING(word.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(word.ptr()))};
   } else if (PyUnicode_Check(word.ptr())) {
     // Python keeps a str's UTF-8 once made (an ASCII one is its own); a
     // str that is no UTF-8 (a byte given back as a lone surrogate) is
     // encoded as os.fsencode does.
     Py_ssize_t size = 0;
     if (const char* utf8 = PyUnicode_AsUTF8AndSize(word.ptr(), &size)) {
-      bytes.append(utf8, static_cast<std::size_t>(size));
+      bytes = {utf8, static_cast<std::size_t>(size)};
     } else {
       PyErr_Clear();
-      PyObject* encoded = PyUnicode_AsEncodedString(word.ptr(), "utf-8", "surrogateescape");
-      if (!encoded) throw py::error_already_set();
-      const py::bytes owned = py::reinterpret_steal<py::bytes>(encoded);
-      bytes.append(PyBytes_AS_STRING(encoded), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded)));
+      PyObject* made = PyUnicode_AsEncodedString(word.ptr(), "utf-8", "surrogateescape");
+      if (!made) throw py::error_already_set();
+      encoded = py::reinterpret_steal<py::object>(made);
+      bytes = {PyBytes_AS_STRING(made), static_cast<std::size_t>(PyBytes_GET_SIZE(made))};
     }
   } else {
     throw py::type_error(std::string(what) + " must be str or bytes, not " + type_name(word));
   }
-  if (bytes.find('\0', start) != std::string::npos) {
+  if (bytes.find('\0') != std::string_view::npos) {
     throw py::value_error(std::string(what) + " holds a NUL byte, which no command line can");
   }
+  return bytes;
 }
+
+// The same, appended to `bytes`.
+void append_word_bytes(std::string& bytes, py::handle word, const char* what) {
+  py::object encoded;
+  bytes += word_view(word, what, encoded);
+}
+
+// The bytes of a call's words one after the other: in place for a few
+// short words (a call's usual), in a string of their own past that.
+class CommandBytes {
+ public:
+  CommandBytes() = default;
+  CommandBytes(const CommandBytes&) = delete;
+  CommandBytes& operator=(const CommandBytes&) = delete;
+
+  void append(std::string_view word) {
+    if (word.empty()) return;
+    if (more_.empty() && size_ + word.size() <= sizeof few_) {
+      std::memcpy(few_ + size_, word.data(), word.size());
+    } else {
+      if (more_.empty()) more_.assign(few_, size_);
+      more_ += word;
+    }
+    size_ += word.size();
+  }
+  std::size_t size() const { return size_; }
+  std::string_view view() const {
+    return more_.empty() ? std::string_view(few_, size_) : std::string_view(more_);
+  }
+
+ private:
+  char few_[256];
+  std::string more_;
+  std::size_t size_ = 0;
+};
 
 std::string word_bytes(py::handle word, const char* what) {
   std::string bytes;
@@ -248,12 +284,13 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
   if (!max_rpm.is_none()) options[option_count++] = "--max-rpm=" + ceiling_word(max_rpm);
   if (!rpm.is_none()) options[option_count++] = "--rpm=" + ceiling_word(rpm, "rpm");
   if (!units.is_none()) options[option_count++] = "--units=" + units_word(units);
-  std::string bytes;
+  CommandBytes bytes;
   std::array<std::size_t, few> few_ends;
   std::vector<std::size_t> more_ends;
   std::size_t word_count = 0;
   const auto add_word = [&](py::handle word, const char* what) {
-    append_word_bytes(bytes, word, what);
+    py::object encoded;
+    bytes.append(word_view(word, what, encoded));
     if (word_count < few) {
       few_ends[word_count] = bytes.size();
     } else {
@@ -288,7 +325,7 @@ py::object run(py::handle program, py::handle words, py::handle max_rpm, py::han
   // The program's name after "--", so that no name reads as an option.
   command[length++] = "--";
   for (std::size_t i = 0, start = 0; i < word_count; start = ends[i++]) {
-    command[length++] = std::string_view(bytes).substr(start, ends[i] - start);
+    command[length++] = bytes.view().substr(start, ends[i] - start);
   }
 
   // In inches, the record's fields; in millimetres its JSON, whose
@@ -378,8 +415,13 @@ py::object describe() {
 constexpr std::array<const char*, 7> run_parameters{"program", "words", "max_rpm", "machine",
                                                     "strict",  "units", "rpm"};
 constexpr std::size_t run_positions = run_parameters.size();
+constexpr std::size_t strict_position = [] {
+  std::size_t at = 0;
+  while (std::string_view(run_parameters[at]) != "strict") ++at;
+  return at;
+}();
 PyObject* run_default(std::size_t parameter) {
-  return std::string_view(run_parameters[parameter]) == "strict" ? Py_False : Py_None;
+  return parameter == strict_position ? Py_False : Py_None;
 }
 
 constexpr const char* run_doc =

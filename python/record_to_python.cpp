@@ -15,20 +15,31 @@ namespace {
 
 // The interned str of a record's key, looked up by where its text is: the
 // keys are the layout's own texts, met at the same places record after
-// record (checked against the text, should a place hold another). Read
-// under the interpreter lock alone; a borrowed reference, the table's.
+// record (checked against the text, should a place hold another). A few
+// slots from the place's hash are tried, so that the keys of one record
+// never push each other out. Read under the interpreter lock alone; a
+// borrowed reference, the table's.
 PyObject* key_object(std::string_view key) {
   struct Slot {
     const char* data;
     std::size_t size;
     PyObject* key;
   };
-  static Slot slots[128];
-  Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(key.data()) / 8 + key.size()) % 128];
-  if (slot.data == key.data() && slot.size == key.size() &&
-      std::memcmp(PyUnicode_DATA(slot.key), key.data(), key.size()) == 0) {
-    return slot.key;
+  constexpr std::size_t slot_count = 256;
+  constexpr std::size_t tried = 4;
+  static Slot slots[slot_count];
+  const std::uintptr_t place = reinterpret_cast<std::uintptr_t>(key.data()) + key.size();
+  const std::size_t first = static_cast<std::size_t>((place * 0x9e3779b97f4a7c15u) >> 56);
+  Slot* free_slot = nullptr;
+  for (std::size_t i = 0; i < tried; ++i) {
+    Slot& slot = slots[(first + i) % slot_count];
+    if (slot.data == key.data() && slot.size == key.size() &&
+        std::memcmp(PyUnicode_DATA(slot.key), key.data(), key.size()) == 0) {
+      return slot.key;
+    }
+    if (!slot.key && !free_slot) free_slot = &slot;
   }
+  Slot& slot = free_slot ? *free_slot : slots[first % slot_count];
   PyObject* found = interned_key(key);
   Py_XDECREF(slot.key);
   slot = {key.data(), key.size(), found};

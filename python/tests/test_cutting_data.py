@@ -110,6 +110,8 @@ def test_ceiling_as_cutdata_takes_it(max_rpm, word):
 @pytest.mark.parametrize("words", [
     [b"\x1b[31m", b".5"], [b'"quoted"', b"back\\slash"], [b"\xff\xfe", b"\x7f\x01"],
     ["é", "中", "\U0001f600"], [b"tab\there", b"cr\rlf\n"], [b"/", b"\\u0041"],
+    # Past the bytes a call keeps in place, and past the words it counts in place.
+    [b"AL", b".5" + b"0" * 300], [b"A" * 200, "é" * 40, b".5"], [b"2FL"] * 40,
 ])
 def test_hostile_words_read_as_json_loads_reads_them(words):
     for program in ("talven", "hudmel"):
