@@ -45,7 +45,8 @@ constexpr const HoleKindDescription& hole_kind_description(HoleKind kind) {
 }
 
 // A field for an option hole() takes and run() does not (the option
-// table's LibraryCall::hole), as a front end shows it.
+// table's LibraryCall::hole), as a front end shows it; in the order it
+// shows them, the kind's own before the hole's depth and the speeds.
 struct HoleOptionField {
   OptionId option;
   std::string_view label;
@@ -56,30 +57,32 @@ struct HoleOptionField {
 };
 
 inline constexpr std::array<HoleOptionField, 6> hole_option_fields{{
-    {OptionId::depth, "Depth", "inches", "mm", "the hole's; its default when left empty", ""},
     {OptionId::fit, "Fit", "", "", "a screw's clearance hole and counterbore", "normal"},
     {OptionId::thread_percent, "Thread", "%", "%", "a tapped hole's, 75 when left empty", ""},
+    {OptionId::depth, "Depth", "inches", "mm", "the hole's; its default when left empty", ""},
     {OptionId::drill_sfm, "Drill surface speed", "SFM", "m/min", "for the drill's speed", ""},
     {OptionId::drill_ipr, "Drill feed", "IPR", "mm/rev", "for the drill's feed", ""},
     {OptionId::tap_rpm, "Tap speed", "rpm", "rpm", "the tap's feed is its speed times its pitch",
      ""},
 }};
 
-// Each option the table gives hole() alone (by its library_name) has its
-// field here, in the table's order, and no other.
+// Each option the table gives hole() alone (by its library_name) has one
+// field here, and no other option has one.
 constexpr bool hole_option_fields_follow_the_table() {
-  std::size_t field = 0;
+  std::size_t given_to_hole = 0;
   for (const OptionDescription& option : option_table) {
-    if (option.library_call != LibraryCall::hole) continue;
-    if (option.library_name.empty()) return false;
-    if (field == hole_option_fields.size() || hole_option_fields[field].option != option.id) {
-      return false;
+    std::size_t fields = 0;
+    for (const HoleOptionField& field : hole_option_fields) fields += field.option == option.id;
+    if (option.library_call != LibraryCall::hole) {
+      if (fields != 0) return false;
+      continue;
     }
-    ++field;
+    if (option.library_name.empty() || fields != 1) return false;
+    ++given_to_hole;
   }
-  return field == hole_option_fields.size();
+  return given_to_hole == hole_option_fields.size();
 }
 static_assert(hole_option_fields_follow_the_table(),
-              "hole_option_fields names each option of LibraryCall::hole, in the table's order");
+              "hole_option_fields gives each option of LibraryCall::hole one field, and no other");
 
 }  // namespace cutdata

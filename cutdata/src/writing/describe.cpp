@@ -282,12 +282,14 @@ void append_option(std::string& out, const OptionDescription& option) {
 
 // The hole's kinds and the fields of the options hole() takes beyond
 // run()'s (their values and choices are the option's, under "options").
+// No line starts as a program's ({"name":) or an option's ({"option":),
+// which the completions read a line at a time.
 void append_holes(std::string& out) {
   out += "{\"kinds\":[\n";
   for (std::size_t i = 0; i < hole_kinds.size(); ++i) {
     const HoleKindDescription& kind = hole_kinds[i];
     out += '{';
-    append_key(out, "name");
+    append_key(out, "kind");
     append_json_string(out, kind.name);
     out += ',';
     append_key(out, "title");
@@ -302,11 +304,11 @@ void append_holes(std::string& out) {
     const HoleOptionField& field = hole_option_fields[i];
     const OptionDescription& option = option_table[static_cast<std::size_t>(field.option)];
     out += '{';
-    append_key(out, "option");
-    append_json_string(out, option.name);
-    out += ',';
     append_key(out, "library_name");
     append_json_string(out, option.library_name);
+    out += ',';
+    append_key(out, "option");
+    append_json_string(out, option.name);
     out += ',';
     append_key(out, "label");
     append_json_string(out, field.label);
