@@ -290,6 +290,9 @@ try {
     await fill(page, { view: "Hole", fields: hole.fields });
     const shown = await resultOf(page);
     const what = "cutdata " + hole.native.join(" ");
+    const sizeHint = await page.$eval("#field-size-hint", (element) => element.textContent);
+    const kind = described.holes.kinds.find((described) => described.kind === hole.fields.kind);
+    check(sizeHint === kind.size, `the size's hint for a ${kind.kind}`, sizeHint);
     const text = runOffered(what);
     check(shown.report === text.out, `the recipe of ${what}`, JSON.stringify(shown.report) + "\n  " + JSON.stringify(text.out));
     const record = nativeRecord("", hole.native);

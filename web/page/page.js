@@ -383,6 +383,7 @@
     const job = current;
     try {
       const given = values(job);
+      if (job.given) job.given(given);
       for (const field of job.fields) $("field-" + field.name).removeAttribute("aria-invalid");
       for (const id of ["max-rpm", "rpm"]) $(id).removeAttribute("aria-invalid");
       // A ceiling or a chosen speed cutdata would refuse is refused in its
@@ -532,10 +533,14 @@
         { kind: "choice", name: "kind", label: "Hole",
           options: description.holes.kinds.map((kind) => [kind.kind, kind.title]) },
         { kind: "number", name: "size", label: "Size", unit: "", metricUnit: "", required: true,
-          hint: "a screw (1/4, #10, M6), a thread (1/4-20, M8x1) or a diameter (.500; 12 in mm)" },
+          hint: description.holes.kinds[0].size },
         { ...material, name: "material" },
         ...optionFields,
       ],
+      // The size's hint says what the chosen kind's SIZE names.
+      given: (given) => {
+        $("field-size-hint").textContent = description.holes.kinds.find((kind) => kind.kind === given.kind).size;
+      },
     };
   }
 
