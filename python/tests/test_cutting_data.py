@@ -88,6 +88,11 @@ def test_hole_takes_run_options_and_the_holes_own():
     wanted += [option["library_name"] for option in described["holes"]["options"]]
     assert keywords[:3] == ["kind", "size", "material"], signature
     assert sorted(keywords[3:]) == sorted(wanted), signature
+    # And pybind11's own names: each is taken (None is each one's default).
+    for name in wanted:
+        cutting_data.hole("spot", ".25", **{name: False if name == "strict" else None})
+    with pytest.raises(TypeError):
+        cutting_data.hole("spot", ".25", tap_speed=None)
     kinds = [kind["kind"] for kind in described["holes"]["kinds"]]
     text = " ".join(cutting_data.hole.__doc__.split("\n\n")[1].split())
     assert ", ".join(kinds[:-1]) + " or " + kinds[-1] in text, text
