@@ -12,6 +12,7 @@
 #include <exception>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "cutdata/profile_file.hpp"
 #include "json_to_python.hpp"
 #include "python_to_json.hpp"
+#include "reading/option_table.hpp"
 #include "record_to_python.hpp"
 
 namespace py = pybind11;
@@ -369,6 +371,20 @@ std::string option_value(py::handle value, const char* name) {
   throw py::type_error(std::string(name) + " must be a number or str, not " + type_name(value));
 }
 
+// The option hole() gives for one of its own keywords (the table's of
+// that library name, LibraryCall::hole); the Python test holds every
+// keyword to the table.
+const cutdata::OptionDescription* hole_option(std::string_view keyword) {
+  for (const cutdata::OptionDescription& option : cutdata::option_table) {
+    if (option.library_call == cutdata::LibraryCall::hole && option.library_name == keyword) {
+      return &option;
+    }
+  }
+  std::string message = "hole(): no option of the library name ";
+  message += keyword;
+  throw std::logic_error(message);
+}
+
 py::object hole(py::handle kind, py::handle size, py::handle material, py::handle max_rpm,
                 py::handle machine, py::handle strict, py::handle units, py::handle rpm,
                 py::handle depth, py::handle fit, py::handle thread_percent,
@@ -386,11 +402,15 @@ py::object hole(py::handle kind, py::handle size, py::handle material, py::handl
   if (!rpm.is_none()) words.push_back("--rpm=" + ceiling_word(rpm, "rpm"));
   if (!units.is_none()) words.push_back("--units=" + units_word(units));
   if (strict.ptr() == Py_True) words.push_back("--strict");
-  const std::array<std::pair<py::handle, const char*>, 6> options{{
-      {depth, "depth"}, {fit, "fit"}, {thread_percent, "thread-percent"},
-      {drill_sfm, "drill-sfm"}, {drill_ipr, "drill-ipr"}, {tap_rpm, "tap-rpm"}}};
-  for (const auto& [value, name] : options) {
-    if (!value.is_none()) words.push_back("--" + std::string(name) + "=" + option_value(value, name));
+  // Each by its keyword, the option of that library name in cutdata's table.
+  const std::array<std::pair<py::handle, std::string_view>, 6> options{{
+      {depth, "depth"}, {fit, "fit"}, {thread_percent, "thread_percent"},
+      {drill_sfm, "drill_sfm"}, {drill_ipr, "drill_ipr"}, {tap_rpm, "tap_rpm"}}};
+  for (const auto& [value, keyword] : options) {
+    if (value.is_none()) continue;
+    const cutdata::OptionDescription* option = hole_option(keyword);
+    const std::string name(option->name.substr(2));  // "thread-percent"
+    words.push_back(std::string(option->name) + "=" + option_value(value, name.c_str()));
   }
   words.push_back("--");
   words.push_back("hole");

@@ -1,7 +1,8 @@
 """The options cutdata --describe gives (its one table) against every
 place that names them by hand: cutdata(1)'s OPTIONS headings (each option
-once, a choice with its words), the JavaScript types' RunOptions and the
-page's API (the options the libraries take, in camelCase). The help, the
+once, a choice with its words), the JavaScript types' RunOptions and
+HoleOptions and the page's API (the options the libraries' run() and
+hole() take, in camelCase; a hole's kinds). The help, the
 parser and the completions read the table itself. And cutdata(1)'s CSV
 COLUMNS against the header cutdata writes with a machine and in mm.
 
@@ -21,8 +22,9 @@ def camel_case(name):
 
 def main():
     cutdata, manual, source = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
-    options = json.loads(subprocess.run([cutdata, "--describe"], stdout=subprocess.PIPE,
-                                        check=True).stdout)["options"]
+    described = json.loads(subprocess.run([cutdata, "--describe"], stdout=subprocess.PIPE,
+                                          check=True).stdout)
+    options = described["options"]
     faults = []
 
     # cutdata(1): the line after each .TP of OPTIONS names one option.
@@ -55,6 +57,28 @@ def main():
     if taken != wanted:
         faults.append(f"calculations-api.js takes {taken}, the table {wanted}")
 
+    # hole()'s own options (beyond run()'s), its kinds and --fit's words
+    # as the JavaScript types and the page's API name them.
+    holes = described["holes"]
+    hole_wanted = {camel_case(o["library_name"]): o["option"] for o in holes["options"]}
+    hole_options = re.search(r"export interface HoleOptions extends RunOptions \{(.*?)\n\}", types, re.S).group(1)
+    typed = sorted(re.findall(r"^\s+(\w+)\?:", hole_options, re.M))
+    if typed != sorted(hole_wanted):
+        faults.append(f"index.d.ts HoleOptions has {typed}, the table {sorted(hole_wanted)}")
+    fit = next(o for o in options if o["option"] == "--fit")
+    fit_type = re.search(r"^\s+fit\?: (.*?) \| null;", hole_options, re.M)
+    shown = sorted(re.findall(r'"([a-z]+)"', fit_type.group(1))) if fit_type else []
+    if shown != sorted(fit["choices"]):
+        faults.append(f"index.d.ts HoleOptions fit is {shown}, --fit's choices {fit['choices']}")
+    kind_type = re.search(r"export interface HoleRecord \{.*?^\s+hole: (.*?);", types, re.S | re.M).group(1)
+    kinds = [kind["kind"] for kind in holes["kinds"]]
+    if re.findall(r'"([a-z]+)"', kind_type) != kinds:
+        faults.append(f"index.d.ts HoleRecord hole is {kind_type}, the kinds {kinds}")
+    hole_taken = re.search(r"function holeCommand\(.*?optionWords\(options, \{(.*?)\}\)", api, re.S).group(1)
+    hole_taken = dict(re.findall(r'(\w+): "(--[a-z-]+)"', hole_taken))
+    if hole_taken != hole_wanted:
+        faults.append(f"calculations-api.js holeCommand takes {hole_taken}, the table {hole_wanted}")
+
     # CSV COLUMNS names every column of the header, in its order (of the
     # metric figure columns the first two, "metric_rpm, metric_ipm, ...").
     header = subprocess.run(
@@ -70,7 +94,8 @@ def main():
 
     for fault in faults:
         print("FAIL:", fault)
-    print(f"{len(options)} options, {len(wanted)} for the libraries")
+    print(f"{len(options)} options, {len(wanted)} for the libraries' run(), "
+          f"{len(hole_wanted)} more for hole()")
     return 1 if faults else 0
 
 

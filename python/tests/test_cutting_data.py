@@ -75,6 +75,28 @@ def run_or_refusal(program, words, **options):
         return ValueError, str(error)
 
 
+
+def test_hole_takes_run_options_and_the_holes_own():
+    """hole()'s keywords after kind, size and material are run()'s options
+    and those cutdata --describe gives hole() alone; its docstring names
+    the kinds --describe lists, in their order."""
+    described = cutting_data.describe()
+    signature = " ".join(cutting_data.hole.__doc__.split("\n\n")[0].split())
+    parameters = signature.split("(", 1)[1].rsplit(")", 1)[0].split(", ")
+    keywords = [parameter.split("=")[0] for parameter in parameters if parameter != "*"]
+    wanted = [option["library_name"] for option in described["options"] if option["library_name"]]
+    wanted += [option["library_name"] for option in described["holes"]["options"]]
+    assert keywords[:3] == ["kind", "size", "material"], signature
+    assert sorted(keywords[3:]) == sorted(wanted), signature
+    # And pybind11's own names: each is taken (None is each one's default).
+    for name in wanted:
+        cutting_data.hole("spot", ".25", **{name: False if name == "strict" else None})
+    with pytest.raises(TypeError):
+        cutting_data.hole("spot", ".25", tap_speed=None)
+    kinds = [kind["kind"] for kind in described["holes"]["kinds"]]
+    text = " ".join(cutting_data.hole.__doc__.split("\n\n")[1].split())
+    assert ", ".join(kinds[:-1]) + " or " + kinds[-1] in text, text
+
 PRESS_PATH = str(Path(os.environ["SOURCE_DIR"], "cutdata/machines/drill-press.json"))
 ROUTER_PATH = str(Path(os.environ["SOURCE_DIR"], "cutdata/machines/router.json"))
 

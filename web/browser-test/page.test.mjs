@@ -254,23 +254,45 @@ try {
           JSON.stringify({ command: shown.command, ...offered }));
   }
 
-  // The Hole view: one hole of each kind, its recipe as cutdata hole
-  // writes it, each step's speed its record's, and a command line that
-  // gives the same recipe.
-  const holes = [
-    { fields: { kind: "counterbore", size: "1/4", material: "AL" }, native: ["hole", "counterbore", "1/4", "AL"] },
-    { fields: { kind: "countersink", size: "M8", material: "FE", fit: "close" },
-      native: ["--fit", "close", "hole", "countersink", "M8", "FE"] },
-    { fields: { kind: "ream", size: ".500", material: "FE", drill_sfm: "60", drill_ipr: ".005" },
-      native: ["--drill-sfm", "60", "--drill-ipr", ".005", "hole", "ream", ".500", "FE"] },
-    { fields: { kind: "tap", size: "1/4-20", material: "AL", tap_rpm: "300", thread_percent: "65" },
-      native: ["--thread-percent", "65", "--tap-rpm", "300", "hole", "tap", "1/4-20", "AL"] },
-    { fields: { kind: "spot", size: ".25", material: "" }, native: ["hole", "spot", ".25"] },
-  ];
+  // The Hole view: one hole of each kind --describe lists, its recipe as
+  // cutdata hole writes it, each step's speed its record's, and a command
+  // line that gives the same recipe.
+  const holeCases = {
+    counterbore: { fields: { kind: "counterbore", size: "1/4", material: "AL" }, native: ["hole", "counterbore", "1/4", "AL"] },
+    countersink: { fields: { kind: "countersink", size: "M8", material: "FE", fit: "close" },
+                   native: ["--fit", "close", "hole", "countersink", "M8", "FE"] },
+    ream: { fields: { kind: "ream", size: ".500", material: "FE", drill_sfm: "60", drill_ipr: ".005" },
+            native: ["--drill-sfm", "60", "--drill-ipr", ".005", "hole", "ream", ".500", "FE"] },
+    tap: { fields: { kind: "tap", size: "1/4-20", material: "AL", tap_rpm: "300", thread_percent: "65" },
+           native: ["--thread-percent", "65", "--tap-rpm", "300", "hole", "tap", "1/4-20", "AL"] },
+    spot: { fields: { kind: "spot", size: ".25", material: "" }, native: ["hole", "spot", ".25"] },
+  };
+  for (const kind of described.holes.kinds) check(holeCases[kind.kind], `a hole of kind ${kind.kind} is made`, kind.kind);
+  const holes = described.holes.kinds.map((kind) => holeCases[kind.kind]).filter(Boolean);
+  await fill(page, { view: "Hole", fields: {} });
+  const holeForm = await page.evaluate(() => ({
+    kinds: [...document.querySelectorAll("#field-kind option")].map((option) => [option.value, option.textContent]),
+    fit: [...document.querySelectorAll("#field-fit option")].map((option) => [option.value, option.textContent]),
+    fields: [...document.querySelectorAll("[id^=field-]")].map((input) => input.id.slice("field-".length)),
+  }));
+  check(JSON.stringify(holeForm.kinds) === JSON.stringify(described.holes.kinds.map((kind) => [kind.kind, kind.title])),
+        "the Hole view offers the described kinds with their titles", JSON.stringify(holeForm.kinds));
+  // --fit's words, the one it takes when left out as the blank choice.
+  const fit = described.holes.options.find((option) => option.option === "--fit");
+  const fitWords = described.options.find((option) => option.option === "--fit").choices;
+  check(JSON.stringify(holeForm.fit) === JSON.stringify([["", fit.left_out],
+          ...fitWords.filter((word) => word !== fit.left_out).map((word) => [word, word])]),
+        "the Hole view offers --fit's choices", JSON.stringify(holeForm.fit));
+  for (const option of described.holes.options) {
+    check(holeForm.fields.includes(option.library_name), `the Hole view has a field for ${option.option}`, JSON.stringify(holeForm.fields));
+  }
   for (const hole of holes) {
     await fill(page, { view: "Hole", fields: hole.fields });
     const shown = await resultOf(page);
     const what = "cutdata " + hole.native.join(" ");
+    const sizeHint = await page.$eval("#field-size-hint", (element) => element.textContent);
+    const kind = described.holes.kinds.find((described) => described.kind === hole.fields.kind);
+    check(sizeHint === kind.size, `the size's hint for a ${kind.kind}`, sizeHint);
     const text = runOffered(what);
     check(shown.report === text.out, `the recipe of ${what}`, JSON.stringify(shown.report) + "\n  " + JSON.stringify(text.out));
     const record = nativeRecord("", hole.native);

@@ -16,4 +16,7 @@ const feed: number | string | null | undefined = metric.metric?.figures["ipm"];
 const line: number | null = metric.line;
 const tapped: HoleRecord = hole("tap", "1/4-20", "AL", { tapRpm: 300, fit: "close" });
 const steps: string[] = tapped.steps.map((step) => step.operation);
-console.log(speed, spelled, codes, programs, record.report.length, usable, feed, line, steps);
+// Each described kind is one hole() takes, under the name its record gives.
+const spots: HoleRecord[] = describe().holes.kinds.filter((kind) => kind.kind === "spot")
+  .map((kind) => hole(kind.kind, ".25"));
+console.log(speed, spelled, codes, programs, record.report.length, usable, feed, line, steps, spots);

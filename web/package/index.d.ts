@@ -94,7 +94,10 @@ export interface RunOptions {
 export function run(program: string, words: ReadonlyArray<string | Uint8Array>,
                     options?: RunOptions): CuttingRecord;
 
-/** cutdata --describe: the programs and the material and tool codes. */
+/**
+ * cutdata --describe: the programs, the material and tool codes, and the
+ * hole's kinds with a field for each option hole() takes beyond run()'s.
+ */
 export function describe(): {
   programs: Array<{
     name: string; title: string; has_ceiling: boolean;
@@ -103,6 +106,11 @@ export function describe(): {
     [field: string]: unknown;
   }>;
   codes: Record<string, Array<{ code: string; number: number; lower: string; name: string }>>;
+  holes: {
+    kinds: Array<{ kind: HoleRecord["hole"]; title: string; size: string }>;
+    options: Array<{ library_name: string; option: string; label: string; unit: string | null;
+                     metric_unit: string | null; hint: string; left_out: string | null }>;
+  };
   [field: string]: unknown;
 };
 

@@ -383,6 +383,7 @@
     const job = current;
     try {
       const given = values(job);
+      if (job.given) job.given(given);
       for (const field of job.fields) $("field-" + field.name).removeAttribute("aria-invalid");
       for (const id of ["max-rpm", "rpm"]) $(id).removeAttribute("aria-invalid");
       // A ceiling or a chosen speed cutdata would refuse is refused in its
@@ -511,41 +512,48 @@
   // The Hole view: a hole as the machinist names it (cutdata hole KIND
   // SIZE [MATERIAL]), its steps in order, each with its tool, size and
   // depth, a program's step with that program's speed and feed; the recipe
-  // as cutdata writes it in the report's place.
-  const holeKinds = [["counterbore", "Counterbore (socket head cap screw)"],
-                     ["countersink", "Countersink (flat head screw)"], ["ream", "Reamed hole"],
-                     ["tap", "Tapped hole"], ["spot", "Spot for a drill"]];
-  // The hole's own options, by field: the API's name for each.
-  const holeOptions = { fit: "fit", thread_percent: "threadPercent", depth: "depth",
-                        drill_sfm: "drillSfm", drill_ipr: "drillIpr", tap_rpm: "tapRpm" };
-
-  function holeJob() {
+  // as cutdata writes it in the report's place. Its kinds and the fields of
+  // the hole's own options are --describe's "holes", a choice's words the
+  // option's own.
+  function holeJob(description) {
     const material = jobs.map((job) => job.fields.find((field) => field.name === "material")).find(Boolean);
-    const number = (name, label, unit, metricUnit, hint) =>
-      ({ kind: "number", name, label, unit, metricUnit, hint, required: false });
+    const optionFields = description.holes.options.map((field) => {
+      const option = description.options.find((described) => described.option === field.option);
+      if (option.value === "choice") {
+        return { kind: "choice", name: field.library_name, label: field.label, option: field.option,
+                 options: [["", field.left_out || ""],
+                           ...option.choices.filter((word) => word !== field.left_out).map((word) => [word, word])] };
+      }
+      return { kind: "number", name: field.library_name, label: field.label, option: field.option,
+               unit: field.unit, metricUnit: field.metric_unit, hint: field.hint, required: false };
+    });
     return {
       program: "hole", title: "Hole", ceilingProgram: jobs[0].program, compute: computeHole,
       fields: [
-        { kind: "choice", name: "kind", label: "Hole", options: holeKinds },
+        { kind: "choice", name: "kind", label: "Hole",
+          options: description.holes.kinds.map((kind) => [kind.kind, kind.title]) },
         { kind: "number", name: "size", label: "Size", unit: "", metricUnit: "", required: true,
-          hint: "a screw (1/4, #10, M6), a thread (1/4-20, M8x1) or a diameter (.500; 12 in mm)" },
+          hint: description.holes.kinds[0].size },
         { ...material, name: "material" },
-        { kind: "choice", name: "fit", label: "Fit", options: [["", "normal"], ["close", "close"], ["loose", "loose"]] },
-        number("thread_percent", "Thread", "%", "%", "a tapped hole's, 75 when left empty"),
-        number("depth", "Depth", "inches", "mm", "the hole's; its default when left empty"),
-        number("drill_sfm", "Drill surface speed", "SFM", "m/min", "for the drill's speed"),
-        number("drill_ipr", "Drill feed", "IPR", "mm/rev", "for the drill's feed"),
-        number("tap_rpm", "Tap speed", "rpm", "rpm", "the tap's feed is its speed times its pitch"),
+        ...optionFields,
       ],
+      // The size's hint says what the chosen kind's SIZE names.
+      given: (given) => {
+        $("field-size-hint").textContent = description.holes.kinds.find((kind) => kind.kind === given.kind).size;
+      },
     };
   }
+
+  // The API's name of an option's field (its library_name in camelCase).
+  const apiName = (name) => name.replace(/_([a-z])/g, (_, letter) => letter.toUpperCase());
 
   function computeHole(job, given) {
     const options = { maxRpm: typedCeiling() || undefined, rpm: typedRpm() || undefined,
                       machine: machineInForce ? machineInForce.text : undefined,
                       units: metric() ? "mm" : undefined };
-    for (const [field, name] of Object.entries(holeOptions)) {
-      if (given[field] !== "") options[name] = given[field];
+    const optionFields = job.fields.filter((field) => field.option);
+    for (const field of optionFields) {
+      if (given[field.name] !== "") options[apiName(field.name)] = given[field.name];
     }
     let hole;
     try {
@@ -577,8 +585,8 @@
     if (machineInForce) typed.push("--machine " + shellQuoted(fileOf(machineInForce)));
     if (typedCeiling() !== "") typed.push("--max-rpm " + shellQuoted(typedCeiling()));
     if (typedRpm() !== "") typed.push("--rpm " + shellQuoted(typedRpm()));
-    for (const [field] of Object.entries(holeOptions)) {
-      if (given[field] !== "") typed.push("--" + field.replace(/_/g, "-") + " " + shellQuoted(given[field]));
+    for (const field of optionFields) {
+      if (given[field.name] !== "") typed.push(field.option + " " + shellQuoted(given[field.name]));
     }
     $("command").value = ["cutdata", ...typed, ...words.map(shellQuoted)].join(" ");
   }
@@ -620,7 +628,7 @@
       limitTexts = Object.fromEntries(description.machine.limits.map((limit) => [limit.code, limit.text]));
     }
     jobs = description.programs.map(jobOf);
-    jobs.push(holeJob());
+    jobs.push(holeJob(description));
     for (const job of jobs) {
       const button = document.createElement("button");
       button.type = "button";

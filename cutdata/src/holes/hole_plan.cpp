@@ -345,23 +345,13 @@ void plan_spot(const HoleRequest& request, HolePlan& plan) {
 
 }  // namespace
 
-std::string_view hole_kind_name(HoleKind kind) {
-  switch (kind) {
-    case HoleKind::counterbore: return "counterbore";
-    case HoleKind::countersink: return "countersink";
-    case HoleKind::ream: return "ream";
-    case HoleKind::tap: return "tap";
-    case HoleKind::spot: return "spot";
-  }
-  return "";
-}
+std::string_view hole_kind_name(HoleKind kind) { return hole_kind_description(kind).name; }
 
 std::string hole_kind_names(std::string_view between) {
   std::string text;
-  for (const HoleKind kind : {HoleKind::counterbore, HoleKind::countersink, HoleKind::ream,
-                              HoleKind::tap, HoleKind::spot}) {
+  for (const HoleKindDescription& kind : hole_kinds) {
     if (!text.empty()) text += between;
-    text += hole_kind_name(kind);
+    text += kind.name;
   }
   return text;
 }
@@ -381,11 +371,10 @@ std::string_view operation_name(Operation operation) {
 HolePlan plan_hole(const HoleRequest& request) {
   HolePlan plan;
   plan.size = std::string(request.size);
-  for (const HoleKind kind : {HoleKind::counterbore, HoleKind::countersink, HoleKind::ream,
-                              HoleKind::tap, HoleKind::spot}) {
-    if (request.kind != hole_kind_name(kind)) continue;
-    plan.kind = kind;
-    switch (kind) {
+  for (const HoleKindDescription& described : hole_kinds) {
+    if (request.kind != described.name) continue;
+    plan.kind = described.kind;
+    switch (described.kind) {
       case HoleKind::counterbore: plan_counterbore(request, plan); break;
       case HoleKind::countersink: plan_countersink(request, plan); break;
       case HoleKind::ream: plan_ream(request, plan); break;

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "holes/hole_sizes.hpp"
+#include "reading/hole_description.hpp"
 #include "running/units.hpp"
 
 namespace cutdata {
 
-enum class HoleKind { counterbore, countersink, ream, tap, spot };
 std::string_view hole_kind_name(HoleKind kind);
-// "counterbore|countersink|ream|tap|spot", as the usage line shows them.
+// The kinds' names in hole_kinds' order, `between` between them.
 std::string hole_kind_names(std::string_view between);
 
 enum class Operation { spot, drill, counterbore, countersink, ream, tap };

@@ -62,6 +62,13 @@ enum class OptionScope {
   tool_table,    // refused without --format tbl
 };
 
+// Which of the libraries' calls take an option by its library_name: hole()
+// takes run()'s options, and its own besides.
+enum class LibraryCall {
+  run_and_hole,
+  hole,  // a hole's own option, and --depth, which run() leaves to the words
+};
+
 struct OptionDescription {
   OptionId id;
   std::string_view name;         // "--format"
@@ -75,14 +82,16 @@ struct OptionDescription {
   bool zero_allowed;             // whether low itself is taken
   OptionScope scope;
   std::string_view environment;  // the variable it defaults from, or empty
-  // The keyword of the libraries' run() (Python's; JavaScript's in
-  // camelCase), or empty when they take none.
+  // The keyword of the libraries' run() and hole() (Python's; JavaScript's
+  // in camelCase), or empty when they take none; which of them take it is
+  // library_call.
   std::string_view library_name;
   // The help's lines beside the name, '\n' between them; empty for an
   // option the line of another names (--version, beside --help). "{...}"
   // names a figure of the build (write_help fills it in).
   std::string_view help;
   std::string_view help_label;   // the help's left column when not "name value"
+  LibraryCall library_call = LibraryCall::run_and_hole;
 };
 
 inline constexpr std::array<OptionDescription, 28> option_table{{
@@ -115,12 +124,12 @@ inline constexpr std::array<OptionDescription, 28> option_table{{
     // reaches or a retract plane far above the work is a typing error.
     {OptionId::depth, "--depth", "D", OptionValue::length, "",
      "a depth, more than 0 and at most 12 in (304.8 mm)", 0.0f, 12.0f, false,
-     OptionScope::every_format, "", "",
+     OptionScope::every_format, "", "depth",
      "the depth for the jobs whose report gives none;\n"
      "without it they get speed and feed only; one\n"
      "deeper than the tool reaches flags the record\n"
      "(in every format)",
-     ""},
+     "", LibraryCall::hole},
     {OptionId::retract, "--retract", "R", OptionValue::length, "",
      "a retract plane above Z0, more than 0 and at most 4 in (101.6 mm)", 0.0f, 4.0f, false,
      OptionScope::gcode, "", "", "the retract plane above Z0 (0.1 in)", ""},
@@ -234,35 +243,36 @@ inline constexpr std::array<OptionDescription, 28> option_table{{
      ""},
     // A hole's own (`cutdata hole KIND SIZE`), refused for a program's job.
     {OptionId::fit, "--fit", "close|normal|loose", OptionValue::choice, "close normal loose", "",
-     0, 0, false, OptionScope::every_format, "", "",
+     0, 0, false, OptionScope::every_format, "", "fit",
      "hole counterbore, countersink: the screw's\n"
      "clearance hole and counterbore for that fit\n"
      "(default normal)",
-     ""},
+     "", LibraryCall::hole},
     {OptionId::thread_percent, "--thread-percent", "N", OptionValue::text, "",
-     "a thread percentage, 50 to 100", 0, 0, false, OptionScope::every_format, "", "",
+     "a thread percentage, 50 to 100", 0, 0, false, OptionScope::every_format, "",
+     "thread_percent",
      "hole tap: the thread the tap drill is chosen\n"
      "for, the nearest drill inside the thread's minor\n"
      "diameter limits (default 75)",
-     ""},
+     "", LibraryCall::hole},
     {OptionId::drill_sfm, "--drill-sfm", "V", OptionValue::text, "",
      "a surface speed above 0 and at most 2000 (SFM; m/min with --units mm)", 0, 0, false,
-     OptionScope::every_format, "", "",
+     OptionScope::every_format, "", "drill_sfm",
      "hole: the twist drill's surface speed (SFM; m/min\n"
      "in mm), for its spindle speed; none without it",
-     ""},
+     "", LibraryCall::hole},
     {OptionId::drill_ipr, "--drill-ipr", "F", OptionValue::text, "",
      "a feed per revolution above 0 and at most 0.1 in (2.54 mm)", 0, 0, false,
-     OptionScope::every_format, "", "",
+     OptionScope::every_format, "", "drill_ipr",
      "hole: the twist drill's feed per revolution (in;\n"
      "mm in mm), with --drill-sfm for its feed",
-     ""},
+     "", LibraryCall::hole},
     {OptionId::tap_rpm, "--tap-rpm", "N", OptionValue::text, "",
      "a tapping speed above 0 and at most 5000 rpm", 0, 0, false, OptionScope::every_format, "",
-     "",
+     "tap_rpm",
      "hole tap: the tap's spindle speed; its feed is the\n"
      "speed times the pitch; none without it",
-     ""},
+     "", LibraryCall::hole},
     {OptionId::describe, "--describe", "", OptionValue::none, "", "", 0, 0, false,
      OptionScope::action, "", "",
      "the programs (arguments, figures and their layouts),\n"

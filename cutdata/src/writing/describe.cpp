@@ -5,6 +5,7 @@
 #include "writing/escaping.hpp"
 #include "running/jobs.hpp"
 #include "running/machine.hpp"
+#include "reading/hole_description.hpp"
 #include "reading/option_table.hpp"
 #include "toolkit/materials.hpp"
 #include "running/units.hpp"
@@ -272,9 +273,60 @@ void append_option(std::string& out, const OptionDescription& option) {
   append_key(out, "environment");
   append_text_or_null(out, option.environment);
   out += ',';
+  // run()'s keyword: hole()'s own are under "holes".
   append_key(out, "library_name");
-  append_text_or_null(out, option.library_name);
+  append_text_or_null(out, option.library_call == LibraryCall::run_and_hole ? option.library_name
+                                                                           : std::string_view());
   out += '}';
+}
+
+// The hole's kinds and the fields of the options hole() takes beyond
+// run()'s (their values and choices are the option's, under "options").
+// No line starts as a program's ({"name":) or an option's ({"option":),
+// which the completions read a line at a time.
+void append_holes(std::string& out) {
+  out += "{\"kinds\":[\n";
+  for (std::size_t i = 0; i < hole_kinds.size(); ++i) {
+    const HoleKindDescription& kind = hole_kinds[i];
+    out += '{';
+    append_key(out, "kind");
+    append_json_string(out, kind.name);
+    out += ',';
+    append_key(out, "title");
+    append_json_string(out, kind.title);
+    out += ',';
+    append_key(out, "size");
+    append_json_string(out, kind.size);
+    out += i + 1 < hole_kinds.size() ? "},\n" : "}\n";
+  }
+  out += "],\n\"options\":[\n";
+  for (std::size_t i = 0; i < hole_option_fields.size(); ++i) {
+    const HoleOptionField& field = hole_option_fields[i];
+    const OptionDescription& option = option_table[static_cast<std::size_t>(field.option)];
+    out += '{';
+    append_key(out, "library_name");
+    append_json_string(out, option.library_name);
+    out += ',';
+    append_key(out, "option");
+    append_json_string(out, option.name);
+    out += ',';
+    append_key(out, "label");
+    append_json_string(out, field.label);
+    out += ',';
+    append_key(out, "unit");
+    append_text_or_null(out, field.unit);
+    out += ',';
+    append_key(out, "metric_unit");
+    append_text_or_null(out, field.metric_unit);
+    out += ',';
+    append_key(out, "hint");
+    append_json_string(out, field.hint);
+    out += ',';
+    append_key(out, "left_out");
+    append_text_or_null(out, field.left_out);
+    out += i + 1 < hole_option_fields.size() ? "},\n" : "}\n";
+  }
+  out += "]}";
 }
 
 }  // namespace
@@ -390,6 +442,8 @@ std::string describe_json() {
   out += describe_units_json(descriptions);
   out += ",\n";
   out += describe_machine_json();
+  out += ",\n\"holes\":";
+  append_holes(out);
   out += ",\n\"options\":[\n";
   for (std::size_t i = 0; i < option_table.size(); ++i) {
     append_option(out, option_table[i]);
