@@ -2,10 +2,13 @@
 # The bash completion as a shell runs it, against this build's cutdata:
 # the cases of completion_cases.txt, every program the description names,
 # every option of cutdata --help, and --format=j as bash itself splits it.
+# Files are named from tests/document_files, as the other shells' tests do.
 #   completion_test.sh COMPLETION_SCRIPT CUTDATA CASES
 set -euo pipefail
 source "$1"
 cutdata=$2
+here=$(dirname "$(realpath "$0")") cases=$(realpath "$3")
+cd "$(dirname "$cases")/document_files"
 failed=0
 
 # The candidates for a command line whose last word is being typed.
@@ -38,7 +41,7 @@ while read -r want typed; do
   read -ra words <<<"$typed"
   [[ ${words[-1]} == '""' ]] && words[-1]=""
   expect "$want" "${words[@]}"
-done < <(cat "$3"; sh "$(dirname "$0")/completion_value_cases.sh" "$cutdata")
+done < <(cat "$cases"; sh "$here/completion_value_cases.sh" "$cutdata")
 while read -r name; do
   expect "$name" "${name:0:2}"
 done < <("$cutdata" --describe | grep -o '^{"name":"[^"]*"' | cut -d'"' -f4)
