@@ -6,6 +6,7 @@
 #include "numbers/fixed_decimals.hpp"
 #include "running/units.hpp"
 #include "writing/escaping.hpp"
+#include "writing/tool_figures.hpp"
 
 namespace cutdata {
 namespace {
@@ -37,12 +38,6 @@ constexpr double mm_per_inch = 25.4;
 // feed to their last digit.
 constexpr int preset_decimals = 8;
 
-const FigureValue* shown_figure(const JobOutcome& outcome, FigureMeaning meaning) {
-  const std::size_t at = meaning_figure(*outcome.program, meaning);
-  if (at >= outcome.program->figures.size() || !outcome.figures[at].shown) return nullptr;
-  return &outcome.figures[at];
-}
-
 }  // namespace
 
 std::optional<std::string> append_freecad_toolbit(RecordBuffer& out, int,
@@ -52,24 +47,13 @@ std::optional<std::string> append_freecad_toolbit(RecordBuffer& out, int,
   const ProgramDescription& program = *outcome.program;
   const ToolShape* shape = shape_of(program.name);
   if (!shape) return std::string("no FreeCAD shape for this program's tool: no toolbit");
-  const FigureValue* diameter = shown_figure(outcome, FigureMeaning::tool_diameter);
-  const FigureValue* rpm = shown_figure(outcome, FigureMeaning::spindle_speed);
-  const FigureValue* feed = shown_figure(outcome, FigureMeaning::table_feed);
-  if (!diameter || !rpm || !feed) {
-    return std::string("the report gives no diameter, speed and feed: no toolbit");
-  }
-  // A chip load per tooth is the program's with its flutes; one per
-  // revolution is one tooth's, which FreeCAD's derivation takes with 1.
-  const std::size_t chip_at = meaning_figure(program, FigureMeaning::chip_load);
-  const bool per_tooth =
-      chip_at < program.figures.size() && program.figures[chip_at].unit == "IPT";
-  int flutes = 1;
-  if (per_tooth) {
-    const FigureValue* count = shown_figure(outcome, FigureMeaning::count);
-    if (!count) return std::string("the report gives no flute count: no toolbit");
-    flutes = static_cast<int>(nearest_float(count->view()));
-    if (flutes < 1) return std::string("the report gives no flute count: no toolbit");
-  }
+  ToolFigures figures;
+  if (auto none = read_tool_figures(outcome, "no toolbit", figures)) return none;
+  const FigureValue* diameter = figures.diameter;
+  const FigureValue* rpm = figures.rpm;
+  const FigureValue* feed = figures.feed;
+  const int flutes = figures.flutes;
+  const bool per_tooth = figures.per_tooth;
   // From the record's digits: the inch figures, whatever units the jobs are in.
   const double diameter_mm = read_double(diameter->view()).value_or(0.0) * mm_per_inch;
   const double spindle = read_double(rpm->view()).value_or(0.0);

@@ -6,6 +6,7 @@
 #include "numbers/fixed_decimals.hpp"
 #include "running/units.hpp"
 #include "writing/escaping.hpp"
+#include "writing/tool_figures.hpp"
 
 namespace cutdata {
 namespace {
@@ -35,12 +36,6 @@ constexpr double pi = 3.14159265358979323846;
 // to their last digit.
 constexpr int preset_decimals = 8;
 
-const FigureValue* shown_figure(const JobOutcome& outcome, FigureMeaning meaning) {
-  const std::size_t at = meaning_figure(*outcome.program, meaning);
-  if (at >= outcome.program->figures.size() || !outcome.figures[at].shown) return nullptr;
-  return &outcome.figures[at];
-}
-
 // A preset's figure with its trailing zeros dropped (TA 41, not 41.0000).
 std::string short_decimal(double value) {
   std::string text = fixed_decimals(value, 4);
@@ -58,24 +53,12 @@ std::optional<std::string> append_fusion_tool(RecordBuffer& out, int tool,
   const ProgramDescription& program = *outcome.program;
   const std::string_view type = type_of(program.name);
   if (type.empty()) return std::string("no Fusion tool type for this program's tool: no tool");
-  const FigureValue* diameter = shown_figure(outcome, FigureMeaning::tool_diameter);
-  const FigureValue* rpm = shown_figure(outcome, FigureMeaning::spindle_speed);
-  const FigureValue* feed = shown_figure(outcome, FigureMeaning::table_feed);
-  if (!diameter || !rpm || !feed) {
-    return std::string("the report gives no diameter, speed and feed: no tool");
-  }
-  // A chip load per tooth is the program's with its flutes; one per
-  // revolution is one tooth's, as NOF 1 takes it.
-  const std::size_t chip_at = meaning_figure(program, FigureMeaning::chip_load);
-  const bool per_tooth =
-      chip_at < program.figures.size() && program.figures[chip_at].unit == "IPT";
-  int flutes = 1;
-  if (per_tooth) {
-    const FigureValue* count = shown_figure(outcome, FigureMeaning::count);
-    if (!count) return std::string("the report gives no flute count: no tool");
-    flutes = static_cast<int>(nearest_float(count->view()));
-    if (flutes < 1) return std::string("the report gives no flute count: no tool");
-  }
+  ToolFigures figures;
+  if (auto none = read_tool_figures(outcome, "no tool", figures)) return none;
+  const FigureValue* diameter = figures.diameter;
+  const FigureValue* rpm = figures.rpm;
+  const FigureValue* feed = figures.feed;
+  const int flutes = figures.flutes;
   // DC exactly in mm, not rounded as a record's figure: Fusion works the
   // surface speed out from it. The feed in mm/min is the record's.
   const std::optional<std::string> exact_mm =
