@@ -207,6 +207,8 @@ REFUSALS = [
     (["--drill-ipr", ".5", "hole", "ream", ".5"], "--drill-ipr takes a feed per revolution"),
     (["--depth", ".5", "hole", "spot", ".25"], "hole spot: takes no --depth"),
     (["--format", "tbl", "hole", "ream", ".5", "AL"], "not a hole's steps"),
+    (["hole", "counterbore", "1/4", "AL", "--fit", "close"],
+     "'--fit' after the program's name: options go before PROGRAM"),
     (["--format", "fusion", "hole", "ream", ".5", "AL"], "not a hole's steps"),
 ]
 

@@ -234,6 +234,11 @@ class Session {
   // the same options (its own depth as --depth where its report gives
   // none), and its record goes into the hole's as it was written.
   void hole(const std::vector<std::string_view>& words, int line) {
+    if (const std::string_view* option = option_after_program(words)) {
+      error(line, options_go_first(*option));
+      status_ = std::max(status_, no_report);
+      return;
+    }
     if (words.size() < 3 || words.size() > 4) {
       error(line, "hole takes KIND SIZE [MATERIAL]: KIND is " + hole_kind_names(", "));
       status_ = std::max(status_, no_report);
@@ -1158,6 +1163,9 @@ int run_cutdata(const toolkit::CommandLine& command_line, Io& io) {
   if (hole_run) {
     std::vector<std::string_view> words;
     for (int i = at; i < count; ++i) words.push_back(command_line.word(i));
+    if (const std::string_view* option = option_after_program(words)) {
+      return usage_error(io, options_go_first(*option));
+    }
     if (words.size() < 3 || words.size() > 4) {
       return usage_error(io, "hole takes KIND SIZE [MATERIAL]: KIND is " + hole_kind_names(", "));
     }
