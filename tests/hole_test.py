@@ -119,7 +119,7 @@ def test_steps_in_order_with_their_depths():
     assert bore["record"]["words"] == ["AL", ".406"] and spot["record"]["words"] == ["AL", ".281"]
     # A program reads four characters of an inch length; in mm, to 0.01 mm.
     _, metric, _ = hole_json(["--units", "mm"], "counterbore", "1/4", "AL")
-    assert metric["steps"][2]["record"]["words"] == ["AL", "10.32"]
+    assert metric["steps"][2]["record"]["words"] == ["AL", "10.31"]
     _, tapped, _ = hole_json([], "tap", "1/4-20")
     assert [s["operation"] for s in tapped["steps"]] == ["spot", "drill", "tap"]
     # Full thread 1.5 D deep by default; the drill 3 pitches and its point deeper.
@@ -168,12 +168,21 @@ def test_the_machine_holds_a_drill_and_a_tap_over_it_flags_the_hole():
     # them: --strict finds nothing to refuse in an inch hole.
     strict = run("--format", "json", "--strict", "hole", "counterbore", "1/4")
     assert strict.returncode == 0 and json.loads(strict.stdout)["usable"]
-    # A program's step that is not usable makes the hole not usable: in mm
-    # the 1 in screw's 1-1/16 drill is 26.99 mm, which pimsot reads as 1.06.
+    # A program's step that is not usable makes the hole not usable: the
+    # router's floor is above the center drill's and the counterbore's
+    # speeds in steel.
+    router = run("--format", "json", "--machine", str(MACHINES / "router.json"),
+                 "hole", "counterbore", "1", "FE")
+    hole = json.loads(router.stdout)
+    assert router.returncode == 1 and not hole["usable"]
+    assert not hole["steps"][0]["record"]["usable"] and not hole["steps"][2]["record"]["usable"]
+    # In mm a step's words are the millimetres of the inch word its program
+    # reads, so the millimetre rule finds nothing off: the 1 in screw's
+    # 1-3/32 clearance drill (27.78 mm) is spotted as 27.69, pimsot's 1.09.
     metric = run("--format", "json", "--units", "mm", "hole", "counterbore", "1")
     hole = json.loads(metric.stdout)
-    assert metric.returncode == 1 and not hole["usable"]
-    assert not hole["steps"][0]["record"]["usable"] and hole["steps"][2]["record"]["usable"]
+    assert metric.returncode == 0 and hole["usable"]
+    assert hole["steps"][0]["record"]["words"] == ["27.69"]
 
 
 def test_every_format_gives_the_steps():

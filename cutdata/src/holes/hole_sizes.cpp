@@ -98,14 +98,14 @@ std::string in_units(RowLength length, Units units) {
 }
 
 std::string program_word(RowLength length, Units units) {
-  if (units == Units::millimetres) {
-    if (length.millimetres) return std::string(length.text);
-    return without_trailing_zeros(fixed(length.value() * mm_per_inch, 2));
-  }
   const double inches = length.inches();
   const std::string three = fixed(inches, 3);
-  if (three.starts_with("0.")) return three.substr(1);
-  return fixed(inches, 2);
+  const std::string word = three.starts_with("0.") ? three.substr(1) : fixed(inches, 2);
+  if (units == Units::inches) return word;
+  // In mm, the millimetres of the inch word the program reads, as in
+  // inches: 11.8 mm is read as .465, so the step says 11.81, which the
+  // millimetre rule passes; 11.8 itself is 0.011 mm off its word.
+  return without_trailing_zeros(fixed(read_double(word).value_or(0.0) * mm_per_inch, 2));
 }
 
 std::string worked_length(double value, Units units) {
